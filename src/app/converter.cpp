@@ -1,0 +1,175 @@
+// The conversion commands and their messages.
+#include "converter.h"
+
+#include <sys/stat.h>
+
+#include "app/front_end.h"
+#include "foundation/log.h"
+#include "foundation/output_file.h"
+#include "foundation/pointer_list.h"
+#include "formats/csv_reader.h"
+#include "formats/csv_writer.h"
+#include "formats/pdb_header.h"
+#include "model/bottle.h"
+
+namespace {
+
+constexpr char kPdbExtension[] = ".pdb";
+constexpr char kCsvExtension[] = ".txt";
+constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// Derives an empty output path, and refuses an output that is the input.
+bool settleOutputPath(const TextString& input, TextString& output, const char* extension) {
+  if (output.empty()) output = deriveOutputPath(input, extension);
+  if (isSameFile(input, output)) {
+    logMessage("The output file is the input file");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Converter::convertCsvToPdb() {
+  currentLanguage = language;
+  frontEnd_.takeFromWindow(*this);
+  clearLog();
+  if (csvPath.empty()) {
+    logMessage("The name for the CSV file is not set");
+    return false;
+  }
+  recordNumber = 0;
+  if (!settleOutputPath(csvPath, pdbPath, kPdbExtension)) return false;
+
+  PointerList bottles(releaseBottle, nullptr);
+  if (!readCsvFile(bottles, csvPath)) return false;
+  if (!writePdbFile(bottles, pdbPath)) return false;
+  logMessage("OK, that's done.");
+  return true;
+}
+
+bool Converter::convertPdbToCsv() {
+  currentLanguage = language;
+  frontEnd_.takeFromWindow(*this);
+  clearLog();
+  if (pdbPath.empty()) {
+    logMessage("The name for the PDB file is not set");
+    return false;
+  }
+  PointerList bottles(releaseBottle, nullptr);
+  if (!settleOutputPath(pdbPath, csvPath, kCsvExtension)) return false;
+
+  if (!readPdbFile(bottles, pdbPath)) {
+    logMessage("Error while reading from PDB file! Aborting");
+    return false;
+  }
+  if (!writeCsvFile(bottles, csvPath)) {
+    logMessage("Error while creating CSV file! Aborting");
+    return false;
+  }
+  logMessage("OK, all right.");
+  return true;
+}
+
+bool Converter::readCsvFile(PointerList& bottles, const TextString& path) {
+  CsvReader reader;
+  if (!reader.open(path.chars())) {
+    frontEnd_.showMessage("Can't open the CSV file");
+    return false;
+  }
+  if (reader.isUtf8()) logMessage("The CSV file is read as UTF-8");
+
+  CsvRow row;
+  reader.readRow(row);
+  const int32_t recognised = mapHeader(row, columnMap);
+  logFormat("There is %d fields in the Bottle definition", recognised);
+
+  recordNumber = 1;
+  while (reader.readRow(row)) {
+    const auto cells = static_cast<int32_t>(row.size());
+    // Rows may also leave out the event cells that the header announces.
+    if (cells != recognised && cells != columnMap.columnCells) {
+      logFormat("There is %d values for the records #%d while waiting for %d", cells,
+                recordNumber, recognised);
+    } else {
+      addBottleFromRow(row, bottles, columnMap, recordNumber);
+      if (reader.replacedInRow() > 0) {
+        logFormat("The record #%d holds characters that the handheld can not show; they are "
+                  "stored as '?'",
+                  recordNumber);
+      }
+    }
+    ++recordNumber;
+  }
+  if (reader.failed()) {
+    logMessage("Error while reading the CSV file");
+    return false;
+  }
+  return true;
+}
+
+bool Converter::writePdbFile(const PointerList& bottles, const TextString& path) {
+  PdbHeader header;
+  if (!header.writeBottles(bottles, path)) {
+    logMessage("Can't create the PDB file");
+    return false;
+  }
+  return true;
+}
+
+bool Converter::readPdbFile(PointerList& bottles, const TextString& path) {
+  PdbHeader header;
+  return header.readBottles(bottles, path);
+}
+
+bool Converter::writeCsvFile(const PointerList& bottles, const TextString& path) {
+  OutputFile out;
+  if (!out.open(path.chars())) {
+    logMessage("Can't open the CSV file");
+    return false;
+  }
+  int32_t maxEvents = 0;
+  for (int32_t i = 0; i < bottles.count(); ++i) {
+    const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
+    if (bottle == nullptr) {
+      logMessage("Wrong bottle (NULL) received");
+      return false;
+    }
+    maxEvents = std::max(maxEvents, bottle->events.count());
+  }
+  bool written = !utf8Output || out.write(kByteOrderMark, sizeof kByteOrderMark);
+  written = written && writeCsvHeader(out, maxEvents);
+  for (int32_t i = 0; written && i < bottles.count(); ++i) {
+    const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
+    if (bottle == nullptr) {
+      logMessage("Wrong bottle (NULL) received");
+      return false;
+    }
+    written = writeCsvRow(out, *bottle, maxEvents, utf8Output);
+  }
+  if (!written || !out.commit()) {
+    logMessage("Error while writing the CSV file");
+    return false;
+  }
+  logFormat("There was '%d' bottles dumped in CSV file", bottles.count());
+  return true;
+}
+
+TextString deriveOutputPath(const TextString& inputPath, const char* extension) {
+  const std::string& path = inputPath.str();
+  const size_t nameStart = path.find_last_of("/\\");
+  const size_t dot = path.rfind('.');
+  const bool dotInName = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
+  TextString derived;
+  derived.assign(path.data(), dotInName ? dot : path.size());
+  derived.append(extension);
+  return derived;
+}
+
+bool isSameFile(const TextString& a, const TextString& b) {
+  if (equals(a, b)) return true;
+  struct stat first {};
+  struct stat second {};
+  return stat(a.chars(), &first) == 0 && stat(b.chars(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}

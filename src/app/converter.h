@@ -1,0 +1,50 @@
+// The two conversion commands, "CSV -> PDB" and "PDB -> CSV", shared by the window and the command line.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/text_string.h"
+#include "model/column_names.h"
+
+class FrontEnd;
+class PointerList;
+
+// Each command takes the front end's data, empties the log, reads its whole
+// input into a bottle list, writes the whole output, and tells every step
+// through the log. The input is never overwritten, and an output file is
+// replaced only once all of it was written.
+class Converter {
+ public:
+  explicit Converter(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+
+  // True when the command ended with its success line.
+  bool convertCsvToPdb();
+  bool convertPdbToCsv();
+
+  // The steps, each logging its own problems.
+  bool readCsvFile(PointerList& bottles, const TextString& path);
+  bool writePdbFile(const PointerList& bottles, const TextString& path);
+  bool readPdbFile(PointerList& bottles, const TextString& path);
+  bool writeCsvFile(const PointerList& bottles, const TextString& path);
+
+  TextString pdbPath;
+  TextString csvPath;
+  Language language = French;
+  // Write the CSV file as UTF-8 with a byte-order mark instead of the
+  // handheld's bytes.
+  bool utf8Output = false;
+  ColumnMap columnMap;
+  int32_t recordNumber = 0;
+
+ private:
+  FrontEnd& frontEnd_;
+};
+
+// The input path with the extension in place of the text from the last '.'
+// of its file name (after the last '/' or '\'), or appended when the file
+// name has no '.'.
+TextString deriveOutputPath(const TextString& inputPath, const char* extension);
+
+// Both paths name the same file: the same text, or the same file reached
+// through a link.
+bool isSameFile(const TextString& a, const TextString& b);

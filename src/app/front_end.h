@@ -1,0 +1,15 @@
+// What a conversion needs of the program that runs it: the window or the command line.
+#pragma once
+
+class Converter;
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // Copies what the user entered (the two paths, the language) into the
+  // converter's fields.
+  virtual void takeFromWindow(Converter& converter) = 0;
+  // Shows text to the user and returns once the user has seen it
+  // (the window: a modal message box with one OK button).
+  virtual void showMessage(const char* text) = 0;
+};

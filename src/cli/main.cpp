@@ -1,0 +1,120 @@
+// csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/converter.h"
+#include "app/front_end.h"
+#include "foundation/log.h"
+#include "model/column_names.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n"
+    "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] PDB_FILE [CSV_FILE]\n"
+    "\n"
+    "Converts a cellar list between a CSV file and the handheld's PDB file.\n"
+    "  --lang fr|en  language of the CSV header (default: fr)\n"
+    "  --utf8        pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "An omitted output path is the input path with the extension .pdb or .txt.\n"
+    "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error.\n";
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Log lines go to standard output as they come, so oldest first.
+class StandardOutput : public LogSink, public FrontEnd {
+ public:
+  void insertLineAtTop(const char* line) override {
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+  }
+  void clearLines() override {}
+  void takeFromWindow(Converter&) override {}
+  void showMessage(const char* text) override {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", text);
+  }
+};
+
+int usageError(const char* problem) {
+  std::fprintf(stderr, "csv2vinorel-cli: %s\n%s", problem, kUsage);
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      std::puts("Csv2Vinorel Version 1.3");
+      return kExitOk;
+    }
+    if (arg == "--") break;
+  }
+  if (args.empty()) return usageError("no command given");
+
+  const std::string command = args[0];
+  const bool toPdb = command == "csv2pdb";
+  if (!toPdb && command != "pdb2csv") return usageError(("unknown command '" + command + "'").c_str());
+
+  Language language = French;
+  bool utf8 = false;
+  std::vector<std::string> paths;
+  bool optionsDone = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsDone && arg == "--") {
+      optionsDone = true;
+    } else if (!optionsDone && (arg == "--lang" || arg.rfind("--lang=", 0) == 0)) {
+      std::string value;
+      if (arg == "--lang") {
+        if (i + 1 >= args.size()) return usageError("--lang needs fr or en");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (value == "fr") {
+        language = French;
+      } else if (value == "en") {
+        language = English;
+      } else {
+        return usageError(("unknown language '" + value + "': use fr or en").c_str());
+      }
+    } else if (!optionsDone && arg == "--utf8" && !toPdb) {
+      utf8 = true;
+    } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
+      return usageError(("unknown option '" + arg + "'").c_str());
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.empty()) return usageError("the input file is missing");
+  if (paths.size() > 2) return usageError("too many file names");
+
+  StandardOutput output;
+  setLogSink(&output);
+  fillColumnNames();
+  Converter converter(output);
+  converter.language = language;
+  converter.utf8Output = utf8;
+  TextString& input = toPdb ? converter.csvPath : converter.pdbPath;
+  TextString& target = toPdb ? converter.pdbPath : converter.csvPath;
+  input.assign(paths[0].c_str());
+  target.assign(paths.size() > 1 ? paths[1].c_str() : "");
+
+  const bool done = toPdb ? converter.convertCsvToPdb() : converter.convertPdbToCsv();
+  setLogSink(nullptr);
+  std::fflush(stdout);
+  return done ? kExitOk : kExitFailed;
+}

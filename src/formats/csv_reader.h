@@ -1,0 +1,60 @@
+// Splits a CSV file into rows of cell texts, as spreadsheets write them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "foundation/input_file.h"
+#include "model/column_names.h"
+
+// The dialect: cells end at a comma or a semicolon, rows at LF, CR LF or a
+// lone CR. A double quote switches quoting on and off; while it is on,
+// separators and line ends are text, and two double quotes in a row give one
+// double quote. Nothing is trimmed. Three bytes EF BB BF at the very start
+// are a byte-order mark and skipped.
+//
+// The encoding is found when the file is opened: a file that is valid UTF-8
+// and starts with the byte-order mark or holds a multi-byte character is
+// UTF-8, and its cells are delivered as Windows-1252 bytes, each character
+// that code page lacks as '?'. Any other file is delivered byte for byte.
+class CsvReader {
+ public:
+  bool open(const char* path);
+  // Reads the caller's bytes, which must outlive the reader.
+  void openMemory(const void* data, size_t size);
+
+  bool isUtf8() const { return utf8_; }
+
+  bool readByte(uint8_t& byte) {
+    if (pendingCount_ > 0) {
+      byte = pushback_[--pendingCount_];
+      return true;
+    }
+    return input_.readByte(byte);
+  }
+  // At most kPushbackSize bytes may wait.
+  void unreadByte(uint8_t byte) { pushback_[pendingCount_++] = byte; }
+
+  // True when a row ended by a line end was read into row; false when the
+  // input ended first, row then holding the cells that a separator
+  // completed (the cell in progress is dropped).
+  bool readRow(CsvRow& row);
+  // Characters of the last row that became '?' (UTF-8 files only).
+  int32_t replacedInRow() const { return replacedInRow_; }
+  // A read error other than the end of the file happened.
+  bool failed() const { return input_.failed(); }
+
+ private:
+  void start();
+  void endCell(CsvRow& row);
+
+  static constexpr int kPushbackSize = 12;
+
+  InputFile input_;
+  uint8_t pushback_[kPushbackSize] = {};
+  int pendingCount_ = 0;
+  bool utf8_ = false;
+  int32_t replacedInRow_ = 0;
+  std::string cell_;
+  std::string decoded_;
+};

@@ -1,0 +1,52 @@
+// Writes an output file so that it is replaced only when every byte reached the disk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// The bytes go to a temporary file in the output's folder, which commit()
+// renames over the output once everything was written and the file closed
+// without error. On any failure, and when the object is destroyed without
+// commit, the temporary file is removed and an existing output keeps its
+// bytes. A replaced file keeps its permission bits; a new one gets 0666 less
+// the umask. A path that is a link is written through to the linked file.
+class OutputFile {
+ public:
+  OutputFile();
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // False when the path names a folder or the temporary file can't be made.
+  bool open(const char* path);
+  // Writes into target instead of a file; commit() then always succeeds
+  // unless a write failed.
+  void openMemory(std::string* target);
+
+  // False once any write has failed; a failure is sticky until open().
+  bool write(const void* bytes, size_t n);
+  bool writeByte(uint8_t byte) { return write(&byte, 1); }
+  bool commit();
+  void abandon();
+
+  bool failed() const { return failed_; }
+
+ private:
+  bool flush();
+
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  int fd_ = -1;
+  std::string* memory_ = nullptr;
+  std::string target_;
+  std::string temporary_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
+// Test seam: the next `writes` calls of write() and commit() succeed and
+// every later one fails, as on a full disk. Negative: no limit (the default).
+void setOutputWriteBudget(int64_t writes);

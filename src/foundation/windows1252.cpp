@@ -1,0 +1,229 @@
+// Windows-1252 <-> Unicode tables and the UTF-8 reading and writing built on them.
+#include "windows1252.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Characters of bytes 0x80..0xFF. 0xA0..0xFF equal their Latin-1 code points.
+constexpr std::array<char32_t, 128> kHighHalf = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+    0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7,  // A0
+    0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x00AF,  // A8
+    0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x00B8, 0x00B9, 0x00BA, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF,  // B8
+    0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7,  // C0
+    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,  // C8
+    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7,  // D0
+    0x00D8, 0x00D9, 0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF,  // D8
+    0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7,  // E0
+    0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF,  // E8
+    0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,  // F0
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,  // F8
+};
+
+struct ExtraCharacter {
+  char32_t codePoint;
+  uint8_t byte;
+};
+
+constexpr size_t kExtraCount = 27;  // the 0x80..0x9F characters beyond U+00FF
+
+// Derived from kHighHalf so the two directions cannot disagree.
+constexpr std::array<ExtraCharacter, kExtraCount> makeExtras() {
+  std::array<ExtraCharacter, kExtraCount> extras{};
+  size_t count = 0;
+  for (size_t i = 0; i < kHighHalf.size(); ++i) {
+    if (kHighHalf[i] > 0xFF) {
+      extras[count++] = {kHighHalf[i], static_cast<uint8_t>(0x80 + i)};
+    }
+  }
+  std::sort(extras.begin(), extras.end(),
+            [](const ExtraCharacter& a, const ExtraCharacter& b) { return a.codePoint < b.codePoint; });
+  return extras;
+}
+
+constexpr std::array<ExtraCharacter, kExtraCount> kExtras = makeExtras();
+static_assert(kExtras.back().codePoint == 0x2122);
+
+struct Utf8Form {
+  std::array<char, 3> bytes;
+  uint8_t length;
+};
+
+// The high half already encoded, so writing UTF-8 is a copy per byte.
+constexpr std::array<Utf8Form, 128> makeUtf8Forms() {
+  std::array<Utf8Form, 128> forms{};
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const char32_t c = kHighHalf[i];
+    if (c < 0x800) {
+      forms[i] = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    } else {
+      forms[i] = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (c & 0x3F))},
+                  3};
+    }
+  }
+  return forms;
+}
+
+constexpr std::array<Utf8Form, 128> kUtf8Forms = makeUtf8Forms();
+
+// What a lead byte asks of the bytes after it. The first continuation's range
+// is narrowed where that is what excludes overlong forms (E0, F0), surrogates
+// (ED) and code points above U+10FFFF (F4).
+struct Lead {
+  uint8_t continuations;  // 0: the byte cannot start a sequence
+  uint8_t low;
+  uint8_t high;
+};
+
+inline Lead leadOf(uint8_t b) {
+  if (b < 0xC2) return {0, 0, 0};  // continuation byte, or C0/C1 (overlong only)
+  if (b < 0xE0) return {1, 0x80, 0xBF};
+  if (b < 0xF0) return {2, static_cast<uint8_t>(b == 0xE0 ? 0xA0 : 0x80), static_cast<uint8_t>(b == 0xED ? 0x9F : 0xBF)};
+  if (b < 0xF5) return {3, static_cast<uint8_t>(b == 0xF0 ? 0x90 : 0x80), static_cast<uint8_t>(b == 0xF4 ? 0x8F : 0xBF)};
+  return {0, 0, 0};
+}
+
+// Index of the first byte at or after i that is not ASCII (or n). Most CSV
+// text is ASCII, so it is skipped eight bytes at a time.
+inline size_t skipAscii(const unsigned char* p, size_t i, size_t n) {
+  constexpr uint64_t kHighBits = 0x8080808080808080u;
+  while (n - i >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, sizeof word);
+    if (word & kHighBits) break;
+    i += 8;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+inline const unsigned char* asBytes(const char* bytes) { return reinterpret_cast<const unsigned char*>(bytes); }
+
+}  // namespace
+
+char32_t windows1252ToUnicode(uint8_t byte) { return byte < 0x80 ? char32_t{byte} : kHighHalf[byte - 0x80u]; }
+
+bool unicodeToWindows1252(char32_t codePoint, uint8_t& byte) {
+  if (codePoint < 0x100) {
+    // 0x80..0x9F hold other characters except the five undefined bytes.
+    if (codePoint >= 0x80 && codePoint < 0xA0 && kHighHalf[codePoint - 0x80] != codePoint) return false;
+    byte = static_cast<uint8_t>(codePoint);
+    return true;
+  }
+  const auto* found = std::lower_bound(
+      kExtras.begin(), kExtras.end(), codePoint,
+      [](const ExtraCharacter& extra, char32_t wanted) { return extra.codePoint < wanted; });
+  if (found == kExtras.end() || found->codePoint != codePoint) return false;
+  byte = found->byte;
+  return true;
+}
+
+void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n) {
+  if (n == 0) return;
+  const unsigned char* p = asBytes(bytes);
+  out.reserve(out.size() + n);
+  size_t i = 0;
+  while (i < n) {
+    if (p[i] < 0x80) {
+      const size_t end = skipAscii(p, i, n);
+      out.append(bytes + i, end - i);
+      i = end;
+    } else {
+      const Utf8Form& form = kUtf8Forms[p[i] - 0x80u];
+      out.append(form.bytes.data(), form.length);
+      ++i;
+    }
+  }
+}
+
+void Utf8Validator::feed(const char* bytes, size_t n) {
+  if (!valid_ || n == 0) return;
+  const unsigned char* p = asBytes(bytes);
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t b = p[i];
+    if (pending_ > 0) {
+      if (b < low_ || b > high_) {
+        valid_ = false;
+        return;
+      }
+      low_ = 0x80;
+      high_ = 0xBF;
+      if (--pending_ == 0) hasMultiByte_ = true;
+      ++i;
+    } else if (b < 0x80) {
+      i = skipAscii(p, i, n);
+    } else {
+      const Lead lead = leadOf(b);
+      if (lead.continuations == 0) {
+        valid_ = false;
+        return;
+      }
+      pending_ = lead.continuations;
+      low_ = lead.low;
+      high_ = lead.high;
+      ++i;
+    }
+  }
+}
+
+void Utf8Validator::finish() {
+  if (pending_ > 0) valid_ = false;
+  pending_ = 0;
+}
+
+Utf8Check checkUtf8(const char* bytes, size_t n) {
+  Utf8Validator validator;
+  validator.feed(bytes, n);
+  validator.finish();
+  return {validator.valid(), validator.hasMultiByte()};
+}
+
+size_t utf8ToWindows1252(const char* in, size_t n, std::string& out) {
+  if (n == 0) return 0;
+  const unsigned char* p = asBytes(in);
+  out.reserve(out.size() + n);
+  size_t replaced = 0;
+  size_t i = 0;
+  while (i < n) {
+    const uint8_t b = p[i];
+    if (b < 0x80) {
+      const size_t end = skipAscii(p, i, n);
+      out.append(in + i, end - i);
+      i = end;
+      continue;
+    }
+    const Lead lead = leadOf(b);
+    const size_t length = lead.continuations + 1u;
+    bool wellFormed = lead.continuations > 0 && length <= n - i && p[i + 1] >= lead.low && p[i + 1] <= lead.high;
+    char32_t codePoint = b & (0x7Fu >> length);
+    for (size_t k = 1; wellFormed && k < length; ++k) {
+      const uint8_t c = p[i + k];
+      wellFormed = (c & 0xC0) == 0x80;
+      codePoint = (codePoint << 6) | (c & 0x3Fu);
+    }
+    uint8_t byte = 0;
+    if (!wellFormed) {
+      out.push_back('?');
+      ++replaced;
+      ++i;
+      continue;
+    }
+    if (unicodeToWindows1252(codePoint, byte)) {
+      out.push_back(static_cast<char>(byte));
+    } else {
+      out.push_back('?');
+      ++replaced;
+    }
+    i += length;
+  }
+  return replaced;
+}

@@ -1,0 +1,45 @@
+// The one date type of the cellar: day, month and year in 16 bits.
+#pragma once
+
+#include <cstdint>
+
+class TextString;
+
+// Bits 0-4 day (0-31), 5-8 month (0-15), 9-15 year minus 1900 modulo 128
+// (1900..2027). The value 0 means no date; any other bit pattern is a valid
+// date, in calendar range or not. Stored in records as these 16 bits.
+class PackedDate {
+ public:
+  PackedDate() = default;
+  explicit PackedDate(uint16_t bits) : bits_(bits) {}
+
+  uint16_t bits() const { return bits_; }
+  void setBits(uint16_t bits) { bits_ = bits; }
+  bool isZero() const { return bits_ == 0; }
+  int day() const { return bits_ & 0x1F; }
+  int month() const { return (bits_ >> 5) & 0x0F; }
+  int yearOffset() const { return (bits_ >> 9) & 0x7F; }
+
+  void clear() { bits_ = 0; }
+  // 100 and up: (year - 1900) mod 128; below 100: the low 7 bits, the year
+  // being counted from 1900 already. Day and month stay.
+  void setYear(int16_t year);
+
+  // "%d-%m-%Y" with leading zeros (out-of-range day and month as they are),
+  // or "Date" for the zero date.
+  void render(TextString& target) const;
+
+  // The numbers a parse read from the text, before they were cut to fit.
+  struct Fields {
+    int32_t day = 0;
+    int32_t month = 0;
+    int32_t year = 0;  // after the two-digit century rule
+  };
+  // Reads day.month.year, month/day/year, or year-month-day when the first
+  // field has exactly four digits. On false the date is unchanged. When
+  // `read` is given, a true result also fills it.
+  bool parse(const TextString& text, Fields* read = nullptr);
+
+ private:
+  uint16_t bits_ = 0;
+};
