@@ -1,6 +1,7 @@
 // Writing and checked reading of the PDB file.
 #include "pdb_header.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -185,7 +186,8 @@ bool PdbHeader::readBottles(PointerList& bottles, InputFile& in) {
   const uint64_t length = in.length();
   const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(n);
   std::vector<Entry> entries;
-  entries.reserve(static_cast<size_t>(n));
+  entries.reserve(
+      static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n), length / kEntrySize)));
   for (int32_t i = 0; i < n; ++i) {
     Entry entry;
     entry.offset = readFileLong(in);

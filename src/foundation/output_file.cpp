@@ -113,7 +113,8 @@ bool OutputFile::flush() {
 bool OutputFile::commit() {
   if (memory_ != nullptr) {
     memory_ = nullptr;
-    return !failed_ && spendWrite();
+    if (!failed_ && !spendWrite()) failed_ = true;
+    return !failed_;
   }
   if (fd_ < 0 || failed_ || !spendWrite() || !flush()) {
     failed_ = true;
