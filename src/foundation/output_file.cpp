@@ -51,8 +51,17 @@ bool OutputFile::open(const char* path) {
     char resolved[PATH_MAX];
     if (realpath(path, resolved) != nullptr) target_ = resolved;
   }
-  if (stat(target_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return false;
   if (target_.empty()) return false;
+  if (stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    if (S_ISDIR(info.st_mode)) return false;
+    // A device or a pipe (/dev/stdout, /dev/null) is written in place:
+    // renaming over it would replace the device itself.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+    used_ = 0;
+    return true;
+  }
 
   const size_t slash = target_.rfind('/');
   const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -120,6 +129,12 @@ bool OutputFile::commit() {
     failed_ = true;
     abandon();
     return false;
+  }
+  if (temporary_.empty()) {
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    failed_ = !closed;
+    return closed;
   }
   struct stat old {};
   const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();

@@ -11,7 +11,8 @@
 // without error. On any failure, and when the object is destroyed without
 // commit, the temporary file is removed and an existing output keeps its
 // bytes. A replaced file keeps its permission bits; a new one gets 0666 less
-// the umask. A path that is a link is written through to the linked file.
+// the umask. A path that is a link is written through to the linked file;
+// an existing device or pipe is written in place.
 class OutputFile {
  public:
   OutputFile();

@@ -136,6 +136,16 @@ TEST_F(OutputFileTest, WritesThroughALink) {
   EXPECT_EQ(folder_.names("real"), Names{"list.pdb"});
 }
 
+TEST_F(OutputFileTest, WritesADeviceInPlace) {
+  OutputFile out;
+  ASSERT_TRUE(out.open("/dev/null"));
+  ASSERT_TRUE(out.write("gone", 4));
+  ASSERT_TRUE(out.commit());
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/null must stay a device";
+}
+
 TEST_F(OutputFileTest, RefusesFoldersAndMissingFolders) {
   OutputFile out;
   EXPECT_FALSE(out.open(folder_.path().c_str()));
