@@ -6,8 +6,9 @@ class Converter;
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // Copies what the user entered (the two paths, the language) into the
-  // converter's fields.
+  // Copies the two paths the user entered into the converter's fields. The
+  // language is not taken here: the command has already put the converter's
+  // `language` into effect when it calls this.
   virtual void takeFromWindow(Converter& converter) = 0;
   // Shows text to the user and returns once the user has seen it
   // (the window: a modal message box with one OK button).

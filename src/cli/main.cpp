@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
       } else {
         return usageError(("unknown language '" + value + "': use fr or en").c_str());
       }
-    } else if (!optionsDone && arg == "--utf8" && !toPdb) {
+    } else if (!optionsDone && arg == "--utf8") {
+      if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
       utf8 = true;
     } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
       return usageError(("unknown option '" + arg + "'").c_str());

@@ -1,0 +1,552 @@
+// The two conversion commands on real files, seen through a fake front end and the log.
+#include "app/converter.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/front_end.h"
+#include "foundation/log.h"
+#include "foundation/output_file.h"
+#include "foundation/pointer_list.h"
+#include "formats/pdb_header.h"
+#include "model/bottle.h"
+#include "model/column_names.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const kFrench[] = {
+    "Quantite",   "Appelation",   "Cru",      "Type",         "Millesime",    "Contenance",
+    "Region",     "A boire des",  "A boire jusqu'a", "Appreciation", "Classe", "Producteur",
+    "Cepage",     "Date d'achat", "Lieu d'achat", "Prix",     "Casier",       "Commentaire"};
+const char* const kEnglish[] = {
+    "Quantity", "Appelation", "Blend",  "Type",          "Vintage",  "Capacity",
+    "Region",   "To drink from", "To drink to", "Rating", "Classification", "Producer",
+    "Grape variety", "Purchase", "Purchase by", "Price", "Rack",     "Note"};
+
+// Each cell between double quotes, separated by commas, ended by CR LF.
+std::string csvLine(const Lines& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += ',';
+    line += '"' + cells[i] + '"';
+  }
+  return line + "\r\n";
+}
+
+Lines names(const char* const (&table)[18]) { return Lines(std::begin(table), std::end(table)); }
+
+// Messages oldest first, without their time prefix; checks the prefix.
+class RecordingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char* line) override {
+    static const std::regex prefix("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: ");
+    const std::string text(line);
+    EXPECT_TRUE(std::regex_search(text, prefix)) << text;
+    lines.push_back(text.size() >= 10 ? text.substr(10) : text);
+  }
+  void clearLines() override {
+    lines.clear();
+    ++clears;
+  }
+
+  Lines lines;
+  int clears = 0;
+};
+
+// Stands for the window: its two path controls and its message box.
+class FakeFrontEnd : public FrontEnd {
+ public:
+  void takeFromWindow(Converter& converter) override {
+    converter.pdbPath.assign(pdbControl.c_str());
+    converter.csvPath.assign(csvControl.c_str());
+  }
+  void showMessage(const char* text) override { shown.emplace_back(text); }
+
+  std::string pdbControl;
+  std::string csvControl;
+  Lines shown;
+};
+
+class ConverterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/converter_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    fillColumnNames();
+    setLogSink(&sink_);
+  }
+  void TearDown() override {
+    setLogSink(nullptr);
+    setOutputWriteBudget(-1);
+    currentLanguage = French;
+    const std::string command = "rm -rf '" + folder_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  void write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) const {
+    std::string bytes;
+    FILE* file = std::fopen(path(name).c_str(), "rb");
+    if (file == nullptr) return bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+  }
+  bool exists(const std::string& name) const {
+    struct stat info {};
+    return stat(path(name).c_str(), &info) == 0;
+  }
+  Lines filesInFolder() const {
+    Lines found;
+    const std::string command = "ls -A '" + folder_ + "'";
+    FILE* list = popen(command.c_str(), "r");
+    char line[256];
+    while (list != nullptr && std::fgets(line, sizeof line, list) != nullptr) {
+      found.emplace_back(line, std::strlen(line) - 1);
+    }
+    if (list != nullptr) pclose(list);
+    return found;
+  }
+
+  bool csvToPdb(const std::string& csvName, const std::string& pdbName = "") {
+    front_.csvControl = csvName.empty() ? "" : path(csvName);
+    front_.pdbControl = pdbName.empty() ? "" : path(pdbName);
+    return converter_.convertCsvToPdb();
+  }
+  bool pdbToCsv(const std::string& pdbName, const std::string& csvName = "") {
+    front_.pdbControl = pdbName.empty() ? "" : path(pdbName);
+    front_.csvControl = csvName.empty() ? "" : path(csvName);
+    return converter_.convertPdbToCsv();
+  }
+
+  void loadPdb(const std::string& name, PointerList& bottles) {
+    PdbHeader header;
+    ASSERT_TRUE(header.readBottles(bottles, TextString(path(name).c_str())));
+  }
+  void savePdb(const std::string& name, const PointerList& bottles) {
+    PdbHeader header;
+    ASSERT_TRUE(header.writeBottles(bottles, TextString(path(name).c_str())));
+  }
+  static const Bottle& bottleAt(const PointerList& bottles, int32_t i) {
+    return *static_cast<const Bottle*>(bottles.get(i));
+  }
+
+  std::string folder_;
+  RecordingSink sink_;
+  FakeFrontEnd front_;
+  Converter converter_{front_};
+};
+
+// A bottle that exercises every kind of field, with n events.
+Bottle* sampleBottle(const char* appellation, int events) {
+  auto* bottle = new Bottle;
+  bottle->quantity = 6;
+  bottle->appellation.assign(appellation);
+  bottle->vintage = 1998;
+  bottle->purchaseDate.parse(TextString("25.12.1998"));
+  bottle->note.assign("fin \"bois\xE9\", long");
+  for (int i = 0; i < events; ++i) {
+    bottle->appendEvent(i == 0 ? "Ouverte" : "Note \"x\"");
+    if (i == 0) bottle->event(0)->date.parse(TextString("2.3.2004"));
+  }
+  return bottle;
+}
+
+TEST_F(ConverterTest, EmptyCsvGivesAnEmptyDatabaseAtTheDerivedPath) {
+  write("cellar.csv", "");
+  EXPECT_TRUE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 0 fields in the Bottle definition", "OK, that's done."}));
+  EXPECT_EQ(converter_.pdbPath.str(), path("cellar.pdb"));
+  EXPECT_EQ(read("cellar.pdb").size(), 80u);
+  EXPECT_TRUE(front_.shown.empty());
+}
+
+TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
+  Lines header = names(kFrench);
+  header.insert(header.begin() + 5, "Vide");
+  header.insert(header.begin() + 10, "Autre");
+  ASSERT_EQ(header.size(), 20u);
+  const Lines twenty(20, "1");
+  const Lines accepted = {"6",  "Pauillac", "Grand cru", "Rouge",  "1998",       "dropped",
+                          "75cl", "Medoc", "2005",      "2020",   "dropped too", "****",
+                          "1er", "Latour", "Cabernet",  "25.12.1998", "Cave", "100"};
+  write("cellar.csv", csvLine(header) + csvLine(twenty) + csvLine(accepted) + "\r\n" +
+                          csvLine(accepted));
+
+  EXPECT_TRUE(csvToPdb("cellar.csv", "out.pdb"));
+  EXPECT_EQ(sink_.lines, (Lines{"The column 'Vide' can not be found. Ignoring.",
+                                "The column 'Autre' can not be found. Ignoring.",
+                                "There is 18 fields in the Bottle definition",
+                                "There is 20 values for the records #1 while waiting for 18",
+                                "There is 1 values for the records #3 while waiting for 18",
+                                "OK, that's done."}));
+  EXPECT_EQ(converter_.recordNumber, 5);
+
+  PointerList bottles(releaseBottle, nullptr);
+  loadPdb("out.pdb", bottles);
+  ASSERT_EQ(bottles.count(), 2);
+  const Bottle& b = bottleAt(bottles, 0);
+  EXPECT_EQ(b.quantity, 6);
+  EXPECT_EQ(b.appellation.str(), "Pauillac");
+  EXPECT_EQ(b.blend.str(), "Grand cru");
+  EXPECT_EQ(b.wineType.str(), "Rouge");
+  EXPECT_EQ(b.vintage, 1998);
+  EXPECT_EQ(b.capacity.str(), "75cl");
+  EXPECT_EQ(b.region.str(), "Medoc");
+  EXPECT_EQ(b.drinkFrom, 2005);
+  EXPECT_EQ(b.drinkTo, 2020);
+  EXPECT_EQ(b.rating.str(), "****");
+  EXPECT_EQ(b.classification.str(), "1er");
+  EXPECT_EQ(b.producer.str(), "Latour");
+  EXPECT_EQ(b.grapeVariety.str(), "Cabernet");
+  EXPECT_EQ(b.purchaseDate.day(), 25);
+  EXPECT_EQ(b.purchasePlace.str(), "Cave");
+  EXPECT_EQ(b.price.str(), "100");
+  // The columns named at positions 18 and 19 get nothing from an 18-cell row.
+  EXPECT_EQ(b.rack.str(), "");
+  EXPECT_EQ(b.note.str(), "");
+}
+
+TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
+  Lines header = names(kFrench);
+  for (const char* extra : {"A", "B", "Date", "Note00"}) header.emplace_back(extra);
+  Lines row(18, "");
+  row[0] = "2";
+  write("cellar.csv", csvLine(header) + csvLine(row) + csvLine(row));
+  EXPECT_TRUE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"The column 'A' can not be found. Ignoring.",
+                                "The column 'B' can not be found. Ignoring.",
+                                "The column 'Date' can not be found. Ignoring.",
+                                "The column 'Note00' can not be found. Ignoring.",
+                                "There is 18 fields in the Bottle definition", "OK, that's done."}));
+  PointerList bottles(releaseBottle, nullptr);
+  loadPdb("cellar.pdb", bottles);
+  EXPECT_EQ(bottles.count(), 2);
+}
+
+TEST_F(ConverterTest, PressingTwiceGivesTheSameLines) {
+  write("cellar.csv", "Quantite,Vide\r\n1\r\n");
+  ASSERT_TRUE(csvToPdb("cellar.csv"));
+  const Lines first = sink_.lines;
+  ASSERT_EQ(first.size(), 3u);
+  // The derived path went into the field only; the control stays empty.
+  EXPECT_TRUE(front_.pdbControl.empty());
+  ASSERT_TRUE(converter_.convertCsvToPdb());
+  EXPECT_EQ(sink_.lines, first);
+  EXPECT_EQ(sink_.clears, 2);
+}
+
+TEST_F(ConverterTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
+  struct Case {
+    Language language;
+    const char* const (&names)[18];
+  };
+  for (const Case& c : {Case{French, kFrench}, Case{English, kEnglish}}) {
+    PointerList none(releaseBottle, nullptr);
+    savePdb("empty.pdb", none);
+    converter_.language = c.language;
+    EXPECT_TRUE(pdbToCsv("empty.pdb"));
+    EXPECT_EQ(sink_.lines, (Lines{"There was '0' bottles dumped in CSV file", "OK, all right."}));
+    EXPECT_EQ(read("empty.txt"), csvLine(names(c.names)));
+
+    PointerList three(releaseBottle, nullptr);
+    for (const char* name : {"Margaux", "Pauillac", "Graves"}) three.add(sampleBottle(name, 0));
+    savePdb("three.pdb", three);
+    const std::string before = read("three.pdb");
+    EXPECT_TRUE(pdbToCsv("three.pdb"));
+    EXPECT_EQ(sink_.lines, (Lines{"There was '3' bottles dumped in CSV file", "OK, all right."}));
+    Lines row(18, "");
+    row[0] = "6";
+    row[1] = "Margaux";
+    row[4] = "1998";
+    row[13] = "25-12-1998";
+    row[17] = "fin \"\"bois\xE9\"\", long";
+    EXPECT_EQ(read("three.txt").substr(0, csvLine(names(c.names)).size() + csvLine(row).size()),
+              csvLine(names(c.names)) + csvLine(row));
+    EXPECT_EQ(read("three.pdb"), before);
+  }
+}
+
+TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
+  PointerList bottles(releaseBottle, nullptr);
+  bottles.add(sampleBottle("Margaux", 2));
+  bottles.add(sampleBottle("Graves", 0));
+  savePdb("events.pdb", bottles);
+  ASSERT_TRUE(pdbToCsv("events.pdb", "events.csv"));
+
+  Lines header = names(kFrench);
+  for (const char* cell : {"Date0", "Note0", "Date1", "Note1"}) header.emplace_back(cell);
+  Lines first(18, "");
+  first[0] = "6";
+  first[1] = "Margaux";
+  first[4] = "1998";
+  first[13] = "25-12-1998";
+  first[17] = "fin \"\"bois\xE9\"\", long";
+  Lines second = first;
+  second[1] = "Graves";
+  for (const char* cell : {"02-03-2004", "Ouverte", "", "Note \"\"x\"\""}) first.emplace_back(cell);
+  for (int i = 0; i < 4; ++i) second.emplace_back("");
+  EXPECT_EQ(read("events.csv"), csvLine(header) + csvLine(first) + csvLine(second));
+
+  // Back in: rows with all event cells, some of them, or none (18 cells).
+  std::string csv = read("events.csv");
+  csv += csvLine({"1", "Sauternes", "", "", "2001", "", "", "", "", "", "", "", "", "", "", "",
+                  "", ""});
+  csv += csvLine({"2", "Cahors"});
+  write("events.csv", csv);
+  ASSERT_TRUE(csvToPdb("events.csv", "back.pdb"));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 22 fields in the Bottle definition",
+                                "There is 2 values for the records #4 while waiting for 22",
+                                "OK, that's done."}));
+  PointerList back(releaseBottle, nullptr);
+  loadPdb("back.pdb", back);
+  ASSERT_EQ(back.count(), 3);
+  const Bottle& margaux = bottleAt(back, 0);
+  ASSERT_EQ(margaux.events.count(), 2);
+  EXPECT_EQ(margaux.event(0)->note.str(), "Ouverte");
+  EXPECT_EQ(margaux.event(0)->date.bits(), bottleAt(bottles, 0).event(0)->date.bits());
+  EXPECT_EQ(margaux.event(1)->note.str(), "Note \"x\"");
+  EXPECT_TRUE(margaux.event(1)->date.isZero());
+  EXPECT_EQ(bottleAt(back, 1).events.count(), 0);
+  EXPECT_EQ(bottleAt(back, 2).appellation.str(), "Sauternes");
+}
+
+TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
+  // Event 1 before event 0 in the header, event 2 given twice, event 3 empty.
+  write("cellar.csv",
+        "Appelation,Note1,Date1,Note0,Date2,Note2,Date3,Note3,Note2\r\n"
+        "Cahors,second,1.2.2003,first,,lost,,,kept\r\n");
+  ASSERT_TRUE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 9 fields in the Bottle definition", "OK, that's done."}));
+  PointerList bottles(releaseBottle, nullptr);
+  loadPdb("cellar.pdb", bottles);
+  ASSERT_EQ(bottles.count(), 1);
+  const Bottle& b = bottleAt(bottles, 0);
+  ASSERT_EQ(b.events.count(), 3);
+  EXPECT_EQ(b.event(0)->note.str(), "first");
+  EXPECT_TRUE(b.event(0)->date.isZero());
+  EXPECT_EQ(b.event(1)->note.str(), "second");
+  EXPECT_EQ(b.event(1)->date.day(), 1);
+  EXPECT_EQ(b.event(1)->date.month(), 2);
+  EXPECT_EQ(b.event(2)->note.str(), "kept");
+}
+
+TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
+  write("cellar.csv",
+        "Quantite,Date d'achat,Appelation,Date0,Note0,Date1,Note1\r\n"
+        "200,garbage,Graves,1.13.2000,a,0.5.2000,b\r\n"
+        "-129,1.1.2030,Cahors,31.12.2027,c,,\r\n"
+        "127,2003-01-02,Buzet,1-2-03,d,,\r\n");
+  ASSERT_TRUE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines,
+            (Lines{"There is 7 fields in the Bottle definition",
+                   "The quantity '200' in the record #1 does not fit; -56 is stored",
+                   "The date 'garbage' in the record #1 is not a valid date",
+                   "The date '1.13.2000' in the record #1 is not a valid date",
+                   "The date '0.5.2000' in the record #1 is not a valid date",
+                   "The quantity '-129' in the record #2 does not fit; 127 is stored",
+                   "The date '1.1.2030' in the record #2 is not a valid date", "OK, that's done."}));
+  PointerList bottles(releaseBottle, nullptr);
+  loadPdb("cellar.pdb", bottles);
+  ASSERT_EQ(bottles.count(), 3);
+  EXPECT_EQ(bottleAt(bottles, 0).quantity, -56);
+  EXPECT_TRUE(bottleAt(bottles, 0).purchaseDate.isZero());
+  const PackedDate& yearFirst = bottleAt(bottles, 2).purchaseDate;
+  EXPECT_EQ(yearFirst.yearOffset(), 103);
+  EXPECT_EQ(yearFirst.month(), 1);
+  EXPECT_EQ(yearFirst.day(), 2);
+}
+
+TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
+  write("cellar.csv",
+        "Quantite,Appelation,Producteur\r\n"
+        "1,Ch\xC3\xA2teau,\xC5\x93uvre \xE2\x82\xAC\r\n"
+        "2,\xC5\x81\xC3\xB3" "d\xC5\xBA,\xE5\xB1\xB1\xE7\x94\xB0\r\n"
+        "3,Cahors,\r\n");
+  ASSERT_TRUE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"The CSV file is read as UTF-8",
+                                "There is 3 fields in the Bottle definition",
+                                "The record #2 holds characters that the handheld can not "
+                                "show; they are stored as '?'",
+                                "OK, that's done."}));
+  PointerList bottles(releaseBottle, nullptr);
+  loadPdb("cellar.pdb", bottles);
+  ASSERT_EQ(bottles.count(), 3);
+  EXPECT_EQ(bottleAt(bottles, 0).appellation.str(), "Ch\xE2teau");
+  EXPECT_EQ(bottleAt(bottles, 0).producer.str(), "\x9C" "uvre \x80");
+  EXPECT_EQ(bottleAt(bottles, 1).appellation.str(), "?\xF3" "d?");
+  EXPECT_EQ(bottleAt(bottles, 1).producer.str(), "??");
+}
+
+TEST_F(ConverterTest, Utf8ExportStartsWithTheByteOrderMark) {
+  PointerList bottles(releaseBottle, nullptr);
+  bottles.add(sampleBottle("Ch\xE2teau \x80", 0));
+  savePdb("cellar.pdb", bottles);
+  converter_.utf8Output = true;
+  ASSERT_TRUE(pdbToCsv("cellar.pdb"));
+  Lines row(18, "");
+  row[0] = "6";
+  row[1] = "Ch\xC3\xA2teau \xE2\x82\xAC";
+  row[4] = "1998";
+  row[13] = "25-12-1998";
+  row[17] = "fin \"\"bois\xC3\xA9\"\", long";
+  EXPECT_EQ(read("cellar.txt"), "\xEF\xBB\xBF" + csvLine(names(kFrench)) + csvLine(row));
+}
+
+TEST_F(ConverterTest, OutputThatIsTheInputIsRefused) {
+  write("cellar.pdb", "Quantite\r\n1\r\n");
+  write("real.csv", "Quantite\r\n1\r\n");
+  ASSERT_EQ(symlink(path("real.csv").c_str(), path("link.csv").c_str()), 0);
+  const Lines kRefused = {"The output file is the input file"};
+
+  // A CSV file named .pdb derives its own name.
+  EXPECT_FALSE(csvToPdb("cellar.pdb"));
+  EXPECT_EQ(sink_.lines, kRefused);
+  EXPECT_FALSE(csvToPdb("real.csv", "link.csv"));
+  EXPECT_EQ(sink_.lines, kRefused);
+  EXPECT_FALSE(pdbToCsv("link.csv", "real.csv"));
+  EXPECT_EQ(sink_.lines, kRefused);
+  // Nothing is read: a missing input gives no message box.
+  EXPECT_FALSE(csvToPdb("missing.pdb"));
+  EXPECT_EQ(sink_.lines, kRefused);
+  EXPECT_FALSE(pdbToCsv("missing.txt"));
+  EXPECT_EQ(sink_.lines, kRefused);
+
+  EXPECT_TRUE(front_.shown.empty());
+  EXPECT_EQ(read("cellar.pdb"), "Quantite\r\n1\r\n");
+  EXPECT_EQ(read("real.csv"), "Quantite\r\n1\r\n");
+  EXPECT_EQ(filesInFolder(), (Lines{"cellar.pdb", "link.csv", "real.csv"}));
+}
+
+TEST_F(ConverterTest, CsvToPdbFailures) {
+  write("cellar.csv", "Quantite\r\n1\r\n");
+  write("old.pdb", "old bytes");
+  ASSERT_EQ(mkdir(path("folder.csv").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("folder.pdb").c_str(), 0755), 0);
+  struct Case {
+    const char* csv;
+    const char* pdb;
+    int64_t writeBudget;
+    Lines lines;
+    Lines shown;
+  };
+  const Lines kRead = {"There is 1 fields in the Bottle definition"};
+  auto then = [&](std::initializer_list<std::string> more) {
+    Lines lines = kRead;
+    lines.insert(lines.end(), more);
+    return lines;
+  };
+  const Case cases[] = {
+      {"", "", -1, {"The name for the CSV file is not set"}, {}},
+      {"", "old.pdb", -1, {"The name for the CSV file is not set"}, {}},
+      {"missing.csv", "new.pdb", -1, {}, {"Can't open the CSV file"}},
+      {"folder.csv", "new.pdb", -1, {}, {"Can't open the CSV file"}},
+      {"cellar.csv", "no/such/folder.pdb", -1, then({"Can't create the PDB file"}), {}},
+      {"cellar.csv", "folder.pdb", -1, then({"Can't create the PDB file"}), {}},
+      {"cellar.csv", "old.pdb", 3, then({"Error while writing the PDB file",
+                                         "Can't create the PDB file"}), {}},
+  };
+  for (const Case& c : cases) {
+    front_.shown.clear();
+    setOutputWriteBudget(c.writeBudget);
+    EXPECT_FALSE(csvToPdb(c.csv, c.pdb)) << c.csv << " -> " << c.pdb;
+    setOutputWriteBudget(-1);
+    EXPECT_EQ(sink_.lines, c.lines) << c.csv << " -> " << c.pdb;
+    EXPECT_EQ(front_.shown, c.shown) << c.csv << " -> " << c.pdb;
+  }
+  EXPECT_EQ(read("old.pdb"), "old bytes");
+  EXPECT_EQ(filesInFolder(), (Lines{"cellar.csv", "folder.csv", "folder.pdb", "old.pdb"}));
+}
+
+TEST_F(ConverterTest, TooManyBottlesForOneDatabase) {
+  std::string csv = "Quantite\r\n";
+  for (int i = 0; i < 32768; ++i) csv += "1\r\n";
+  write("cellar.csv", csv);
+  EXPECT_FALSE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 1 fields in the Bottle definition",
+                                "Too many bottles (32768) for a PDB file: at most 32767",
+                                "Can't create the PDB file"}));
+  EXPECT_FALSE(exists("cellar.pdb"));
+}
+
+TEST_F(ConverterTest, PdbToCsvFailures) {
+  PointerList one(releaseBottle, nullptr);
+  one.add(sampleBottle("Margaux", 1));
+  savePdb("good.pdb", one);
+  const std::string good = read("good.pdb");
+  auto patched = [&](size_t at, const std::string& bytes) {
+    std::string copy = good;
+    copy.replace(at, bytes.size(), bytes);
+    return copy;
+  };
+  write("type.pdb", patched(60, "DATA"));
+  write("creator.pdb", patched(64, "XXXX"));
+  write("count.pdb", patched(76, std::string("\x80\x00", 2)));
+  write("offset.pdb", patched(78, std::string("\x00\x00\x10\x00", 4)));
+  write("short.pdb", good.substr(0, 40));
+  write("old.txt", "old text");
+  ASSERT_EQ(mkdir(path("folder.pdb").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(path("folder.txt").c_str(), 0755), 0);
+
+  const std::string kAbort = "Error while reading from PDB file! Aborting";
+  const std::string kCreate = "Error while creating CSV file! Aborting";
+  struct Case {
+    const char* pdb;
+    const char* csv;
+    int64_t writeBudget;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", "old.txt", -1, {"The name for the PDB file is not set"}},
+      {"missing.pdb", "old.txt", -1, {kAbort}},
+      {"folder.pdb", "old.txt", -1, {kAbort}},
+      {"short.pdb", "old.txt", -1, {kAbort}},
+      {"type.pdb", "old.txt", -1, {"The Type is not 'BOTL'", kAbort}},
+      {"creator.pdb", "old.txt", -1, {"The creator ID is not 'VNRL'", kAbort}},
+      {"count.pdb", "old.txt", -1, {"The number of records (-32768) is not right.", kAbort}},
+      {"offset.pdb", "old.txt", -1, {"The offset of the record #1 (4096) is not right.", kAbort}},
+      {"good.pdb", "folder.txt", -1, {"Can't open the CSV file", kCreate}},
+      {"good.pdb", "no/such/folder.txt", -1, {"Can't open the CSV file", kCreate}},
+      {"good.pdb", "old.txt", 1, {"Error while writing the CSV file", kCreate}},
+  };
+  for (const Case& c : cases) {
+    setOutputWriteBudget(c.writeBudget);
+    EXPECT_FALSE(pdbToCsv(c.pdb, c.csv)) << c.pdb << " -> " << c.csv;
+    setOutputWriteBudget(-1);
+    EXPECT_EQ(sink_.lines, c.lines) << c.pdb << " -> " << c.csv;
+  }
+  EXPECT_EQ(read("old.txt"), "old text");
+  EXPECT_TRUE(front_.shown.empty());
+  EXPECT_FALSE(exists("missing.txt"));
+}
+
+TEST_F(ConverterTest, AbsentBottleStopsTheCsvExport) {
+  PointerList bottles(releaseBottle, nullptr);
+  bottles.add(sampleBottle("Margaux", 0));
+  bottles.add(nullptr);
+  write("old.txt", "old text");
+  EXPECT_FALSE(converter_.writeCsvFile(bottles, TextString(path("old.txt").c_str())));
+  EXPECT_EQ(sink_.lines, (Lines{"Wrong bottle (NULL) received"}));
+  EXPECT_EQ(read("old.txt"), "old text");
+  EXPECT_EQ(filesInFolder(), (Lines{"old.txt"}));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// End to end: the csv2vinorel-cli executable on real files, its output streams and exit codes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "cli_runner.h"
+#include "foundation/pointer_list.h"
+#include "foundation/text_string.h"
+#include "formats/pdb_header.h"
+#include "model/bottle.h"
+
+namespace {
+
+using cli::Lines;
+using cli::readFile;
+using cli::runCli;
+using cli::writeFile;
+
+const std::string kUsageStart = "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n";
+const std::string kFrenchHeader =
+    "\"Quantite\",\"Appelation\",\"Cru\",\"Type\",\"Millesime\",\"Contenance\",\"Region\","
+    "\"A boire des\",\"A boire jusqu'a\",\"Appreciation\",\"Classe\",\"Producteur\",\"Cepage\","
+    "\"Date d'achat\",\"Lieu d'achat\",\"Prix\",\"Casier\",\"Commentaire\"";
+const std::string kEnglishHeader =
+    "\"Quantity\",\"Appelation\",\"Blend\",\"Type\",\"Vintage\",\"Capacity\",\"Region\","
+    "\"To drink from\",\"To drink to\",\"Rating\",\"Classification\",\"Producer\","
+    "\"Grape variety\",\"Purchase\",\"Purchase by\",\"Price\",\"Rack\",\"Note\"";
+
+int32_t countRecords(const std::string& pdb) {
+  PointerList bottles(releaseBottle, nullptr);
+  PdbHeader header;
+  if (!header.readBottles(bottles, TextString(pdb.c_str()))) return -1;
+  return bottles.count();
+}
+
+Lines filesIn(const std::string& folder) {
+  Lines names;
+  const cli::Result listing = cli::runProgram("ls", {"-A", folder});
+  size_t start = 0;
+  while (start < listing.out.size()) {
+    const size_t end = listing.out.find('\n', start);
+    names.push_back(listing.out.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
+TEST(Cli, UsageErrorsExitWithTwoAndTheUsage) {
+  struct Case {
+    Lines args;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {{}, "no command given"},
+      {{"convert", "a.csv"}, "unknown command 'convert'"},
+      {{"csv2pdb"}, "the input file is missing"},
+      {{"pdb2csv", "--utf8"}, "the input file is missing"},
+      {{"csv2pdb", "a.csv", "b.pdb", "c"}, "too many file names"},
+      {{"csv2pdb", "--lang"}, "--lang needs fr or en"},
+      {{"csv2pdb", "--lang", "de", "a.csv"}, "unknown language 'de': use fr or en"},
+      {{"pdb2csv", "--lang=EN", "a.pdb"}, "unknown language 'EN': use fr or en"},
+      {{"csv2pdb", "-x", "a.csv"}, "unknown option '-x'"},
+      {{"csv2pdb", "--utf8", "a.csv"}, "--utf8 is for pdb2csv: csv2pdb finds the encoding itself"},
+  };
+  for (const Case& c : cases) {
+    const cli::Result run = runCli(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.problem;
+    EXPECT_EQ(run.out, "") << c.problem;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1 + kUsageStart.size()),
+              std::string("csv2vinorel-cli: ") + c.problem + "\n" + kUsageStart);
+  }
+}
+
+TEST(Cli, HelpAndVersion) {
+  for (const Lines& args : {Lines{"--help"}, Lines{"pdb2csv", "-h"}, Lines{"csv2pdb", "x", "--help"}}) {
+    const cli::Result run = runCli(args);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, kUsageStart.size()), kUsageStart);
+    EXPECT_NE(run.out.find("--utf8"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+  }
+  const cli::Result version = runCli({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "Csv2Vinorel Version 1.3\n");
+  // After "--" an option is a file name.
+  const cli::Result path = runCli({"csv2pdb", "--", "--help"});
+  EXPECT_EQ(path.exitCode, 1);
+  EXPECT_EQ(path.err, "Can't open the CSV file\n");
+}
+
+TEST(Cli, BothDirectionsInBothLanguages) {
+  struct Case {
+    Lines language;
+    const char* header;
+    const std::string& written;
+  };
+  const Case cases[] = {
+      {{}, "Quantite,Millesime,Commentaire", kFrenchHeader},
+      {{"--lang", "fr"}, "Quantite,Millesime,Commentaire", kFrenchHeader},
+      {{"--lang", "en"}, "Quantity,Vintage,Note", kEnglishHeader},
+      {{"--lang=en"}, "Quantity,Vintage,Note", kEnglishHeader},
+  };
+  for (const Case& c : cases) {
+    cli::ScratchFolder folder;
+    writeFile(folder / "cellar.csv", std::string(c.header) + "\r\n6,1998,\"Fruit\xE9, long\"\r\n2,2001,\r\n");
+    Lines args = {"csv2pdb"};
+    args.insert(args.end(), c.language.begin(), c.language.end());
+    args.push_back(folder / "cellar.csv");
+    const cli::Result toPdb = runCli(args);
+    EXPECT_EQ(toPdb.exitCode, 0) << c.header;
+    EXPECT_TRUE(toPdb.allPrefixed) << toPdb.out;
+    EXPECT_EQ(toPdb.messages,
+              (Lines{"There is 3 fields in the Bottle definition", "OK, that's done."}));
+    EXPECT_EQ(toPdb.err, "");
+    EXPECT_EQ(countRecords(folder / "cellar.pdb"), 2);
+
+    args[0] = "pdb2csv";
+    args.back() = folder / "cellar.pdb";
+    const std::string pdb = readFile(folder / "cellar.pdb");
+    const cli::Result toCsv = runCli(args);
+    EXPECT_EQ(toCsv.exitCode, 0);
+    EXPECT_TRUE(toCsv.allPrefixed) << toCsv.out;
+    EXPECT_EQ(toCsv.messages,
+              (Lines{"There was '2' bottles dumped in CSV file", "OK, all right."}));
+    EXPECT_EQ(readFile(folder / "cellar.txt"),
+              c.written + "\r\n" +
+                  "\"6\",\"\",\"\",\"\",\"1998\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                  "\"\",\"\",\"\",\"Fruit\xE9, long\"\r\n"
+                  "\"2\",\"\",\"\",\"\",\"2001\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                  "\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(readFile(folder / "cellar.pdb"), pdb);
+  }
+}
+
+TEST(Cli, HeaderInTheOtherLanguageIsNotRecognised) {
+  cli::ScratchFolder folder;
+  writeFile(folder / "cellar.csv", "Quantite,Region,Millesime\r\n6,Medoc,1998\r\n");
+  const cli::Result run = runCli({"csv2pdb", "--lang", "en", folder / "cellar.csv"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.messages, (Lines{"The column 'Quantite' can not be found. Ignoring.",
+                                 "The column 'Millesime' can not be found. Ignoring.",
+                                 "There is 1 fields in the Bottle definition",
+                                 "There is 3 values for the records #1 while waiting for 1",
+                                 "OK, that's done."}));
+  EXPECT_EQ(countRecords(folder / "cellar.pdb"), 0);
+}
+
+TEST(Cli, CsvImportEdgeCases) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    Lines messages;
+    int32_t records;
+  };
+  const Case cases[] = {
+      {"empty file", "", {"There is 0 fields in the Bottle definition", "OK, that's done."}, 0},
+      {"unknown cells, rows left out, blank lines",
+       "Quantite,Vide,Appelation,Autre\r\n"
+       "1,Graves\r\n"
+       "1,x,Graves,y\r\n"
+       "\r\n"
+       "\n"
+       "3,Cahors\r\n"
+       "4,Buzet",
+       {"The column 'Vide' can not be found. Ignoring.",
+        "The column 'Autre' can not be found. Ignoring.",
+        "There is 2 fields in the Bottle definition",
+        "There is 4 values for the records #2 while waiting for 2",
+        "There is 1 values for the records #3 while waiting for 2",
+        "There is 1 values for the records #4 while waiting for 2", "OK, that's done."},
+       2},
+      // The cell that no line end completes is dropped.
+      {"header without a line end", "Quantite,Appelation",
+       {"There is 1 fields in the Bottle definition", "OK, that's done."}, 0},
+  };
+  for (const Case& c : cases) {
+    cli::ScratchFolder folder;
+    writeFile(folder / "in.csv", c.csv);
+    const cli::Result run = runCli({"csv2pdb", folder / "in.csv"});
+    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_TRUE(run.allPrefixed) << run.out;
+    EXPECT_EQ(run.messages, c.messages) << c.name;
+    EXPECT_EQ(countRecords(folder / "in.pdb"), c.records) << c.name;
+  }
+}
+
+TEST(Cli, ZeroRecordDatabaseGivesTheHeaderAlone) {
+  cli::ScratchFolder folder;
+  writeFile(folder / "empty.csv", "");
+  ASSERT_EQ(runCli({"csv2pdb", folder / "empty.csv", folder / "empty.pdb"}).exitCode, 0);
+  EXPECT_EQ(readFile(folder / "empty.pdb").size(), 80u);
+  const cli::Result run = runCli({"pdb2csv", folder / "empty.pdb", folder / "out.csv"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.messages, (Lines{"There was '0' bottles dumped in CSV file", "OK, all right."}));
+  EXPECT_EQ(readFile(folder / "out.csv"), kFrenchHeader + "\r\n");
+}
+
+TEST(Cli, FailuresExitWithOne) {
+  cli::ScratchFolder folder;
+  writeFile(folder / "cellar.csv", "Quantite\r\n1\r\n");
+  writeFile(folder / "cellar.pdb", "Quantite\r\n1\r\n");
+  ASSERT_EQ(symlink((folder / "cellar.csv").c_str(), (folder / "link.pdb").c_str()), 0);
+  ASSERT_EQ(runCli({"csv2pdb", folder / "cellar.csv", folder / "good.pdb"}).exitCode, 0);
+  std::string wrongType = readFile(folder / "good.pdb");
+  wrongType.replace(60, 4, "DATA");
+  writeFile(folder / "type.pdb", wrongType);
+  writeFile(folder / "old.txt", "old text");
+  ASSERT_EQ(mkdir((folder / "folder").c_str(), 0755), 0);
+  const Lines kFolder = filesIn(folder.path());
+
+  const std::string kAbort = "Error while reading from PDB file! Aborting";
+  struct Case {
+    Lines args;
+    Lines messages;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"csv2pdb", ""}, {"The name for the CSV file is not set"}, ""},
+      {{"pdb2csv", "", folder / "old.txt"}, {"The name for the PDB file is not set"}, ""},
+      {{"csv2pdb", folder / "missing.csv"}, {}, "Can't open the CSV file\n"},
+      {{"csv2pdb", folder / "folder", folder / "new.pdb"}, {}, "Can't open the CSV file\n"},
+      {{"csv2pdb", folder / "cellar.pdb"}, {"The output file is the input file"}, ""},
+      {{"csv2pdb", folder / "cellar.csv", folder / "link.pdb"},
+       {"The output file is the input file"}, ""},
+      {{"pdb2csv", folder / "good.pdb", folder / "good.pdb"},
+       {"The output file is the input file"}, ""},
+      {{"csv2pdb", folder / "cellar.csv", folder / "no/such/folder.pdb"},
+       {"There is 1 fields in the Bottle definition", "Can't create the PDB file"}, ""},
+      {{"pdb2csv", folder / "missing.pdb", folder / "old.txt"}, {kAbort}, ""},
+      {{"pdb2csv", folder / "folder", folder / "old.txt"}, {kAbort}, ""},
+      {{"pdb2csv", folder / "type.pdb", folder / "old.txt"},
+       {"The Type is not 'BOTL'", kAbort}, ""},
+      {{"pdb2csv", folder / "good.pdb", folder / "folder"},
+       {"Can't open the CSV file", "Error while creating CSV file! Aborting"}, ""},
+  };
+  for (const Case& c : cases) {
+    const cli::Result run = runCli(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args[1];
+    EXPECT_TRUE(run.allPrefixed) << run.out;
+    EXPECT_EQ(run.messages, c.messages) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+  EXPECT_EQ(readFile(folder / "cellar.csv"), "Quantite\r\n1\r\n");
+  EXPECT_EQ(readFile(folder / "cellar.pdb"), "Quantite\r\n1\r\n");
+  EXPECT_EQ(readFile(folder / "old.txt"), "old text");
+  EXPECT_EQ(filesIn(folder.path()), kFolder);
+}
+
+TEST(Cli, FailedWriteLeavesTheOldOutput) {
+  cli::ScratchFolder folder;
+  std::string csv = "Quantite,Appelation\r\n";
+  for (int i = 0; i < 200; ++i) csv += std::to_string(i % 100) + ",Bordeaux superieur\r\n";
+  writeFile(folder / "big.csv", csv);
+  ASSERT_EQ(runCli({"csv2pdb", folder / "big.csv"}).exitCode, 0);
+  writeFile(folder / "old.pdb", "old database");
+  writeFile(folder / "old.txt", "old text");
+  const Lines kFolder = filesIn(folder.path());
+
+  cli::Options small;
+  small.fileSizeLimit = 1000;
+  const cli::Result toPdb = runCli({"csv2pdb", folder / "big.csv", folder / "old.pdb"}, small);
+  EXPECT_EQ(toPdb.exitCode, 1);
+  EXPECT_EQ(toPdb.messages, (Lines{"There is 2 fields in the Bottle definition",
+                                   "Error while writing the PDB file",
+                                   "Can't create the PDB file"}));
+  const cli::Result toCsv = runCli({"pdb2csv", folder / "big.pdb", folder / "old.txt"}, small);
+  EXPECT_EQ(toCsv.exitCode, 1);
+  EXPECT_EQ(toCsv.messages, (Lines{"Error while writing the CSV file",
+                                   "Error while creating CSV file! Aborting"}));
+
+  EXPECT_EQ(readFile(folder / "old.pdb"), "old database");
+  EXPECT_EQ(readFile(folder / "old.txt"), "old text");
+  // No temporary file is left behind.
+  EXPECT_EQ(filesIn(folder.path()), kFolder);
+}
+
+TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
+  for (const Lines& mode : {Lines{}, Lines{"--utf8"}}) {
+    cli::ScratchFolder folder;
+    ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/cellar_events_cp1252.csv", folder / "a.pdb"}).exitCode, 0);
+    {
+      PointerList bottles(releaseBottle, nullptr);
+      PdbHeader header;
+      ASSERT_TRUE(header.readBottles(bottles, TextString((folder / "a.pdb").c_str())));
+      ASSERT_EQ(bottles.count(), 5);
+      EXPECT_EQ(static_cast<const Bottle*>(bottles.get(0))->events.count(), 2);
+    }
+    Lines toCsv = {"pdb2csv"};
+    toCsv.insert(toCsv.end(), mode.begin(), mode.end());
+    toCsv.push_back(folder / "a.pdb");
+    toCsv.push_back(folder / "a.csv");
+    ASSERT_EQ(runCli(toCsv).exitCode, 0);
+    const std::string exported = readFile(folder / "a.csv");
+    EXPECT_EQ(exported.compare(0, 3, "\xEF\xBB\xBF") == 0, !mode.empty());
+    EXPECT_NE(exported.find("\"Date0\",\"Note0\",\"Date1\",\"Note1\"\r\n"), std::string::npos);
+
+    const cli::Result back = runCli({"csv2pdb", folder / "a.csv", folder / "b.pdb"});
+    EXPECT_EQ(back.exitCode, 0);
+    Lines expected = {"There is 22 fields in the Bottle definition", "OK, that's done."};
+    if (!mode.empty()) expected.insert(expected.begin(), "The CSV file is read as UTF-8");
+    EXPECT_EQ(back.messages, expected);
+    EXPECT_EQ(readFile(folder / "b.pdb"), readFile(folder / "a.pdb"));
+  }
+}
+
+}  // namespace
