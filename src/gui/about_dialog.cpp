@@ -1,0 +1,64 @@
+// The About box laid out in the font's dialog units.
+#include "about_dialog.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "gui/dialog_units.h"
+#include "gui/program_icon.h"
+
+namespace {
+
+// The picture is drawn at twice its size on screen, so it stays sharp on a
+// high-density display.
+constexpr qreal kPictureScale = 2.0;
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("aboutDialog"));
+  setWindowTitle(QStringLiteral("About Csv2Vinorel"));
+  setWindowIcon(programIcon());
+  const DialogUnits units(font());
+
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("aboutPicture"));
+  QPixmap pixmap(QStringLiteral(":/csv2vinorel/about.png"));
+  pixmap.setDevicePixelRatio(kPictureScale);
+  picture->setPixmap(pixmap);
+  picture->setAlignment(Qt::AlignCenter);
+
+  auto* text = new QLabel(QStringLiteral("Csv2Vinorel Version 1.3"), this);
+  text->setObjectName(QStringLiteral("aboutText"));
+  text->setTextFormat(Qt::PlainText);
+  text->setAlignment(Qt::AlignCenter);
+
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setObjectName(QStringLiteral("okButton"));
+  ok->setProperty("controlId", 1);
+  ok->setDefault(true);
+  ok->setMinimumSize(units.size(44, 14).expandedTo(ok->sizeHint()));
+  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(units.x(12), units.y(4), units.x(12), units.y(7));
+  layout->setSpacing(0);
+  layout->addWidget(picture, 0, Qt::AlignHCenter);
+  layout->addSpacing(units.y(84 - 61));
+  layout->addWidget(text, 0, Qt::AlignHCenter);
+  layout->addSpacing(units.y(100 - 92));
+  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  // Wide enough for the whole caption beside the frame's icon and buttons,
+  // which a window manager draws wider than the box's own width allows for.
+  const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) +
+                           4 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  layout->addItem(new QSpacerItem(captionWidth, 0));
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  ok->setFocus();
+}

@@ -1,0 +1,16 @@
+// The application object: it runs the main window and the process ends when that window closes.
+#pragma once
+
+#include <QApplication>
+
+// One for the whole process. It gives Qt no application name of its own, so
+// the program file's name stands wherever a name is shown.
+class ConverterApp : public QApplication {
+ public:
+  // argc and argv as given to main; they must outlive the object.
+  ConverterApp(int& argc, char** argv);
+
+  // Builds the main window, runs it modally until it closes and destroys it.
+  // No event loop of the application's own follows. Returns the exit status.
+  int run();
+};

@@ -1,0 +1,142 @@
+// How long the window takes to fill its message list with a long log, against the conversion that writes it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtGlobal>
+#include <cstdio>
+#include <string>
+
+#include "app/converter.h"
+#include "app/front_end.h"
+#include "foundation/log.h"
+#include "gui/log_model.h"
+#include "gui/main_dialog.h"
+#include "model/column_names.h"
+
+namespace {
+
+constexpr int kBadRows = 100000;
+constexpr char kLine[] = "12:34:56: There is 1 values for the records #12345 while waiting for 18";
+
+// A CSV file with the French header and kBadRows rows of one cell: each
+// row gives one log line, so the conversion writes kBadRows + 2 lines.
+class BadRows {
+ public:
+  BadRows() {
+    std::string csv =
+        "Quantite,Appelation,Cru,Type,Millesime,Contenance,Region,A boire des,"
+        "A boire jusqu'a,Appreciation,Classe,Producteur,Cepage,Date d'achat,"
+        "Lieu d'achat,Prix,Casier,Commentaire\r\n";
+    for (int i = 0; i < kBadRows; ++i) csv += "1\r\n";
+    QFile file(csvPath());
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(csv.data(), static_cast<qint64>(csv.size())) !=
+            static_cast<qint64>(csv.size())) {
+      std::fprintf(stderr, "can not write %s\n", qPrintable(csvPath()));
+    }
+  }
+  QString csvPath() const { return folder_.filePath(QStringLiteral("bad.csv")); }
+  QString pdbPath() const { return folder_.filePath(QStringLiteral("bad.pdb")); }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+const BadRows& badRows() {
+  static const BadRows rows;
+  return rows;
+}
+
+// The conversion alone: its lines go nowhere.
+class Discard : public LogSink, public FrontEnd {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+  void takeFromWindow(Converter&) override {}
+  void showMessage(const char*) override {}
+};
+
+void BM_ConversionWithoutWindow(benchmark::State& state) {
+  Discard discard;
+  setLogSink(&discard);
+  Converter converter(discard);
+  converter.csvPath.assign(QFile::encodeName(badRows().csvPath()).constData());
+  converter.pdbPath.assign(QFile::encodeName(badRows().pdbPath()).constData());
+  for (auto _ : state) benchmark::DoNotOptimize(converter.convertCsvToPdb());
+  setLogSink(nullptr);
+}
+BENCHMARK(BM_ConversionWithoutWindow)->Unit(benchmark::kMillisecond);
+
+// The same conversion from the window's button, until the list has laid
+// out and painted its lines.
+void BM_ConversionIntoWindow(benchmark::State& state) {
+  MainDialog dialog;
+  dialog.show();
+  dialog.findChild<QLineEdit*>(QStringLiteral("csvPathEdit"))->setText(badRows().csvPath());
+  dialog.findChild<QLineEdit*>(QStringLiteral("pdbPathEdit"))->setText(badRows().pdbPath());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(dialog.converter().convertCsvToPdb());
+    QCoreApplication::processEvents();
+  }
+  state.counters["lines"] = dialog.messages().rowCount();
+}
+BENCHMARK(BM_ConversionIntoWindow)->Unit(benchmark::kMillisecond);
+
+// Lines straight into the window's list: time per line stays flat as the
+// list grows.
+void BM_WindowListFill(benchmark::State& state) {
+  MainDialog dialog;
+  dialog.show();
+  for (auto _ : state) {
+    state.PauseTiming();
+    dialog.clearLines();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    for (int64_t i = 0; i < state.range(0); ++i) dialog.insertLineAtTop(kLine);
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WindowListFill)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// For comparison: a list widget that inserts each line at row 0.
+void BM_ListWidgetAtRowZero(benchmark::State& state) {
+  QListWidget list;
+  list.setUniformItemSizes(true);
+  list.show();
+  const QString line = QString::fromLatin1(kLine);
+  for (auto _ : state) {
+    state.PauseTiming();
+    list.clear();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    for (int64_t i = 0; i < state.range(0); ++i) list.insertItem(0, line);
+    QCoreApplication::processEvents();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ListWidgetAtRowZero)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  fillColumnNames();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

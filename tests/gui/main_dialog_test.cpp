@@ -1,0 +1,483 @@
+// Tests of the main window driven through its controls and menus: data exchange, conversions, language, About, closing.
+#include "gui/main_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QByteArray>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "gui/about_dialog.h"
+#include "gui/log_model.h"
+#include "gui/qt_text.h"
+#include "gui_test_support.h"
+
+namespace {
+
+constexpr char kFrenchCsv[] =
+    "Quantite,Appelation,Millesime,Annee\r\n"
+    "2,Margaux,1998\r\n"
+    "1,Pomerol\r\n"
+    "6,Ch\xE2teauneuf,2015\r\n";
+
+QStringList lines(const MainDialog& dialog) {
+  QStringList result;
+  for (int row = 0; row < dialog.messages().rowCount(); ++row) {
+    result << dialog.messages().line(row);
+  }
+  return result;
+}
+
+QStringList withPrefix(const QStringList& messages) {
+  QStringList result;
+  for (const QString& message : messages) result << logPrefix() + message;
+  return result;
+}
+
+std::string text(const TextString& t) { return t.str(); }
+
+class MainDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    dialog.setPathChooser([this](QWidget* owner) {
+      chooserOwners.push_back(owner);
+      return chosenPath;
+    });
+    dialog.setMessagePresenter([this](QWidget* owner, const QString& message) {
+      presented << message;
+      presenterOwner = owner;
+    });
+    dialog.show();
+  }
+
+  QString path(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+  void write(const char* name, const QByteArray& bytes) const {
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+  }
+
+  QByteArray read(const char* name) const {
+    QFile file(path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  template <typename T>
+  T* control(const char* name) const {
+    return findControl<T>(dialog, name);
+  }
+  QLineEdit* pdbEdit() const { return control<QLineEdit>("pdbPathEdit"); }
+  QLineEdit* csvEdit() const { return control<QLineEdit>("csvPathEdit"); }
+  QString label() const { return control<QLabel>("languageLabel")->text(); }
+  void press(const char* button) const { control<QPushButton>(button)->click(); }
+  void trigger(const char* action) const { control<QAction>(action)->trigger(); }
+
+  QTemporaryDir folder;
+  FixedLogClock clock;
+  MainDialog dialog;
+  QString chosenPath;
+  std::vector<QWidget*> chooserOwners;
+  QStringList presented;
+  QWidget* presenterOwner = nullptr;
+};
+
+TEST_F(MainDialogTest, StartsWithTheDefaultsAndTheFocusOnQuit) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Csv2Vinorel"));
+  EXPECT_EQ(pdbEdit()->text(), QStringLiteral("e:\\test\\vinorel\\bottles.pdb"));
+  EXPECT_EQ(csvEdit()->text(), QStringLiteral("e:\\test\\vinorel\\bottles.txt"));
+  EXPECT_EQ(text(dialog.converter().pdbPath), "e:\\test\\vinorel\\bottles.pdb");
+  EXPECT_EQ(text(dialog.converter().csvPath), "e:\\test\\vinorel\\bottles.txt");
+  EXPECT_EQ(label(), QStringLiteral("French"));
+  EXPECT_EQ(dialog.converter().language, French);
+  EXPECT_FALSE(dialog.converter().utf8Output);
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
+  EXPECT_EQ(control<QListView>("messageList")->model(), &dialog.messages());
+  EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("quitButton"));
+  EXPECT_TRUE(control<QPushButton>("quitButton")->isDefault());
+}
+
+TEST_F(MainDialogTest, ControlsCarryTheirRolesTextsAndNumbers) {
+  struct Expected {
+    const char* name;
+    const char* text;
+    int id;
+  };
+  const Expected buttons[] = {{"quitButton", "Quit", 1},
+                              {"pdbBrowseButton", "Browse", 1002},
+                              {"csvBrowseButton", "Browse", 1003},
+                              {"csvToPdbButton", "CSV -> PDB", 1004},
+                              {"pdbToCsvButton", "PDB -> CSV", 1005}};
+  for (const Expected& e : buttons) {
+    QPushButton* button = control<QPushButton>(e.name);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QString::fromLatin1(e.text)) << e.name;
+    EXPECT_EQ(button->property("controlId").toInt(), e.id) << e.name;
+  }
+  EXPECT_EQ(pdbEdit()->property("controlId").toInt(), 1000);
+  EXPECT_EQ(csvEdit()->property("controlId").toInt(), 1001);
+  EXPECT_EQ(control<QListView>("messageList")->property("controlId").toInt(), 1007);
+  EXPECT_EQ(control<QLabel>("languageLabel")->property("controlId").toInt(), 1009);
+  EXPECT_EQ(pdbEdit()->parentWidget()->property("title").toString(), QStringLiteral("PDB file"));
+  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(), QStringLiteral("CSV file"));
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+  for (const int size : {16, 32, 48, 256}) {
+    EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(size, size))) << size;
+    EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(size, size))) << size;
+  }
+}
+
+TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
+  QMenuBar* bar = control<QMenuBar>("menuBar");
+  ASSERT_NE(bar, nullptr);
+  QStringList titles;
+  for (QAction* entry : bar->actions()) titles << entry->text();
+  EXPECT_EQ(titles, (QStringList{"File", "Language", "Options", "About"}));
+  EXPECT_EQ(control<QAction>("aboutAction")->menu(), nullptr);
+
+  struct Expected {
+    const char* menu;
+    const char* name;
+    QString text;
+    int id;
+  };
+  const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("Quit"), 32773},
+                            {"languageMenu", "frenchAction", QStringLiteral("Français"), 32771},
+                            {"languageMenu", "englishAction", QStringLiteral("English"), 32772},
+                            {"optionsMenu", "utf8CsvAction", QStringLiteral("UTF-8 CSV"), 32775}};
+  for (const Expected& e : items) {
+    QAction* action = control<QAction>(e.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(control<QMenu>(e.menu)->actions().contains(action)) << e.name;
+    EXPECT_EQ(action->text(), e.text) << e.name;
+    EXPECT_EQ(action->property("controlId").toInt(), e.id) << e.name;
+  }
+  EXPECT_EQ(control<QAction>("aboutAction")->property("controlId").toInt(), 32774);
+  EXPECT_FALSE(control<QAction>("frenchAction")->isCheckable());
+  EXPECT_FALSE(control<QAction>("englishAction")->isCheckable());
+  EXPECT_TRUE(control<QAction>("utf8CsvAction")->isCheckable());
+  EXPECT_FALSE(control<QAction>("utf8CsvAction")->isChecked());
+}
+
+TEST_F(MainDialogTest, TabOrderStartsAtQuitAndEndsAtTheList) {
+  std::vector<QString> order;
+  QWidget* widget = control<QPushButton>("quitButton");
+  do {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()) {
+      order.push_back(widget->objectName());
+    }
+    widget = widget->nextInFocusChain();
+  } while (widget != control<QPushButton>("quitButton"));
+  const std::vector<QString> expected = {"quitButton",      "pdbPathEdit",     "csvPathEdit",
+                                         "pdbBrowseButton", "csvBrowseButton", "csvToPdbButton",
+                                         "pdbToCsvButton",  "messageList"};
+  EXPECT_EQ(order, expected);
+}
+
+TEST_F(MainDialogTest, LayoutKeepsTheGroupsLeftTheButtonsRightAndTheListAtTheBottom) {
+  auto box = [this](const char* name) {
+    QWidget* w = control<QWidget>(name);
+    return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+  };
+  const QRect pdb = box("pdbPathEdit");
+  const QRect csv = box("csvPathEdit");
+  const QRect pdbBrowse = box("pdbBrowseButton");
+  const QRect csvBrowse = box("csvBrowseButton");
+  const QRect quit = box("quitButton");
+  const QRect list = box("messageList");
+  EXPECT_GT(pdbBrowse.left(), pdb.right());
+  EXPECT_GT(csvBrowse.left(), csv.right());
+  EXPECT_EQ(pdbBrowse.center().y(), pdb.center().y());
+  EXPECT_EQ(csvBrowse.center().y(), csv.center().y());
+  EXPECT_GT(csv.top(), pdb.bottom());
+  EXPECT_EQ(quit.left(), pdbBrowse.left());
+  EXPECT_GT(quit.top(), csvBrowse.bottom());
+  EXPECT_GT(list.top(), quit.bottom());
+  EXPECT_GT(list.top(), box("csvToPdbButton").bottom());
+  EXPECT_LE(list.left(), pdb.left());
+  EXPECT_GE(list.right(), quit.right());
+  EXPECT_GT(list.width(), 3 * list.height());
+}
+
+TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+  EXPECT_EQ(
+      lines(dialog),
+      withPrefix({"OK, that's done.", "There is 2 values for the records #2 while waiting for 3",
+                  "There is 3 fields in the Bottle definition",
+                  QString::fromUtf8("The column 'Annee' can not be found. Ignoring.")}));
+  ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
+
+  csvEdit()->setText(path("back.csv"));
+  press("pdbToCsvButton");
+  EXPECT_EQ(lines(dialog),
+            withPrefix({"OK, all right.", "There was '2' bottles dumped in CSV file"}));
+  const QByteArray written = read("back.csv");
+  EXPECT_TRUE(written.startsWith("\"Quantite\",\"Appelation\",")) << written.left(40).toStdString();
+  EXPECT_TRUE(written.contains("Margaux"));
+  EXPECT_TRUE(written.contains("Ch\xE2teauneuf"));
+}
+
+TEST_F(MainDialogTest, LinesShowTheHandheldsBytesAsTheirCharacters) {
+  write("accents.csv",
+        "Quantit\xE9,Ann\xE9"
+        "e \x80\r\n");
+  pdbEdit()->setText(path("accents.pdb"));
+  csvEdit()->setText(path("accents.csv"));
+  press("csvToPdbButton");
+  ASSERT_EQ(dialog.messages().rowCount(), 4);
+  EXPECT_EQ(dialog.messages().line(3),
+            logPrefix() + QString::fromUtf8("The column 'Quantité' can not be found. Ignoring."));
+  EXPECT_EQ(dialog.messages().line(2),
+            logPrefix() + QString::fromUtf8("The column 'Année €' can not be found. Ignoring."));
+}
+
+TEST_F(MainDialogTest, EachConversionStartsWithAnEmptyList) {
+  pdbEdit()->setText(path("missing.pdb"));
+  csvEdit()->setText(path("out.csv"));
+  press("pdbToCsvButton");
+  const int firstRun = dialog.messages().rowCount();
+  ASSERT_GT(firstRun, 0);
+  EXPECT_EQ(dialog.messages().line(0),
+            logPrefix() + QStringLiteral("Error while reading from PDB file! Aborting"));
+  press("pdbToCsvButton");
+  EXPECT_EQ(dialog.messages().rowCount(), firstRun);
+}
+
+TEST_F(MainDialogTest, TheChosenLanguageNamesTheWrittenColumns) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+  trigger("englishAction");
+  csvEdit()->setText(path("english.csv"));
+  press("pdbToCsvButton");
+  EXPECT_TRUE(read("english.csv").startsWith("\"Quantity\",\"Appelation\",\"Blend\","));
+}
+
+TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+
+  control<QAction>("utf8CsvAction")->setChecked(true);
+  EXPECT_TRUE(dialog.converter().utf8Output);
+  csvEdit()->setText(path("utf8.csv"));
+  press("pdbToCsvButton");
+  const QByteArray utf8 = read("utf8.csv");
+  EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF\"Quantite\","));
+  EXPECT_TRUE(utf8.contains("Ch\xC3\xA2teauneuf"));
+
+  control<QAction>("utf8CsvAction")->setChecked(false);
+  EXPECT_FALSE(dialog.converter().utf8Output);
+  csvEdit()->setText(path("plain.csv"));
+  press("pdbToCsvButton");
+  EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
+}
+
+TEST_F(MainDialogTest, UnopenableCsvInputShowsTheBoxAndLogsNothing) {
+  pdbEdit()->setText(path("never.pdb"));
+  csvEdit()->setText(path("no-such.csv"));
+  press("csvToPdbButton");
+  EXPECT_EQ(presented, QStringList{"Can't open the CSV file"});
+  EXPECT_EQ(presenterOwner, &dialog);
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
+  EXPECT_FALSE(QFile::exists(path("never.pdb")));
+}
+
+TEST_F(MainDialogTest, BrowseSetsItsFieldOrEmptiesItOnCancel) {
+  struct Case {
+    const char* button;
+    QString chosen;
+  };
+  const Case cases[] = {{"pdbBrowseButton", QStringLiteral("/data/new cellar.pdb")},
+                        {"csvBrowseButton", QStringLiteral("/data/cellar.csv")},
+                        {"pdbBrowseButton", QString()},
+                        {"csvBrowseButton", QString()}};
+  for (const Case& c : cases) {
+    const bool pdb = std::string(c.button) == "pdbBrowseButton";
+    QLineEdit* edit = pdb ? pdbEdit() : csvEdit();
+    QLineEdit* other = pdb ? csvEdit() : pdbEdit();
+    const QString otherBefore = other->text();
+    chosenPath = c.chosen;
+    press(c.button);
+    EXPECT_EQ(edit->text(), c.chosen) << c.button;
+    EXPECT_EQ(pathFromText(pdb ? dialog.converter().pdbPath : dialog.converter().csvPath), c.chosen)
+        << c.button;
+    EXPECT_EQ(other->text(), otherBefore) << c.button;
+  }
+  ASSERT_EQ(chooserOwners.size(), 4u);
+  EXPECT_EQ(chooserOwners[0], &dialog);
+}
+
+TEST_F(MainDialogTest, PathsTravelAsLocalBytes) {
+  chosenPath = QString::fromUtf8("/data/cave \xC3\xA0 vin.pdb");
+  press("pdbBrowseButton");
+  EXPECT_EQ(text(dialog.converter().pdbPath), QFile::encodeName(chosenPath).toStdString());
+  EXPECT_EQ(pdbEdit()->text(), chosenPath);
+}
+
+TEST_F(MainDialogTest, TypedTextIsLostWhenTheWindowIsRefreshedBeforeAConversion) {
+  csvEdit()->setText(QStringLiteral("typed.csv"));
+  chosenPath = QStringLiteral("/data/chosen.pdb");
+  press("pdbBrowseButton");
+  EXPECT_EQ(csvEdit()->text(), QStringLiteral("e:\\test\\vinorel\\bottles.txt"));
+
+  pdbEdit()->setText(QStringLiteral("typed.pdb"));
+  trigger("englishAction");
+  EXPECT_EQ(pdbEdit()->text(), QStringLiteral("/data/chosen.pdb"));
+  EXPECT_EQ(text(dialog.converter().pdbPath), "/data/chosen.pdb");
+}
+
+TEST_F(MainDialogTest, DerivedPathShowsOnlyAtTheNextRefresh) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->clear();
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+  EXPECT_TRUE(QFile::exists(path("cellar.pdb")));
+  EXPECT_EQ(pdbEdit()->text(), QString());
+  EXPECT_EQ(pathFromText(dialog.converter().pdbPath), path("cellar.pdb"));
+  trigger("frenchAction");
+  EXPECT_EQ(pdbEdit()->text(), path("cellar.pdb"));
+}
+
+TEST_F(MainDialogTest, LanguageMenuSetsTheLanguageAndTheLabel) {
+  trigger("englishAction");
+  EXPECT_EQ(label(), QStringLiteral("English"));
+  EXPECT_EQ(dialog.converter().language, English);
+  EXPECT_EQ(dialog.languageLabel, QStringLiteral("English"));
+  trigger("frenchAction");
+  EXPECT_EQ(label(), QStringLiteral("French"));
+  EXPECT_EQ(dialog.converter().language, French);
+  EXPECT_FALSE(control<QAction>("frenchAction")->isChecked());
+  EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
+}
+
+TEST_F(MainDialogTest, AboutOnTheBarOpensTheAboutBoxModally) {
+  bool seen = false;
+  whenShown<AboutDialog>([&seen](AboutDialog* about) {
+    seen = true;
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About Csv2Vinorel"));
+    EXPECT_EQ(QApplication::activeModalWidget(), about);
+    EXPECT_EQ(findControl<QLabel>(*about, "aboutText")->text(),
+              QStringLiteral("Csv2Vinorel Version 1.3"));
+    const QPixmap picture = findControl<QLabel>(*about, "aboutPicture")->pixmap();
+    EXPECT_EQ(picture.deviceIndependentSize(), QSizeF(111, 92));
+    EXPECT_EQ(picture.size(), QSize(222, 184));
+    QPushButton* ok = findControl<QPushButton>(*about, "okButton");
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->isDefault());
+    ok->click();
+  });
+  trigger("aboutAction");
+  EXPECT_TRUE(seen);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(qobject_cast<AboutDialog*>(widget), nullptr) << "the About box outlived its run";
+  }
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(MainDialogTest, EscapeClosesTheAboutBox) {
+  bool seen = false;
+  whenShown<AboutDialog>([&seen](AboutDialog* about) {
+    seen = true;
+    QTest::keyClick(about, Qt::Key_Escape);
+  });
+  trigger("aboutAction");
+  EXPECT_TRUE(seen);
+}
+
+struct CloseCase {
+  const char* how;
+  int result;
+  bool takesTheWindow;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.how; }
+
+class MainDialogCloseTest : public MainDialogTest,
+                            public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(MainDialogCloseTest, ClosesWithItsResult) {
+  const std::string how = GetParam().how;
+  pdbEdit()->setText(QStringLiteral("typed.pdb"));
+  if (how == "quit button") {
+    press("quitButton");
+  } else if (how == "Enter in the PDB field" || how == "Enter in the CSV field" ||
+             how == "Enter in the list") {
+    QWidget* target = how == "Enter in the list"        ? control<QWidget>("messageList")
+                      : how == "Enter in the PDB field" ? static_cast<QWidget*>(pdbEdit())
+                                                        : static_cast<QWidget*>(csvEdit());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+  } else if (how == "Escape") {
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+  } else if (how == "close box") {
+    dialog.close();
+  } else {
+    trigger("quitAction");
+  }
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), GetParam().result);
+  EXPECT_EQ(text(dialog.converter().pdbPath),
+            GetParam().takesTheWindow ? "typed.pdb" : "e:\\test\\vinorel\\bottles.pdb");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
+                         ::testing::Values(CloseCase{"quit button", 1, true},
+                                           CloseCase{"Enter in the PDB field", 1, true},
+                                           CloseCase{"Enter in the CSV field", 1, true},
+                                           CloseCase{"Enter in the list", 1, true},
+                                           CloseCase{"Escape", 2, false},
+                                           CloseCase{"close box", 2, false},
+                                           CloseCase{"File menu Quit", 0, false}),
+                         [](const ::testing::TestParamInfo<CloseCase>& param) {
+                           std::string name;
+                           for (const char c : std::string(param.param.how)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           }
+                           return name;
+                         });
+
+TEST_F(MainDialogTest, EnterOnAnotherPushButtonPressesThatButton) {
+  chosenPath = QStringLiteral("/data/by-enter.csv");
+  QPushButton* browse = control<QPushButton>("csvBrowseButton");
+  browse->setFocus();
+  QTest::keyClick(browse, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(csvEdit()->text(), chosenPath);
+}
+
+TEST(MainDialogLog, IsTheLogSinkForItsLifetime) {
+  {
+    MainDialog dialog;
+    logMessage("first");
+    logMessage("second");
+    ASSERT_EQ(dialog.messages().rowCount(), 2);
+    EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
+    clearLog();
+    EXPECT_EQ(dialog.messages().rowCount(), 0);
+  }
+  logMessage("after the window");  // must not reach the destroyed window
+}
+
+}  // namespace
