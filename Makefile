@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc)
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
 TEST_PACKAGES  := libpalm-perl gnumeric
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-BENCH_PACKAGES := hyperfine time
+BENCH_PACKAGES := hyperfine time eatmydata
 GUI_PACKAGES   :=
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev

@@ -1,12 +1,24 @@
 // The quote-and-separator state machine of the CSV reader, and the choice of the file's encoding.
 #include "csv_reader.h"
 
+#include <array>
+#include <cstring>
+
 #include "foundation/windows1252.h"
 
 namespace {
 
 constexpr uint8_t kQuote = '"';
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
+// The bytes that end a run of plain text outside quotes.
+constexpr auto kSpecial = [] {
+  std::array<bool, 256> special{};
+  for (const uint8_t byte : {kQuote, uint8_t{','}, uint8_t{';'}, uint8_t{'\n'}, uint8_t{'\r'}}) {
+    special[byte] = true;
+  }
+  return special;
+}();
 
 }  // namespace
 
@@ -39,26 +51,60 @@ void CsvReader::start() {
 
   input_.rewind();
   input_.skipTo(textStart);
+  next_ = end_ = nullptr;
 }
 
+bool CsvReader::fill() {
+  if (!chunk_) chunk_ = std::make_unique<char[]>(kChunkSize);
+  const size_t got = input_.read(chunk_.get(), kChunkSize);
+  next_ = chunk_.get();
+  end_ = next_ + got;
+  return got > 0;
+}
+
+void CsvReader::takeText(bool quoting) {
+  if (pendingCount_ > 0 || next_ == end_) return;
+  const char* p = next_;
+  if (quoting) {
+    const void* quote = std::memchr(p, kQuote, static_cast<size_t>(end_ - p));
+    p = quote != nullptr ? static_cast<const char*>(quote) : end_;
+  } else {
+    while (p < end_ && !kSpecial[static_cast<uint8_t>(*p)]) ++p;
+  }
+  cell_.append(next_, static_cast<size_t>(p - next_));
+  next_ = p;
+}
+
+// Cells of the previous row are overwritten in place, so that their storage
+// serves again instead of being freed and allocated for every row.
 void CsvReader::endCell(CsvRow& row) {
+  if (cellsInRow_ == row.size()) row.emplace_back();
+  TextString& cell = row[cellsInRow_++];
   if (utf8_) {
     decoded_.clear();
     replacedInRow_ += static_cast<int32_t>(utf8ToWindows1252(cell_.data(), cell_.size(), decoded_));
-    row.emplace_back().assign(decoded_.data(), decoded_.size());
+    cell.assign(decoded_.data(), decoded_.size());
   } else {
-    row.emplace_back().assign(cell_.data(), cell_.size());
+    cell.assign(cell_.data(), cell_.size());
   }
   cell_.clear();
 }
 
 bool CsvReader::readRow(CsvRow& row) {
-  row.clear();
+  cellsInRow_ = 0;
+  const bool ended = readCells(row);
+  row.resize(cellsInRow_);
+  return ended;
+}
+
+bool CsvReader::readCells(CsvRow& row) {
   cell_.clear();
   replacedInRow_ = 0;
   bool quoting = false;
   uint8_t byte;
-  while (readByte(byte)) {
+  for (;;) {
+    takeText(quoting);
+    if (!readByte(byte)) break;
     if (quoting) {
       if (byte != kQuote) {
         cell_.push_back(static_cast<char>(byte));

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "foundation/input_file.h"
 #include "model/column_names.h"
@@ -30,7 +32,9 @@ class CsvReader {
       byte = pushback_[--pendingCount_];
       return true;
     }
-    return input_.readByte(byte);
+    if (next_ == end_ && !fill()) return false;
+    byte = static_cast<uint8_t>(*next_++);
+    return true;
   }
   // At most kPushbackSize bytes may wait.
   void unreadByte(uint8_t byte) { pushback_[pendingCount_++] = byte; }
@@ -46,15 +50,25 @@ class CsvReader {
 
  private:
   void start();
+  bool fill();
+  // Appends the bytes up to the next one that the state machine must see.
+  void takeText(bool quoting);
+  bool readCells(CsvRow& row);
   void endCell(CsvRow& row);
 
   static constexpr int kPushbackSize = 12;
+  static constexpr size_t kChunkSize = 64 * 1024;
 
   InputFile input_;
+  // Read ahead from input_, so that runs of plain text are copied at once.
+  std::unique_ptr<char[]> chunk_;
+  const char* next_ = nullptr;
+  const char* end_ = nullptr;
   uint8_t pushback_[kPushbackSize] = {};
   int pendingCount_ = 0;
   bool utf8_ = false;
   int32_t replacedInRow_ = 0;
+  size_t cellsInRow_ = 0;
   std::string cell_;
   std::string decoded_;
 };

@@ -1,6 +1,7 @@
 // The CSV lines of the export.
 #include "csv_writer.h"
 
+#include <cstring>
 #include <string>
 
 #include "foundation/output_file.h"
@@ -15,18 +16,19 @@ namespace {
 void appendCell(std::string& line, const TextString& value, bool first, bool utf8) {
   if (!first) line.push_back(',');
   line.push_back('"');
-  const char* bytes = value.chars();
-  const size_t n = value.size();
-  size_t from = 0;
-  for (size_t i = 0; i <= n; ++i) {
-    if (i < n && bytes[i] != '"') continue;
+  const char* from = value.chars();
+  const char* const end = from + value.size();
+  while (from < end) {
+    const void* quote = std::memchr(from, '"', static_cast<size_t>(end - from));
+    const char* stop = quote != nullptr ? static_cast<const char*>(quote) : end;
     if (utf8) {
-      appendWindows1252AsUtf8(line, bytes + from, i - from);
+      appendWindows1252AsUtf8(line, from, static_cast<size_t>(stop - from));
     } else {
-      line.append(bytes + from, i - from);
+      line.append(from, static_cast<size_t>(stop - from));
     }
-    if (i < n) line.append("\"\"");
-    from = i + 1;
+    if (stop == end) break;
+    line.append("\"\"");
+    from = stop + 1;
   }
   line.push_back('"');
 }

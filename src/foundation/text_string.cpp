@@ -1,6 +1,7 @@
 // Byte text with the growth bookkeeping of the handheld converter.
 #include "text_string.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -67,8 +68,8 @@ TextString& TextString::assign(const TextString& other) {
 
 TextString& TextString::assignInteger(int32_t value) {
   char digits[16];
-  const int n = std::snprintf(digits, sizeof digits, "%d", value);
-  return assign(digits, static_cast<size_t>(n));
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  return assign(digits, static_cast<size_t>(end.ptr - digits));
 }
 
 TextString& TextString::append(const char* text) {

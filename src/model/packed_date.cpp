@@ -1,8 +1,6 @@
 // Packing, rendering and the reader of dates as users type them in spreadsheets.
 #include "packed_date.h"
 
-#include <cstdio>
-
 #include "foundation/text_string.h"
 
 namespace {
@@ -55,10 +53,14 @@ void PackedDate::render(TextString& target) const {
     target.assign("Date");
     return;
   }
-  char work[100];
-  const int n = std::snprintf(work, sizeof work, "%02d-%02d-%04d", day(), month(),
-                              1900 + yearOffset());
-  target.assign(work, static_cast<size_t>(n));
+  // "%02d-%02d-%04d" by hand: every field has a fixed width here.
+  const int year = 1900 + yearOffset();
+  const char work[10] = {
+      static_cast<char>('0' + day() / 10),   static_cast<char>('0' + day() % 10),   '-',
+      static_cast<char>('0' + month() / 10), static_cast<char>('0' + month() % 10), '-',
+      static_cast<char>('0' + year / 1000),  static_cast<char>('0' + year / 100 % 10),
+      static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
+  target.assign(work, sizeof work);
 }
 
 bool PackedDate::parse(const TextString& text, Fields* read) {

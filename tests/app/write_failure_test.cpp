@@ -1,0 +1,285 @@
+// Both conversions when any write of the output fails, and when a path is bad: the user's files stay as they were.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/converter.h"
+#include "app/front_end.h"
+#include "foundation/log.h"
+#include "foundation/output_file.h"
+#include "model/column_names.h"
+
+namespace {
+
+// Oldest first, without the time prefix.
+class RecordingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char* line) override {
+    const std::string text(line);
+    lines.push_back(text.size() >= kPrefixLength ? text.substr(kPrefixLength) : text);
+  }
+  void clearLines() override { lines.clear(); }
+
+  std::vector<std::string> lines;
+
+ private:
+  static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
+};
+
+// Hands the converter the two paths, as the window or the command line would.
+class TestFrontEnd : public FrontEnd {
+ public:
+  void takeFromWindow(Converter& converter) override {
+    converter.csvPath.assign(csvPath.c_str());
+    converter.pdbPath.assign(pdbPath.c_str());
+  }
+  void showMessage(const char* text) override { messages.emplace_back(text); }
+
+  std::string csvPath;
+  std::string pdbPath;
+  std::vector<std::string> messages;
+};
+
+// Four bottles, two with dated notes, so that each writer makes many writes.
+constexpr char kCellarCsv[] =
+    "\"Quantite\",\"Appelation\",\"Millesime\",\"Date d'achat\",\"Commentaire\",\"Date0\","
+    "\"Note0\"\r\n"
+    "\"6\",\"Pauillac\",\"1995\",\"12-03-1998\",\"Belle robe\",\"01-02-2003\",\"Ouverte\"\r\n"
+    "\"12\",\"Saint-\xC9milion\",\"2005\",\"\",\"\",\"\",\"\"\r\n"
+    "\"1\",\"Chablis\",\"2018\",\"02-05-2019\",\"Min\xE9ral, vif\",\"03-04-2021\",\"Encore jeune\"\r\n"
+    "\"3\",\"Bandol\",\"2010\",\"\",\"\",\"\",\"\"\r\n";
+constexpr char kOldBytes[] = "the user's former file\n";
+
+enum class Command { CsvToPdb, PdbToCsv };
+
+class WriteFailure : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/write_failure_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    setLogSink(&log_);
+    fillColumnNames();
+    writeFile(path("cellar.csv"), kCellarCsv);
+    // A PDB input made by a run that nothing disturbs.
+    ASSERT_TRUE(run(Command::CsvToPdb, path("cellar.csv"), path("cellar.pdb")));
+    log_.lines.clear();
+  }
+  void TearDown() override {
+    setOutputWriteBudget(-1);
+    setLogSink(nullptr);
+    const std::string command = "rm -rf '" + folder_ + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+
+  static void writeFile(const std::string& file, const std::string& bytes) {
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << file;
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
+    EXPECT_EQ(std::fclose(out), 0);
+  }
+  // Empty for a missing file.
+  static std::string readFile(const std::string& file) {
+    std::string bytes;
+    FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return bytes;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
+    std::fclose(in);
+    return bytes;
+  }
+  std::set<std::string> folderEntries() const {
+    std::set<std::string> names;
+    DIR* dir = opendir(folder_.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(dir);
+    return names;
+  }
+
+  bool run(Command command, const std::string& input, const std::string& output) {
+    Converter converter(frontEnd_);
+    converter.language = French;
+    if (command == Command::CsvToPdb) {
+      frontEnd_.csvPath = input;
+      frontEnd_.pdbPath = output;
+      return converter.convertCsvToPdb();
+    }
+    frontEnd_.pdbPath = input;
+    frontEnd_.csvPath = output;
+    return converter.convertPdbToCsv();
+  }
+
+  std::vector<std::string> lastLines(size_t n) const {
+    const auto count = static_cast<std::ptrdiff_t>(std::min(n, log_.lines.size()));
+    return std::vector<std::string>(log_.lines.end() - count, log_.lines.end());
+  }
+  bool logged(const std::string& line) const {
+    return std::find(log_.lines.begin(), log_.lines.end(), line) != log_.lines.end();
+  }
+
+  // Lets the first N writes through and fails the rest, for N = 0, 1, 2...
+  // until the command gets through.
+  void failEveryWriteInTurn(Command command, const std::string& input, const std::string& output,
+                            bool oldOutputExists, const std::vector<std::string>& errorLines,
+                            const std::string& successLine) {
+    setOutputWriteBudget(-1);
+    ASSERT_TRUE(run(command, input, output));
+    const std::string expected = readFile(output);
+    ASSERT_EQ(unlink(output.c_str()), 0);
+    if (oldOutputExists) writeFile(output, kOldBytes);
+    const std::set<std::string> before = folderEntries();
+
+    int64_t budget = 0;
+    for (;; ++budget) {
+      ASSERT_LT(budget, 100000) << "the command never got through";
+      setOutputWriteBudget(budget);
+      const bool done = run(command, input, output);
+      setOutputWriteBudget(-1);
+      if (done) break;
+      SCOPED_TRACE("write budget " + std::to_string(budget));
+      EXPECT_FALSE(logged(successLine));
+      // The writer's line, then the command's, last of all.
+      EXPECT_EQ(lastLines(errorLines.size()), errorLines);
+      if (oldOutputExists) {
+        EXPECT_EQ(readFile(output), kOldBytes);
+      } else {
+        EXPECT_NE(access(output.c_str(), F_OK), 0) << "a failed run left an output file";
+      }
+      EXPECT_EQ(folderEntries(), before) << "a temporary file was left behind";
+    }
+    // Each writer makes several writes, and the run that got through wrote
+    // what an undisturbed run writes.
+    EXPECT_GT(budget, 4);
+    EXPECT_EQ(log_.lines.back(), successLine);
+    EXPECT_EQ(readFile(output), expected);
+    std::set<std::string> after = before;
+    after.insert(output.substr(folder_.size() + 1));
+    EXPECT_EQ(folderEntries(), after);
+  }
+
+  RecordingSink log_;
+  TestFrontEnd frontEnd_;
+  std::string folder_;
+};
+
+TEST_F(WriteFailure, PdbWriterKeepsTheOldFileAtEveryFailedWrite) {
+  for (const bool oldOutputExists : {true, false}) {
+    SCOPED_TRACE(oldOutputExists ? "over a former file" : "no former file");
+    failEveryWriteInTurn(Command::CsvToPdb, path("cellar.csv"), path("out.pdb"), oldOutputExists,
+                         {"Error while writing the PDB file", "Can't create the PDB file"},
+                         "OK, that's done.");
+  }
+}
+
+TEST_F(WriteFailure, CsvWriterKeepsTheOldFileAtEveryFailedWrite) {
+  for (const bool oldOutputExists : {true, false}) {
+    SCOPED_TRACE(oldOutputExists ? "over a former file" : "no former file");
+    failEveryWriteInTurn(Command::PdbToCsv, path("cellar.pdb"), path("out.csv"), oldOutputExists,
+                         {"Error while writing the CSV file", "Error while creating CSV file! Aborting"},
+                         "OK, all right.");
+  }
+}
+
+struct BadPathCase {
+  const char* what;
+  Command command;
+  const char* folder;  // made for the case, or null
+  const char* input;   // relative to the test folder
+  const char* output;  // relative to the test folder
+  std::vector<std::string> logTail;  // the last lines of the log
+  const char* message;               // shown to the user, or null
+};
+
+TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
+  const std::vector<std::string> csvNotOpened;
+  const std::vector<std::string> pdbNotRead = {"Error while reading from PDB file! Aborting"};
+  const std::vector<std::string> pdbNotCreated = {"Can't create the PDB file"};
+  const std::vector<std::string> csvNotCreated = {"Can't open the CSV file",
+                                                  "Error while creating CSV file! Aborting"};
+  const std::vector<std::string> sameFile = {"The output file is the input file"};
+  const BadPathCase cases[] = {
+      {"CSV input missing", Command::CsvToPdb, nullptr, "missing.csv", "out.pdb", csvNotOpened,
+       "Can't open the CSV file"},
+      {"CSV input is a folder", Command::CsvToPdb, "folder.csv", "folder.csv",
+       "out.pdb", csvNotOpened, "Can't open the CSV file"},
+      {"PDB output folder missing", Command::CsvToPdb, nullptr, "cellar.csv", "nowhere/out.pdb",
+       pdbNotCreated, nullptr},
+      {"PDB output is a folder", Command::CsvToPdb, "folder.pdb", "cellar.csv",
+       "folder.pdb", pdbNotCreated, nullptr},
+      {"PDB output is the input", Command::CsvToPdb, nullptr, "cellar.csv", "cellar.csv", sameFile,
+       nullptr},
+      {"PDB input missing", Command::PdbToCsv, nullptr, "missing.pdb", "out.csv", pdbNotRead, nullptr},
+      {"PDB input is a folder", Command::PdbToCsv, "folder.pdb", "folder.pdb",
+       "out.csv", pdbNotRead, nullptr},
+      {"CSV output folder missing", Command::PdbToCsv, nullptr, "cellar.pdb", "nowhere/out.csv",
+       csvNotCreated, nullptr},
+      {"CSV output is a folder", Command::PdbToCsv, "folder.csv", "cellar.pdb",
+       "folder.csv", csvNotCreated, nullptr},
+      {"CSV output is the input", Command::PdbToCsv, nullptr, "cellar.pdb", "cellar.pdb", sameFile,
+       nullptr},
+  };
+  const std::string csvBytes = readFile(path("cellar.csv"));
+  const std::string pdbBytes = readFile(path("cellar.pdb"));
+  for (const BadPathCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.folder != nullptr) {
+      ASSERT_EQ(mkdir(path(c.folder).c_str(), 0755), 0);
+    }
+    const std::set<std::string> before = folderEntries();
+    frontEnd_.messages.clear();
+
+    EXPECT_FALSE(run(c.command, path(c.input), path(c.output)));
+
+    if (c.logTail.empty()) {
+      EXPECT_TRUE(log_.lines.empty());
+    } else {
+      EXPECT_EQ(lastLines(c.logTail.size()), c.logTail);
+    }
+    if (c.message != nullptr) {
+      EXPECT_EQ(frontEnd_.messages, std::vector<std::string>{c.message});
+    } else {
+      EXPECT_TRUE(frontEnd_.messages.empty());
+    }
+    EXPECT_EQ(folderEntries(), before);
+    EXPECT_EQ(readFile(path("cellar.csv")), csvBytes);
+    EXPECT_EQ(readFile(path("cellar.pdb")), pdbBytes);
+    if (c.folder != nullptr) {
+      EXPECT_EQ(rmdir(path(c.folder).c_str()), 0) << "something was written into the folder";
+    }
+  }
+}
+
+TEST_F(WriteFailure, UnreadableInputIsRefusedWithAMessageAndNothingWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  ASSERT_EQ(std::rename(path("cellar.csv").c_str(), path("locked.csv").c_str()), 0);
+  ASSERT_EQ(chmod(path("locked.csv").c_str(), 0), 0);
+  ASSERT_EQ(std::rename(path("cellar.pdb").c_str(), path("locked.pdb").c_str()), 0);
+  ASSERT_EQ(chmod(path("locked.pdb").c_str(), 0), 0);
+  const std::set<std::string> before = folderEntries();
+
+  EXPECT_FALSE(run(Command::CsvToPdb, path("locked.csv"), path("out.pdb")));
+  EXPECT_TRUE(log_.lines.empty());
+  EXPECT_EQ(frontEnd_.messages, std::vector<std::string>{"Can't open the CSV file"});
+
+  EXPECT_FALSE(run(Command::PdbToCsv, path("locked.pdb"), path("out.csv")));
+  ASSERT_FALSE(log_.lines.empty());
+  EXPECT_EQ(log_.lines.back(), "Error while reading from PDB file! Aborting");
+  EXPECT_EQ(folderEntries(), before);
+}
+
+}  // namespace
