@@ -66,6 +66,21 @@ RecordBuffer& putBottle(RecordBuffer& buffer, const Bottle& bottle) {
   return buffer;
 }
 
+int32_t packedSize(const Bottle& bottle) {
+  constexpr int32_t kFixedBytes = 1 + 1 + 2 + 2 + 2 + 2 + 1;
+  constexpr int32_t kTexts = 13;
+  int32_t size = kFixedBytes + kTexts;
+  for (const TextString* text :
+       {&bottle.appellation, &bottle.wineType, &bottle.capacity, &bottle.blend, &bottle.region,
+        &bottle.rating, &bottle.classification, &bottle.producer, &bottle.grapeVariety,
+        &bottle.purchasePlace, &bottle.price, &bottle.rack, &bottle.note}) {
+    size += text->length();
+  }
+  const int32_t events = announcedEvents(static_cast<uint8_t>(bottle.events.count() & 0xFF));
+  for (int32_t i = 0; i < events; ++i) size += 2 + bottle.event(i)->note.length() + 1;
+  return size;
+}
+
 RecordBuffer& getByte(RecordBuffer& buffer, uint8_t& value) {
   buffer.readBytes(&value, 1);
   return buffer;

@@ -34,6 +34,8 @@ RecordBuffer& getDate(RecordBuffer& buffer, PackedDate& date);
 RecordBuffer& getText(RecordBuffer& buffer, TextString& text);
 RecordBuffer& getEvent(RecordBuffer& buffer, BottleEvent& event);
 
+// The length of the record that pack writes, without writing it.
+int32_t packedSize(const Bottle& bottle);
 // Rewinds and writes the record; afterwards position() is its length.
 // The bottle is not changed.
 RecordBuffer& pack(const Bottle& bottle, RecordBuffer& buffer);

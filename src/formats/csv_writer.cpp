@@ -58,8 +58,12 @@ bool writeCsvRow(OutputFile& out, const Bottle& bottle, int32_t maxEvents, bool 
   line.reserve(512);
   TextString cell;
   for (int32_t i = 0; i < columnCount(); ++i) {
-    getColumn(bottle, i, cell);
-    appendCell(line, cell, i == 0, utf8);
+    if (const TextString* text = columnText(bottle, i)) {
+      appendCell(line, *text, i == 0, utf8);
+    } else {
+      getColumn(bottle, i, cell);
+      appendCell(line, cell, i == 0, utf8);
+    }
   }
   const TextString empty;
   for (int32_t j = 0; j < maxEvents; ++j) {

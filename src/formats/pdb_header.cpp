@@ -122,9 +122,8 @@ bool PdbHeader::writeBottles(const PointerList& bottles, OutputFile& out) {
       out.abandon();
       return false;
     }
-    pack(*bottle, buffer);
     written = writeEntry(out, offset, kWrittenRecordAttributes, uniqueId);
-    offset += static_cast<uint32_t>(buffer.position());
+    offset += static_cast<uint32_t>(packedSize(*bottle));
   }
   written = written && writeFileWord(out, 0);
   for (int32_t i = 0; written && i < n; ++i) {
@@ -216,7 +215,7 @@ bool PdbHeader::readBottles(PointerList& bottles, InputFile& in) {
       logFormat("The record #%d is marked deleted. Ignoring.", static_cast<int32_t>(i + 1));
       continue;
     }
-    auto block = std::make_unique<uint8_t[]>(size == 0 ? 1 : size);
+    auto block = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
     if (!in.skipTo(entries[i].offset) || in.read(block.get(), size) != size) return false;
     buffer.attach(std::move(block), static_cast<int32_t>(size));
     auto* bottle = new Bottle;

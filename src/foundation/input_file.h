@@ -39,7 +39,7 @@ class InputFile {
  private:
   bool refill();
 
-  static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr size_t kBufferSize = 256 * 1024;
 
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;

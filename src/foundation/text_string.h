@@ -28,6 +28,8 @@ class TextString {
   TextString& assign(const char* bytes, size_t n);
   TextString& assign(const TextString& other);
   TextString& assignInteger(int32_t value);
+  // The empty text; the bookkeeping is that of assigning "".
+  void clear() { text_.clear(); }
 
   TextString& append(const char* text);  // text must be present
   TextString& append(const char* bytes, size_t n);

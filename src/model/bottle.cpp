@@ -7,7 +7,7 @@ void Bottle::reset() {
   for (TextString* text : {&appellation, &wineType, &capacity, &region, &rating, &blend,
                            &classification, &producer, &grapeVariety, &purchasePlace, &price,
                            &rack, &note}) {
-    text->assign("");
+    text->clear();
   }
   purchaseDate.clear();
   events.clear();

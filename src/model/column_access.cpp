@@ -55,6 +55,10 @@ int64_t cellNumber(const TextString& text) {
   return negative ? -value : value;
 }
 
+const TextString* columnText(const Bottle& bottle, int32_t column) {
+  return textField(bottle, column);
+}
+
 bool setColumn(Bottle& bottle, int32_t column, const TextString& text) {
   if (TextString* field = textField(bottle, column)) {
     field->assign(text);

@@ -27,6 +27,10 @@ bool setColumn(Bottle& bottle, int32_t column, const TextString& text);
 // for any index outside 0..17.
 bool getColumn(const Bottle& bottle, int32_t column, TextString& target);
 
+// The field of a text column (1, 2, 3, 5, 6, 9..12, 14..17), or nullptr for
+// any other index: what getColumn would copy, without the copy.
+const TextString* columnText(const Bottle& bottle, int32_t column);
+
 // The decimal reading that number cells get: leading spaces, an optional
 // sign and the digits up to the first other byte; 0 without digits. Wide,
 // saturating far beyond 32 bits, so that callers can tell what fits; fields

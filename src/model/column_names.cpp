@@ -126,8 +126,11 @@ bool addBottleFromRow(const CsvRow& row, PointerList& bottles, const ColumnMap& 
                       int32_t recordNumber) {
   auto* bottle = new Bottle;
   // Per event: the winning (rightmost) date and note cells.
-  std::vector<const TextString*> eventDates(static_cast<size_t>(map.highestEvent + 1), nullptr);
-  std::vector<const TextString*> eventNotes(eventDates.size(), nullptr);
+  const auto events = static_cast<size_t>(map.highestEvent + 1);
+  const TextString* eventDates[kMaxEventCells];
+  const TextString* eventNotes[kMaxEventCells];
+  std::fill_n(eventDates, events, nullptr);
+  std::fill_n(eventNotes, events, nullptr);
 
   for (size_t i = 0; i < row.size(); ++i) {
     const int32_t entry = map.entry(static_cast<int32_t>(i));
@@ -146,7 +149,7 @@ bool addBottleFromRow(const CsvRow& row, PointerList& bottles, const ColumnMap& 
     if (entry == kQuantityColumn) warnQuantity(cell, bottle->quantity, recordNumber);
   }
 
-  for (size_t j = 0; j < eventDates.size(); ++j) {
+  for (size_t j = 0; j < events; ++j) {
     const TextString* date = eventDates[j];
     const TextString* note = eventNotes[j];
     if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;

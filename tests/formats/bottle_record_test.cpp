@@ -73,6 +73,15 @@ TEST(BottleRecord, WorkedExamples) {
   EXPECT_EQ(packedBytes(pauillac).size(), 42u);
 }
 
+TEST(BottleRecord, PackedSizeIsTheLengthPackWrites) {
+  Bottle bottle;
+  makePauillac(bottle);
+  bottle.note.assign("Cassis, c\xE8" "dre");
+  bottle.rack.assign("A1");
+  bottle.appendEvent("Ouverte");
+  EXPECT_EQ(packedSize(bottle), static_cast<int32_t>(packedBytes(bottle).size()));
+}
+
 TEST(BottleRecord, NumbersAndTextsRoundTrip) {
   struct Case {
     int8_t quantity;
@@ -158,6 +167,7 @@ TEST(BottleRecord, EventCountRule) {
     size_t eventBytes = 0;
     for (int32_t i = 0; i < c.stored; ++i) eventBytes += 3 + std::to_string(i).size() + 1;
     ASSERT_EQ(record.size(), 24 + eventBytes) << c.events << " events";
+    EXPECT_EQ(packedSize(bottle), static_cast<int32_t>(record.size())) << c.events << " events";
     EXPECT_EQ(static_cast<uint8_t>(record[23]), c.countByte) << c.events << " events";
 
     Bottle back;
