@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_bytes.h"
 #include "app/front_end.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
@@ -100,16 +101,7 @@ class ConverterTest : public ::testing::Test {
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
-  std::string read(const std::string& name) const {
-    std::string bytes;
-    FILE* file = std::fopen(path(name).c_str(), "rb");
-    if (file == nullptr) return bytes;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-    std::fclose(file);
-    return bytes;
-  }
+  std::string read(const std::string& name) const { return readWholeFile(path(name)); }
   bool exists(const std::string& name) const {
     struct stat info {};
     return stat(path(name).c_str(), &info) == 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/converter.h"
+#include "../test_bytes.h"
 #include "app/front_end.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
@@ -89,16 +90,7 @@ class WriteFailure : public ::testing::Test {
     EXPECT_EQ(std::fclose(out), 0);
   }
   // Empty for a missing file.
-  static std::string readFile(const std::string& file) {
-    std::string bytes;
-    FILE* in = std::fopen(file.c_str(), "rb");
-    if (in == nullptr) return bytes;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, n);
-    std::fclose(in);
-    return bytes;
-  }
+  static std::string readFile(const std::string& file) { return readWholeFile(file); }
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
     DIR* dir = opendir(folder_.c_str());

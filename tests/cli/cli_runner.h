@@ -15,6 +15,8 @@
 #include <fstream>
 #include <regex>
 #include <string>
+
+#include "../test_bytes.h"
 #include <utility>
 #include <vector>
 
@@ -47,16 +49,7 @@ class ScratchFolder {
 };
 
 // Empty when the file can't be read.
-inline std::string readFile(const std::string& path) {
-  std::string bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return bytes;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  std::fclose(file);
-  return bytes;
-}
+inline std::string readFile(const std::string& path) { return readWholeFile(path); }
 
 inline void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

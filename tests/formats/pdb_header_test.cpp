@@ -25,17 +25,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (!text.empty()) text += ' ';
-    text += kDigits[b >> 4];
-    text += kDigits[b & 0xF];
-  }
-  return text;
-}
 
 // Every field, raw, so that two bottles compare as one text.
 std::string describe(const Bottle& b) {

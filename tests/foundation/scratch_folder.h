@@ -1,6 +1,8 @@
 // A temporary folder for tests that need real files, removed with its contents afterwards.
 #pragma once
 
+#include "../test_bytes.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -42,17 +44,3 @@ class ScratchFolder {
   std::string path_;
 };
 
-// The empty text when the file can't be read.
-inline std::string readWholeFile(const std::string& path) {
-  std::string bytes;
-  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
-    char chunk[4096];
-    while (size_t n = std::fread(chunk, 1, sizeof chunk, in)) bytes.append(chunk, n);
-    std::fclose(in);
-  }
-  return bytes;
-}
-
-inline void writeWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}

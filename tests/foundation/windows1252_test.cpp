@@ -1,6 +1,8 @@
 // Tests of the Windows-1252 tables and the UTF-8 conversions and checks built on them.
 #include "foundation/windows1252.h"
 
+#include "../test_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,17 +16,6 @@ std::string toUtf8(const std::string& windows1252) {
   return out;
 }
 
-std::string hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (!text.empty()) text += ' ';
-    text += kDigits[b >> 4];
-    text += kDigits[b & 0xF];
-  }
-  return text;
-}
 
 TEST(Windows1252, EveryByteSurvivesUtf8RoundTrip) {
   std::string all;
