@@ -77,17 +77,64 @@ void CsvReader::takeText(bool quoting) {
 
 // Cells of the previous row are overwritten in place, so that their storage
 // serves again instead of being freed and allocated for every row.
-void CsvReader::endCell(CsvRow& row) {
+void CsvReader::storeCell(CsvRow& row, const char* text, size_t n) {
   if (cellsInRow_ == row.size()) row.emplace_back();
   TextString& cell = row[cellsInRow_++];
   if (utf8_) {
     decoded_.clear();
-    replacedInRow_ += static_cast<int32_t>(utf8ToWindows1252(cell_.data(), cell_.size(), decoded_));
+    replacedInRow_ += static_cast<int32_t>(utf8ToWindows1252(text, n, decoded_));
     cell.assign(decoded_.data(), decoded_.size());
   } else {
-    cell.assign(cell_.data(), cell_.size());
+    cell.assign(text, n);
   }
+}
+
+void CsvReader::endCell(CsvRow& row) {
+  storeCell(row, cell_.data(), cell_.size());
   cell_.clear();
+}
+
+// The common cell, read straight from the buffer: plain text, or text between
+// two quotes with no quote inside, then a separator or a line end, all in
+// the bytes at hand. Anything else is left to the byte-by-byte rules.
+bool CsvReader::takeWholeCell(CsvRow& row, bool& rowEnded) {
+  if (pendingCount_ > 0 || next_ == end_) return false;
+  const char* text = next_;
+  const char* textEnd;
+  const char* p;
+  if (*next_ == kQuote) {
+    const void* closing = std::memchr(next_ + 1, kQuote, static_cast<size_t>(end_ - next_ - 1));
+    if (closing == nullptr) return false;
+    text = next_ + 1;
+    textEnd = static_cast<const char*>(closing);
+    p = textEnd + 1;
+  } else {
+    p = next_;
+    while (p < end_ && !kSpecial[static_cast<uint8_t>(*p)]) ++p;
+    textEnd = p;
+  }
+  if (p >= end_) return false;
+  switch (*p) {
+    case ',':
+    case ';':
+      rowEnded = false;
+      ++p;
+      break;
+    case '\n':
+      rowEnded = true;
+      ++p;
+      break;
+    case '\r':
+      if (p + 1 >= end_) return false;
+      rowEnded = true;
+      p += p[1] == '\n' ? 2 : 1;
+      break;
+    default:
+      return false;
+  }
+  storeCell(row, text, static_cast<size_t>(textEnd - text));
+  next_ = p;
+  return true;
 }
 
 bool CsvReader::readRow(CsvRow& row) {
@@ -101,8 +148,17 @@ bool CsvReader::readCells(CsvRow& row) {
   cell_.clear();
   replacedInRow_ = 0;
   bool quoting = false;
+  bool cellStarted = false;
   uint8_t byte;
   for (;;) {
+    if (!cellStarted) {
+      bool rowEnded = false;
+      if (takeWholeCell(row, rowEnded)) {
+        if (rowEnded) return true;
+        continue;
+      }
+      cellStarted = true;
+    }
     takeText(quoting);
     if (!readByte(byte)) break;
     if (quoting) {
@@ -128,6 +184,7 @@ bool CsvReader::readCells(CsvRow& row) {
       case ',':
       case ';':
         endCell(row);
+        cellStarted = false;
         break;
       case '\n':
         endCell(row);

@@ -55,6 +55,8 @@ class CsvReader {
   void takeText(bool quoting);
   bool readCells(CsvRow& row);
   void endCell(CsvRow& row);
+  void storeCell(CsvRow& row, const char* text, size_t n);
+  bool takeWholeCell(CsvRow& row, bool& rowEnded);
 
   static constexpr int kPushbackSize = 12;
   static constexpr size_t kChunkSize = 64 * 1024;
