@@ -1,12 +1,14 @@
 // The conversion commands and their messages.
 #include "converter.h"
 
-#include <sys/stat.h>
+#include <algorithm>
 
 #include "app/front_end.h"
+#include "app/output_path.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/pointer_list.h"
+#include "foundation/windows1252.h"
 #include "formats/csv_reader.h"
 #include "formats/csv_writer.h"
 #include "formats/pdb_header.h"
@@ -16,7 +18,6 @@ namespace {
 
 constexpr char kPdbExtension[] = ".pdb";
 constexpr char kCsvExtension[] = ".txt";
-constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 // Derives an empty output path, and refuses an output that is the input.
 bool settleOutputPath(const TextString& input, TextString& output, const char* extension) {
@@ -137,7 +138,7 @@ bool Converter::writeCsvFile(const PointerList& bottles, const TextString& path)
     }
     maxEvents = std::max(maxEvents, bottle->events.count());
   }
-  bool written = !utf8Output || out.write(kByteOrderMark, sizeof kByteOrderMark);
+  bool written = !utf8Output || out.write(kUtf8ByteOrderMark, sizeof kUtf8ByteOrderMark);
   written = written && writeCsvHeader(out, maxEvents);
   for (int32_t i = 0; written && i < bottles.count(); ++i) {
     const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
@@ -153,23 +154,4 @@ bool Converter::writeCsvFile(const PointerList& bottles, const TextString& path)
   }
   logFormat("There was '%d' bottles dumped in CSV file", bottles.count());
   return true;
-}
-
-TextString deriveOutputPath(const TextString& inputPath, const char* extension) {
-  const std::string& path = inputPath.str();
-  const size_t nameStart = path.find_last_of("/\\");
-  const size_t dot = path.rfind('.');
-  const bool dotInName = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-  TextString derived;
-  derived.assign(path.data(), dotInName ? dot : path.size());
-  derived.append(extension);
-  return derived;
-}
-
-bool isSameFile(const TextString& a, const TextString& b) {
-  if (equals(a, b)) return true;
-  struct stat first {};
-  struct stat second {};
-  return stat(a.chars(), &first) == 0 && stat(b.chars(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }

@@ -39,12 +39,3 @@ class Converter {
  private:
   FrontEnd& frontEnd_;
 };
-
-// The input path with the extension in place of the text from the last '.'
-// of its file name (after the last '/' or '\'), or appended when the file
-// name has no '.'.
-TextString deriveOutputPath(const TextString& inputPath, const char* extension);
-
-// Both paths name the same file: the same text, or the same file reached
-// through a link.
-bool isSameFile(const TextString& a, const TextString& b);

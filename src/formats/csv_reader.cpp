@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint8_t kQuote = '"';
-constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 // The bytes that end a run of plain text outside quotes.
 constexpr auto kSpecial = [] {
@@ -38,8 +37,7 @@ void CsvReader::start() {
   pendingCount_ = 0;
   uint8_t head[3] = {};
   size_t got = input_.read(head, 3);
-  const bool hasMark = got == 3 && head[0] == kByteOrderMark[0] && head[1] == kByteOrderMark[1] &&
-                       head[2] == kByteOrderMark[2];
+  const bool hasMark = got == 3 && std::memcmp(head, kUtf8ByteOrderMark, 3) == 0;
   const uint64_t textStart = hasMark ? 3 : 0;
 
   Utf8Validator validator;

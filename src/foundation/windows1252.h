@@ -8,6 +8,9 @@
 // Byte arguments: `bytes`/`in` point to n readable bytes and may be null only
 // when n is 0. NUL is an ordinary byte here; nothing stops at it.
 
+// What spreadsheets put at the start of a UTF-8 file.
+constexpr unsigned char kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+
 // Bytes 0x00..0x7F are ASCII. The five bytes Windows-1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) give the C1 controls of the same value, so
 // every byte has a character and survives a trip through UTF-8.

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/converter.h"
+#include "app/output_path.h"
 #include "foundation/text_string.h"
 
 namespace {
