@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../test_bytes.h"
-#include "app/front_end.h"
+#include "fake_window.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/pointer_list.h"
@@ -47,38 +47,6 @@ std::string csvLine(const Lines& cells) {
 }
 
 Lines names(const char* const (&table)[18]) { return Lines(std::begin(table), std::end(table)); }
-
-// Messages oldest first, without their time prefix; checks the prefix.
-class RecordingSink : public LogSink {
- public:
-  void insertLineAtTop(const char* line) override {
-    static const std::regex prefix("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: ");
-    const std::string text(line);
-    EXPECT_TRUE(std::regex_search(text, prefix)) << text;
-    lines.push_back(text.size() >= 10 ? text.substr(10) : text);
-  }
-  void clearLines() override {
-    lines.clear();
-    ++clears;
-  }
-
-  Lines lines;
-  int clears = 0;
-};
-
-// Stands for the window: its two path controls and its message box.
-class FakeFrontEnd : public FrontEnd {
- public:
-  void takeFromWindow(Converter& converter) override {
-    converter.pdbPath.assign(pdbControl.c_str());
-    converter.csvPath.assign(csvControl.c_str());
-  }
-  void showMessage(const char* text) override { shown.emplace_back(text); }
-
-  std::string pdbControl;
-  std::string csvControl;
-  Lines shown;
-};
 
 class ConverterTest : public ::testing::Test {
  protected:

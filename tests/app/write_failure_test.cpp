@@ -11,43 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/converter.h"
 #include "../test_bytes.h"
-#include "app/front_end.h"
+#include "app/converter.h"
+#include "fake_window.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "model/column_names.h"
 
 namespace {
-
-// Oldest first, without the time prefix.
-class RecordingSink : public LogSink {
- public:
-  void insertLineAtTop(const char* line) override {
-    const std::string text(line);
-    lines.push_back(text.size() >= kPrefixLength ? text.substr(kPrefixLength) : text);
-  }
-  void clearLines() override { lines.clear(); }
-
-  std::vector<std::string> lines;
-
- private:
-  static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
-};
-
-// Hands the converter the two paths, as the window or the command line would.
-class TestFrontEnd : public FrontEnd {
- public:
-  void takeFromWindow(Converter& converter) override {
-    converter.csvPath.assign(csvPath.c_str());
-    converter.pdbPath.assign(pdbPath.c_str());
-  }
-  void showMessage(const char* text) override { messages.emplace_back(text); }
-
-  std::string csvPath;
-  std::string pdbPath;
-  std::vector<std::string> messages;
-};
 
 // Four bottles, two with dated notes, so that each writer makes many writes.
 constexpr char kCellarCsv[] =
@@ -107,12 +78,12 @@ class WriteFailure : public ::testing::Test {
     Converter converter(frontEnd_);
     converter.language = French;
     if (command == Command::CsvToPdb) {
-      frontEnd_.csvPath = input;
-      frontEnd_.pdbPath = output;
+      frontEnd_.csvControl = input;
+      frontEnd_.pdbControl = output;
       return converter.convertCsvToPdb();
     }
-    frontEnd_.pdbPath = input;
-    frontEnd_.csvPath = output;
+    frontEnd_.pdbControl = input;
+    frontEnd_.csvControl = output;
     return converter.convertPdbToCsv();
   }
 
@@ -165,7 +136,7 @@ class WriteFailure : public ::testing::Test {
   }
 
   RecordingSink log_;
-  TestFrontEnd frontEnd_;
+  FakeFrontEnd frontEnd_;
   std::string folder_;
 };
 
@@ -233,7 +204,7 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
       ASSERT_EQ(mkdir(path(c.folder).c_str(), 0755), 0);
     }
     const std::set<std::string> before = folderEntries();
-    frontEnd_.messages.clear();
+    frontEnd_.shown.clear();
 
     EXPECT_FALSE(run(c.command, path(c.input), path(c.output)));
 
@@ -243,9 +214,9 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
       EXPECT_EQ(lastLines(c.logTail.size()), c.logTail);
     }
     if (c.message != nullptr) {
-      EXPECT_EQ(frontEnd_.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(frontEnd_.shown, std::vector<std::string>{c.message});
     } else {
-      EXPECT_TRUE(frontEnd_.messages.empty());
+      EXPECT_TRUE(frontEnd_.shown.empty());
     }
     EXPECT_EQ(folderEntries(), before);
     EXPECT_EQ(readFile(path("cellar.csv")), csvBytes);
@@ -266,7 +237,7 @@ TEST_F(WriteFailure, UnreadableInputIsRefusedWithAMessageAndNothingWritten) {
 
   EXPECT_FALSE(run(Command::CsvToPdb, path("locked.csv"), path("out.pdb")));
   EXPECT_TRUE(log_.lines.empty());
-  EXPECT_EQ(frontEnd_.messages, std::vector<std::string>{"Can't open the CSV file"});
+  EXPECT_EQ(frontEnd_.shown, std::vector<std::string>{"Can't open the CSV file"});
 
   EXPECT_FALSE(run(Command::PdbToCsv, path("locked.pdb"), path("out.csv")));
   ASSERT_FALSE(log_.lines.empty());

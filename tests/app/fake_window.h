@@ -1,0 +1,44 @@
+// What the conversion tests put in the window's place: a log sink that records, and a front end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/converter.h"
+#include "app/front_end.h"
+#include "foundation/log.h"
+
+// Messages oldest first, without their time prefix; checks the prefix.
+class RecordingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char* line) override {
+    static const std::regex prefix("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: ");
+    const std::string text(line);
+    EXPECT_TRUE(std::regex_search(text, prefix)) << text;
+    lines.push_back(text.size() >= 10 ? text.substr(10) : text);
+  }
+  void clearLines() override {
+    lines.clear();
+    ++clears;
+  }
+
+  std::vector<std::string> lines;
+  int clears = 0;
+};
+
+// Stands for the window: its two path controls and its message box.
+class FakeFrontEnd : public FrontEnd {
+ public:
+  void takeFromWindow(Converter& converter) override {
+    converter.pdbPath.assign(pdbControl.c_str());
+    converter.csvPath.assign(csvControl.c_str());
+  }
+  void showMessage(const char* text) override { shown.emplace_back(text); }
+
+  std::string pdbControl;
+  std::string csvControl;
+  std::vector<std::string> shown;
+};
