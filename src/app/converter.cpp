@@ -35,6 +35,8 @@ bool Converter::convertCsvToPdb() {
   currentLanguage = language;
   frontEnd_.takeFromWindow(*this);
   clearLog();
+  leftOut = 0;
+  valuesChanged = false;
   if (csvPath.empty()) {
     logMessage("The name for the CSV file is not set");
     return false;
@@ -53,6 +55,8 @@ bool Converter::convertPdbToCsv() {
   currentLanguage = language;
   frontEnd_.takeFromWindow(*this);
   clearLog();
+  leftOut = 0;
+  valuesChanged = false;
   if (pdbPath.empty()) {
     logMessage("The name for the PDB file is not set");
     return false;

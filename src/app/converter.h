@@ -36,6 +36,14 @@ class Converter {
   ColumnMap columnMap;
   int32_t recordNumber = 0;
 
+  // What the last command found on its way, reset when it starts. A command
+  // that succeeded with either set wrote a file that is not the whole input
+  // as it stood: rows or records were left out or cut, or values were
+  // changed to fit the handheld (a quantity, a date, '?' characters).
+  int32_t leftOut = 0;
+  bool valuesChanged = false;
+  bool incomplete() const { return leftOut > 0 || valuesChanged; }
+
  private:
   FrontEnd& frontEnd_;
 };
