@@ -9,7 +9,7 @@
 #include "foundation/output_file.h"
 #include "foundation/pointer_list.h"
 #include "formats/bottle_record.h"
-#include "formats/csv_reader.h"
+#include "formats/csv_import.h"
 #include "formats/csv_writer.h"
 #include "formats/pdb_header.h"
 #include "formats/record_buffer.h"
@@ -64,21 +64,9 @@ void finish(benchmark::State& state, const Cellar& c, size_t bytes) {
 void csvReadAndImport(benchmark::State& state) {
   const Cellar& c = cellar(state.range(0));
   for (auto _ : state) {
-    CsvReader reader;
-    reader.openMemory(c.csv.data(), c.csv.size());
-    CsvRow row;
-    reader.readRow(row);
-    ColumnMap map;
-    const int32_t recognised = mapHeader(row, map);
     PointerList bottles(releaseBottle, nullptr);
-    int32_t recordNumber = 1;
-    while (reader.readRow(row)) {
-      const auto cells = static_cast<int32_t>(row.size());
-      if (cells == recognised || cells == map.columnCells) {
-        addBottleFromRow(row, bottles, map, recordNumber);
-      }
-      ++recordNumber;
-    }
+    CsvImportReport report;
+    importCsv(c.csv, French, bottles, report);
     benchmark::DoNotOptimize(bottles.count());
   }
   finish(state, c, c.csv.size());

@@ -8,7 +8,7 @@
 #include "foundation/pointer_list.h"
 #include "foundation/text_string.h"
 #include "formats/bottle_record.h"
-#include "formats/csv_reader.h"
+#include "formats/csv_import.h"
 #include "formats/record_buffer.h"
 #include "fuzz/fuzz_support.h"
 #include "model/bottle.h"
@@ -58,26 +58,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // The first byte picks the language; the rest is the file.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  currentLanguage = (data[0] & 1) != 0 ? English : French;
-
-  CsvReader reader;
-  reader.openMemory(data + 1, size - 1);
-  CsvRow row;
-  reader.readRow(row);
-  ColumnMap map;
-  const int32_t recognised = mapHeader(row, map);
-  if (map.size() != static_cast<int32_t>(row.size())) propertyFailed("the map does not fit the header");
+  const Language language = (data[0] & 1) != 0 ? English : French;
 
   PointerList bottles(releaseBottle, nullptr);
-  int32_t recordNumber = 1;
-  while (reader.readRow(row)) {
-    const auto cells = static_cast<int32_t>(row.size());
-    if (cells == 0) propertyFailed("a completed row without a cell");
-    if (cells == recognised || cells == map.columnCells) {
-      addBottleFromRow(row, bottles, map, recordNumber);
-    }
-    ++recordNumber;
-  }
+  CsvImportReport report;
+  const bool imported = importCsv(
+      std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), language, bottles, report);
+  if (!imported && bottles.count() != 0) propertyFailed("a refused file left bottles");
+  if (imported && report.bottlesRead != bottles.count()) propertyFailed("the count is not the bottles'");
 
   for (int32_t i = 0; i < bottles.count(); ++i) {
     const auto* bottle = static_cast<const Bottle*>(bottles.get(i));

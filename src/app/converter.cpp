@@ -5,11 +5,12 @@
 
 #include "app/front_end.h"
 #include "app/output_path.h"
+#include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/pointer_list.h"
 #include "foundation/windows1252.h"
-#include "formats/csv_reader.h"
+#include "formats/csv_import.h"
 #include "formats/csv_writer.h"
 #include "formats/pdb_header.h"
 #include "model/bottle.h"
@@ -41,7 +42,6 @@ bool Converter::convertCsvToPdb() {
     logMessage("The name for the CSV file is not set");
     return false;
   }
-  recordNumber = 0;
   if (!settleOutputPath(csvPath, pdbPath, kPdbExtension)) return false;
 
   PointerList bottles(releaseBottle, nullptr);
@@ -77,39 +77,15 @@ bool Converter::convertPdbToCsv() {
 }
 
 bool Converter::readCsvFile(PointerList& bottles, const TextString& path) {
-  CsvReader reader;
-  if (!reader.open(path.chars())) {
+  FileView file;
+  if (!file.open(path.chars())) {
     frontEnd_.showMessage("Can't open the CSV file");
     return false;
   }
-  if (reader.isUtf8()) logMessage("The CSV file is read as UTF-8");
-
-  CsvRow row;
-  reader.readRow(row);
-  const int32_t recognised = mapHeader(row, columnMap);
-  logFormat("There is %d fields in the Bottle definition", recognised);
-
-  recordNumber = 1;
-  while (reader.readRow(row)) {
-    const auto cells = static_cast<int32_t>(row.size());
-    // Rows may also leave out the event cells that the header announces.
-    if (cells != recognised && cells != columnMap.columnCells) {
-      logFormat("There is %d values for the records #%d while waiting for %d", cells,
-                recordNumber, recognised);
-    } else {
-      addBottleFromRow(row, bottles, columnMap, recordNumber);
-      if (reader.replacedInRow() > 0) {
-        logFormat("The record #%d holds characters that the handheld can not show; they are "
-                  "stored as '?'",
-                  recordNumber);
-      }
-    }
-    ++recordNumber;
-  }
-  if (reader.failed()) {
-    logMessage("Error while reading the CSV file");
-    return false;
-  }
+  CsvImportReport report;
+  if (!importCsv(file.bytes(), language, bottles, report)) return false;
+  leftOut += report.rowsLeftOut;
+  valuesChanged = valuesChanged || report.valuesChanged;
   return true;
 }
 

@@ -33,8 +33,6 @@ class Converter {
   // Write the CSV file as UTF-8 with a byte-order mark instead of the
   // handheld's bytes.
   bool utf8Output = false;
-  ColumnMap columnMap;
-  int32_t recordNumber = 0;
 
   // What the last command found on its way, reset when it starts. A command
   // that succeeded with either set wrote a file that is not the whole input

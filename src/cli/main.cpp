@@ -21,11 +21,14 @@ constexpr char kUsage[] =
     "  --help        show this text\n"
     "  --version     show the version\n"
     "An omitted output path is the input path with the extension .pdb or .txt.\n"
-    "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error.\n";
+    "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
+    "3 when the file was written but rows or records were left out or a value was\n"
+    "changed on the way.\n";
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitIncomplete = 3;
 
 // Log lines go to standard output as they come, so oldest first.
 class StandardOutput : public LogSink, public FrontEnd {
@@ -117,5 +120,6 @@ int main(int argc, char** argv) {
   const bool done = toPdb ? converter.convertCsvToPdb() : converter.convertPdbToCsv();
   setLogSink(nullptr);
   std::fflush(stdout);
-  return done ? kExitOk : kExitFailed;
+  if (!done) return kExitFailed;
+  return converter.incomplete() ? kExitIncomplete : kExitOk;
 }

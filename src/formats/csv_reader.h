@@ -1,76 +1,83 @@
-// Splits a CSV file into rows of cell texts, as spreadsheets write them.
+// Splits the text of a CSV file into rows of cells, as spreadsheets write them.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "foundation/input_file.h"
-#include "model/column_names.h"
-
-// The dialect: cells end at a comma or a semicolon, rows at LF, CR LF or a
-// lone CR. A double quote switches quoting on and off; while it is on,
-// separators and line ends are text, and two double quotes in a row give one
-// double quote. Nothing is trimmed. Three bytes EF BB BF at the very start
-// are a byte-order mark and skipped.
-//
-// The encoding is found when the file is opened: a file that is valid UTF-8
-// and starts with the byte-order mark or holds a multi-byte character is
-// UTF-8, and its cells are delivered as Windows-1252 bytes, each character
-// that code page lacks as '?'. Any other file is delivered byte for byte.
-class CsvReader {
+// One row's cells. The views point into the reader's text, or into the row
+// itself for cells whose quotes had to be resolved; they stay valid until the
+// next readRow into this row.
+class CsvRow {
  public:
-  bool open(const char* path);
-  // Reads the caller's bytes, which must outlive the reader.
-  void openMemory(const void* data, size_t size);
+  std::vector<std::string_view> cells;
+  // Cells past the reader's cell limit: counted, not stored.
+  size_t extraCells = 0;
+  bool extraCellsEmpty = true;
+  // The row's bytes in the reader's text, line end excluded.
+  size_t begin = 0;
+  size_t end = 0;
 
-  bool isUtf8() const { return utf8_; }
-
-  bool readByte(uint8_t& byte) {
-    if (pendingCount_ > 0) {
-      byte = pushback_[--pendingCount_];
-      return true;
-    }
-    if (next_ == end_ && !fill()) return false;
-    byte = static_cast<uint8_t>(*next_++);
-    return true;
-  }
-  // At most kPushbackSize bytes may wait.
-  void unreadByte(uint8_t byte) { pushback_[pendingCount_++] = byte; }
-
-  // True when a row ended by a line end was read into row; false when the
-  // input ended first, row then holding the cells that a separator
-  // completed (the cell in progress is dropped).
-  bool readRow(CsvRow& row);
-  // Characters of the last row that became '?' (UTF-8 files only).
-  int32_t replacedInRow() const { return replacedInRow_; }
-  // A read error other than the end of the file happened.
-  bool failed() const { return input_.failed(); }
+  size_t cellCount() const { return cells.size() + extraCells; }
+  // A line holding no byte but spaces: no cell of it was quoted.
+  bool isBlank() const { return blank_; }
 
  private:
-  void start();
-  bool fill();
-  // Appends the bytes up to the next one that the state machine must see.
-  void takeText(bool quoting);
-  bool readCells(CsvRow& row);
-  void endCell(CsvRow& row);
-  void storeCell(CsvRow& row, const char* text, size_t n);
-  bool takeWholeCell(CsvRow& row, bool& rowEnded);
-
-  static constexpr int kPushbackSize = 12;
-  static constexpr size_t kChunkSize = 64 * 1024;
-
-  InputFile input_;
-  // Read ahead from input_, so that runs of plain text are copied at once.
-  std::unique_ptr<char[]> chunk_;
-  const char* next_ = nullptr;
-  const char* end_ = nullptr;
-  uint8_t pushback_[kPushbackSize] = {};
-  int pendingCount_ = 0;
-  bool utf8_ = false;
-  int32_t replacedInRow_ = 0;
-  size_t cellsInRow_ = 0;
-  std::string cell_;
-  std::string decoded_;
+  friend class CsvReader;
+  struct Span {
+    size_t offset;
+    size_t size;
+    bool own;  // in text_, not in the reader's text
+  };
+  std::vector<Span> spans_;
+  std::string text_;
+  bool blank_ = false;
 };
+
+// The dialect:
+// - The first row decides the separator: the first ',', ';' or tab outside
+//   quotes in it; in that file the other two are ordinary text. A first row
+//   without any of them is one column and the separator is ','.
+// - Rows end at LF, CR LF, a lone CR or the end of the text.
+// - A double quote opens quoting only as the first character of a cell.
+//   Inside, two double quotes stand for one and a single one closes the
+//   quoting; whatever follows up to the separator is appended as it stands.
+//   A double quote elsewhere is an ordinary character. Nothing is trimmed.
+// Bytes are delivered as they are: the caller decides the encoding.
+class CsvReader {
+ public:
+  enum class Status { Row, End, OpenQuote };
+
+  // text must outlive the reader and the rows it fills. Cells of a row past
+  // maxCells are only counted.
+  explicit CsvReader(std::string_view text, size_t maxCells = SIZE_MAX);
+
+  // Row: a row was read into row. End: no byte was left. OpenQuote: a quote
+  // opened in this row is never closed; nothing more can be read.
+  Status readRow(CsvRow& row);
+
+  // ',' until the first row has decided otherwise.
+  char separator() const { return separator_; }
+  // Where the next row starts in the text.
+  size_t position() const { return next_; }
+
+ private:
+  // The end of the plain run from p: a separator, a line end or the end.
+  size_t runEnd(size_t p) const;
+  void decideSeparator(char c);
+  void addCell(CsvRow& row, size_t offset, size_t size, bool own) const;
+
+  std::string_view text_;
+  size_t maxCells_;
+  size_t next_ = 0;
+  char separator_ = ',';
+  bool separatorKnown_ = false;
+  // Bytes that end a plain run: the separator (all three candidates until
+  // one is chosen), CR and LF.
+  bool stops_[256] = {};
+};
+
+// Spaces and tabs only, or nothing: what a spreadsheet shows as empty.
+bool isEmptyCell(std::string_view cell);

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "foundation/log.h"
 #include "foundation/pointer_list.h"
-#include "model/bottle.h"
 #include "model/column_access.h"
 
 Language currentLanguage = French;
@@ -33,49 +31,58 @@ PointerList& table(Language language) {
   return language == English ? english : french;
 }
 
-// "Date<j>" or "Note<j>" with j in 0..126 written plainly; -1 otherwise.
-int32_t eventEntryOf(const TextString& name) {
-  const char* text = name.chars();
+// Base letters of U+00C0..U+00FF (Windows-1252 0xC0..0xFF); 0 where none.
+constexpr char kBaseLetters[] =
+    "aaaaaaaceeeeiiii"  // C0..CF
+    "\0nooooo\0ouuuuy\0s"  // D0..DF
+    "aaaaaaaceeeeiiii"  // E0..EF
+    "\0nooooo\0ouuuuy\0y";  // F0..FF
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// "date<j>" or "note<j>" (folded) with j in 0..126 written plainly; -1 otherwise.
+int32_t eventEntryOf(std::string_view name) {
   bool isNote;
-  if (std::strncmp(text, "Date", 4) == 0) {
+  if (name.starts_with("date")) {
     isNote = false;
-  } else if (std::strncmp(text, "Note", 4) == 0) {
+  } else if (name.starts_with("note")) {
     isNote = true;
   } else {
     return ColumnMap::kUnknown;
   }
-  const char* digits = text + 4;
-  const size_t n = std::strlen(digits);
+  const std::string_view digits = name.substr(4);
+  const size_t n = digits.size();
   if (n == 0 || n > 3 || (n > 1 && digits[0] == '0')) return ColumnMap::kUnknown;
   int32_t event = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (digits[i] < '0' || digits[i] > '9') return ColumnMap::kUnknown;
-    event = event * 10 + (digits[i] - '0');
+  for (const char digit : digits) {
+    if (digit < '0' || digit > '9') return ColumnMap::kUnknown;
+    event = event * 10 + (digit - '0');
   }
   if (event >= kMaxEventCells) return ColumnMap::kUnknown;
   return ColumnMap::eventEntry(event, isNote);
 }
 
-void warnQuantity(const TextString& cell, int8_t stored, int32_t recordNumber) {
-  const int64_t value = cellNumber(cell);
-  if (value < -128 || value > 127) {
-    logFormat("The quantity '%s' in the record #%d does not fit; %d is stored", cell.chars(),
-              recordNumber, stored);
-  }
-}
+struct FoldedNames {
+  std::string french[kColumnCount];
+  std::string english[kColumnCount];
+};
 
-// Parses a date cell as the purchase date is parsed, and warns when a
-// non-empty cell is not a real date within the handheld's years.
-PackedDate readDateCell(const TextString& cell, int32_t recordNumber) {
-  PackedDate date;
-  if (cell.empty()) return date;
-  PackedDate::Fields fields;
-  const bool parsed = date.parse(cell, &fields);
-  if (!parsed || fields.day < 1 || fields.day > 31 || fields.month < 1 || fields.month > 12 ||
-      fields.year < 1900 || fields.year > 2027) {
-    logFormat("The date '%s' in the record #%d is not a valid date", cell.chars(), recordNumber);
-  }
-  return date;
+const FoldedNames& foldedNames() {
+  static const FoldedNames names = [] {
+    FoldedNames folded;
+    for (int32_t i = 0; i < kColumnCount; ++i) {
+      folded.french[i] = foldHeaderName(kFrenchNames[i]);
+      folded.english[i] = foldHeaderName(kEnglishNames[i]);
+    }
+    return folded;
+  }();
+  return names;
 }
 
 }  // namespace
@@ -104,61 +111,68 @@ bool columnName(int32_t index, TextString& target) {
   return true;
 }
 
-int32_t mapHeader(const CsvRow& header, ColumnMap& map) {
+std::string foldHeaderName(std::string_view cell) {
+  constexpr std::string_view kMark("\xEF\xBB\xBF");
+  cell = trimmed(cell);
+  while (cell.starts_with(kMark)) cell = trimmed(cell.substr(kMark.size()));
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') {
+    cell = trimmed(cell.substr(1, cell.size() - 2));
+  }
+  std::string folded;
+  folded.reserve(cell.size());
+  for (size_t i = 0; i < cell.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(cell[i]);
+    const auto next = i + 1 < cell.size() ? static_cast<uint8_t>(cell[i + 1]) : 0;
+    const auto third = i + 2 < cell.size() ? static_cast<uint8_t>(cell[i + 2]) : 0;
+    if (byte >= 'A' && byte <= 'Z') {
+      folded.push_back(static_cast<char>(byte - 'A' + 'a'));
+    } else if (byte == 0xC3 && next >= 0x80 && next <= 0xBF && kBaseLetters[next - 0x80] != 0) {
+      folded.push_back(kBaseLetters[next - 0x80]);  // UTF-8 U+00C0..U+00FF
+      ++i;
+    } else if (byte == 0xE2 && next == 0x80 && (third == 0x98 || third == 0x99)) {
+      folded.push_back('\'');  // UTF-8 U+2018, U+2019
+      i += 2;
+    } else if (byte >= 0xC0 && kBaseLetters[byte - 0xC0] != 0) {
+      folded.push_back(kBaseLetters[byte - 0xC0]);
+    } else if (byte == 0x91 || byte == 0x92 || byte == '`') {
+      folded.push_back('\'');
+    } else {
+      folded.push_back(static_cast<char>(byte));
+    }
+  }
+  return folded;
+}
+
+int32_t findColumnInAnyLanguage(std::string_view cell) {
+  const std::string folded = foldHeaderName(cell);
+  const FoldedNames& names = foldedNames();
+  for (int32_t i = 0; i < kColumnCount; ++i) {
+    if (folded == names.french[i] || folded == names.english[i]) return i;
+  }
+  return -1;
+}
+
+int32_t mapHeader(const std::vector<std::string_view>& header, ColumnMap& map) {
   map = ColumnMap();
   map.entries.assign(header.size(), ColumnMap::kUnknown);
+  const FoldedNames& names = foldedNames();
   for (size_t i = 0; i < header.size(); ++i) {
-    int32_t entry = findColumn(header[i]);
+    const std::string folded = foldHeaderName(header[i]);
+    int32_t entry = ColumnMap::kUnknown;
+    for (int32_t column = 0; column < kColumnCount && entry < 0; ++column) {
+      const bool french = folded == names.french[column];
+      const bool english = folded == names.english[column];
+      if (!french && !english) continue;
+      entry = column;
+      if (french != english) ++(french ? map.frenchOnlyCells : map.englishOnlyCells);
+    }
     if (entry >= 0) {
       ++map.columnCells;
-    } else if ((entry = eventEntryOf(header[i])) != ColumnMap::kUnknown) {
+    } else if ((entry = eventEntryOf(folded)) != ColumnMap::kUnknown) {
       ++map.eventCells;
       map.highestEvent = std::max(map.highestEvent, ColumnMap::eventOf(entry));
-    } else {
-      logFormat("The column '%s' can not be found. Ignoring.", header[i].chars());
     }
     map.entries[i] = entry;
   }
-  return map.columnCells + map.eventCells;
-}
-
-bool addBottleFromRow(const CsvRow& row, PointerList& bottles, const ColumnMap& map,
-                      int32_t recordNumber) {
-  auto* bottle = new Bottle;
-  // Per event: the winning (rightmost) date and note cells.
-  const auto events = static_cast<size_t>(map.highestEvent + 1);
-  const TextString* eventDates[kMaxEventCells];
-  const TextString* eventNotes[kMaxEventCells];
-  std::fill_n(eventDates, events, nullptr);
-  std::fill_n(eventNotes, events, nullptr);
-
-  for (size_t i = 0; i < row.size(); ++i) {
-    const int32_t entry = map.entry(static_cast<int32_t>(i));
-    const TextString& cell = row[i];
-    if (entry == ColumnMap::kUnknown) continue;
-    if (ColumnMap::isEventEntry(entry)) {
-      auto& slot = ColumnMap::isNoteEntry(entry) ? eventNotes : eventDates;
-      slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &cell;
-      continue;
-    }
-    if (entry == kPurchaseDateColumn) {
-      bottle->purchaseDate = readDateCell(cell, recordNumber);
-      continue;
-    }
-    setColumn(*bottle, entry, cell);
-    if (entry == kQuantityColumn) warnQuantity(cell, bottle->quantity, recordNumber);
-  }
-
-  for (size_t j = 0; j < events; ++j) {
-    const TextString* date = eventDates[j];
-    const TextString* note = eventNotes[j];
-    if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
-    bottle->appendEvent(note != nullptr ? note->chars() : "");
-    if (date != nullptr) {
-      bottle->event(bottle->events.count() - 1)->date = readDateCell(*date, recordNumber);
-    }
-  }
-
-  bottles.add(bottle);
-  return true;
+  return map.recognised();
 }

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/text_string.h"
-
-class PointerList;
 
 enum Language : int32_t { French = 0, English = 1 };
 
@@ -45,25 +45,32 @@ class ColumnMap {
   int32_t entry(int32_t cell) const {
     return cell >= 0 && cell < size() ? entries[static_cast<size_t>(cell)] : kUnknown;
   }
+  int32_t recognised() const { return columnCells + eventCells; }
+  // Dates written with slashes read day first when the header is French.
+  bool looksFrench() const { return frenchOnlyCells > englishOnlyCells; }
+  bool looksEnglish() const { return englishOnlyCells > frenchOnlyCells; }
 
   std::vector<int32_t> entries;
   int32_t columnCells = 0;  // recognised cells that name a column
   int32_t eventCells = 0;   // recognised cells that carry an event
   int32_t highestEvent = -1;
+  // Cells whose name belongs to one language only ("Appelation", "Type" and
+  // "Region" are the same in both).
+  int32_t frenchOnlyCells = 0;
+  int32_t englishOnlyCells = 0;
 };
 
-using CsvRow = std::vector<TextString>;
+// A header cell as names are compared: a leading byte-order mark (UTF-8
+// bytes) and enclosing double quotes removed, spaces at both ends trimmed,
+// ASCII letters in lower case, accented Latin letters (Windows-1252 bytes or
+// UTF-8) as their base letter, and the quote marks of typewriters and
+// typesetters (’ ‘ `) as '. Other bytes stay as they are.
+std::string foldHeaderName(std::string_view cell);
 
-// Replaces map with one entry per header cell, logs "The column '%s' can not
-// be found. Ignoring." for each unknown cell, and returns the number of
-// recognised cells (columns and events).
-int32_t mapHeader(const CsvRow& header, ColumnMap& map);
+// The column that a header cell names in either language, or -1.
+int32_t findColumnInAnyLanguage(std::string_view cell);
 
-// Appends a new bottle made from row to bottles (which takes it over): cell i
-// goes to map entry i, left to right, so the rightmost of two cells for one
-// column wins. Events are appended in ascending number; a number whose date
-// and note cells are both empty adds none. Logs, for recordNumber, each
-// quantity that does not fit 8 bits and each date cell that is not a valid
-// date. The row must not have more cells than the map. Returns true.
-bool addBottleFromRow(const CsvRow& row, PointerList& bottles, const ColumnMap& map,
-                      int32_t recordNumber);
+// Replaces map with one entry per header cell, in either language whatever
+// the language in use, and returns the number of recognised cells (columns
+// and events). Logs nothing: unknown cells are those mapped to kUnknown.
+int32_t mapHeader(const std::vector<std::string_view>& header, ColumnMap& map);

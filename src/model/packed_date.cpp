@@ -63,7 +63,7 @@ void PackedDate::render(TextString& target) const {
   target.assign(work, sizeof work);
 }
 
-bool PackedDate::parse(const TextString& text, Fields* read) {
+bool PackedDate::parse(const TextString& text, Fields* read, SlashOrder order) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.chars());
   const unsigned char* end = p + text.size();
 
@@ -105,7 +105,10 @@ bool PackedDate::parse(const TextString& text, Fields* read) {
     fields.month = middleValue;
     fields.day = lastValue;
   } else {
-    if (firstMark == '/') {
+    fields.slashed = firstMark == '/';
+    fields.first = firstValue;
+    fields.second = middleValue;
+    if (fields.slashed && order == SlashOrder::MonthFirst) {
       fields.month = firstValue;
       fields.day = middleValue;
     } else {

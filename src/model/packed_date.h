@@ -34,11 +34,21 @@ class PackedDate {
     int32_t day = 0;
     int32_t month = 0;
     int32_t year = 0;  // after the two-digit century rule
+    // Written with slashes and not year first: the order of day and month
+    // is the reader's choice. first and second are the two numbers as written.
+    bool slashed = false;
+    int32_t first = 0;
+    int32_t second = 0;
   };
-  // Reads day.month.year, month/day/year, or year-month-day when the first
-  // field has exactly four digits. On false the date is unchanged. When
-  // `read` is given, a true result also fills it.
-  bool parse(const TextString& text, Fields* read = nullptr);
+  // How a date written with slashes is read: 12/25/98 or 25/12/98.
+  enum class SlashOrder : uint8_t { MonthFirst, DayFirst };
+
+  // Reads day.month.year, year-month-day when the first field has exactly
+  // four digits, and with slashes month/day/year or day/month/year as `order`
+  // says. On false the date is unchanged. When `read` is given, a true
+  // result also fills it.
+  bool parse(const TextString& text, Fields* read = nullptr,
+             SlashOrder order = SlashOrder::MonthFirst);
 
  private:
   uint16_t bits_ = 0;

@@ -130,13 +130,22 @@ Bottle* sampleBottle(const char* appellation, int events) {
   return bottle;
 }
 
-TEST_F(ConverterTest, EmptyCsvGivesAnEmptyDatabaseAtTheDerivedPath) {
-  write("cellar.csv", "");
+TEST_F(ConverterTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
+  write("cellar.csv", "Quantite\r\n");
   EXPECT_TRUE(csvToPdb("cellar.csv"));
-  EXPECT_EQ(sink_.lines, (Lines{"There is 0 fields in the Bottle definition", "OK, that's done."}));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 1 fields in the Bottle definition",
+                                "There was '0' bottles read from the CSV file", "OK, that's done."}));
   EXPECT_EQ(converter_.pdbPath.str(), path("cellar.pdb"));
   EXPECT_EQ(read("cellar.pdb").size(), 80u);
   EXPECT_TRUE(front_.shown.empty());
+}
+
+TEST_F(ConverterTest, EmptyCsvKeepsTheOldDatabase) {
+  write("cellar.csv", "");
+  write("cellar.pdb", "old bytes");
+  EXPECT_FALSE(csvToPdb("cellar.csv"));
+  EXPECT_EQ(sink_.lines, (Lines{"The CSV file is empty: nothing is written"}));
+  EXPECT_EQ(read("cellar.pdb"), "old bytes");
 }
 
 TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
@@ -144,21 +153,22 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
   header.insert(header.begin() + 5, "Vide");
   header.insert(header.begin() + 10, "Autre");
   ASSERT_EQ(header.size(), 20u);
-  const Lines twenty(20, "1");
   const Lines accepted = {"6",  "Pauillac", "Grand cru", "Rouge",  "1998",       "dropped",
                           "75cl", "Medoc", "2005",      "2020",   "dropped too", "****",
-                          "1er", "Latour", "Cabernet",  "25.12.1998", "Cave", "100"};
-  write("cellar.csv", csvLine(header) + csvLine(twenty) + csvLine(accepted) + "\r\n" +
+                          "1er", "Latour", "Cabernet",  "25.12.1998", "Cave", "100", "A1", "fine"};
+  const Lines eighteen(accepted.begin(), accepted.begin() + 18);
+  write("cellar.csv", csvLine(header) + csvLine(accepted) + csvLine(eighteen) + "\r\n" +
                           csvLine(accepted));
 
   EXPECT_TRUE(csvToPdb("cellar.csv", "out.pdb"));
   EXPECT_EQ(sink_.lines, (Lines{"The column 'Vide' can not be found. Ignoring.",
                                 "The column 'Autre' can not be found. Ignoring.",
                                 "There is 18 fields in the Bottle definition",
-                                "There is 20 values for the records #1 while waiting for 18",
-                                "There is 1 values for the records #3 while waiting for 18",
+                                "There is 18 values for the records #2 while waiting for 20",
+                                "There was '2' bottles read from the CSV file",
+                                "1 rows of the CSV file were left out",
                                 "OK, that's done."}));
-  EXPECT_EQ(converter_.recordNumber, 5);
+  EXPECT_EQ(converter_.leftOut, 1);
 
   PointerList bottles(releaseBottle, nullptr);
   loadPdb("out.pdb", bottles);
@@ -180,9 +190,8 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
   EXPECT_EQ(b.purchaseDate.day(), 25);
   EXPECT_EQ(b.purchasePlace.str(), "Cave");
   EXPECT_EQ(b.price.str(), "100");
-  // The columns named at positions 18 and 19 get nothing from an 18-cell row.
-  EXPECT_EQ(b.rack.str(), "");
-  EXPECT_EQ(b.note.str(), "");
+  EXPECT_EQ(b.rack.str(), "A1");
+  EXPECT_EQ(b.note.str(), "fine");
 }
 
 TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
@@ -196,7 +205,8 @@ TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
                                 "The column 'B' can not be found. Ignoring.",
                                 "The column 'Date' can not be found. Ignoring.",
                                 "The column 'Note00' can not be found. Ignoring.",
-                                "There is 18 fields in the Bottle definition", "OK, that's done."}));
+                                "There is 18 fields in the Bottle definition",
+                                "There was '2' bottles read from the CSV file", "OK, that's done."}));
   PointerList bottles(releaseBottle, nullptr);
   loadPdb("cellar.pdb", bottles);
   EXPECT_EQ(bottles.count(), 2);
@@ -206,7 +216,7 @@ TEST_F(ConverterTest, PressingTwiceGivesTheSameLines) {
   write("cellar.csv", "Quantite,Vide\r\n1\r\n");
   ASSERT_TRUE(csvToPdb("cellar.csv"));
   const Lines first = sink_.lines;
-  ASSERT_EQ(first.size(), 3u);
+  ASSERT_EQ(first.size(), 4u);
   // The derived path went into the field only; the control stays empty.
   EXPECT_TRUE(front_.pdbControl.empty());
   ASSERT_TRUE(converter_.convertCsvToPdb());
@@ -275,7 +285,8 @@ TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
   ASSERT_TRUE(csvToPdb("events.csv", "back.pdb"));
   EXPECT_EQ(sink_.lines, (Lines{"There is 22 fields in the Bottle definition",
                                 "There is 2 values for the records #4 while waiting for 22",
-                                "OK, that's done."}));
+                                "There was '3' bottles read from the CSV file",
+                                "1 rows of the CSV file were left out", "OK, that's done."}));
   PointerList back(releaseBottle, nullptr);
   loadPdb("back.pdb", back);
   ASSERT_EQ(back.count(), 3);
@@ -295,7 +306,8 @@ TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
         "Appelation,Note1,Date1,Note0,Date2,Note2,Date3,Note3,Note2\r\n"
         "Cahors,second,1.2.2003,first,,lost,,,kept\r\n");
   ASSERT_TRUE(csvToPdb("cellar.csv"));
-  EXPECT_EQ(sink_.lines, (Lines{"There is 9 fields in the Bottle definition", "OK, that's done."}));
+  EXPECT_EQ(sink_.lines, (Lines{"There is 9 fields in the Bottle definition",
+                                "There was '1' bottles read from the CSV file", "OK, that's done."}));
   PointerList bottles(releaseBottle, nullptr);
   loadPdb("cellar.pdb", bottles);
   ASSERT_EQ(bottles.count(), 1);
@@ -323,7 +335,9 @@ TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
                    "The date '1.13.2000' in the record #1 is not a valid date",
                    "The date '0.5.2000' in the record #1 is not a valid date",
                    "The quantity '-129' in the record #2 does not fit; 127 is stored",
-                   "The date '1.1.2030' in the record #2 is not a valid date", "OK, that's done."}));
+                   "The date '1.1.2030' in the record #2 is not a valid date",
+                   "There was '3' bottles read from the CSV file", "OK, that's done."}));
+  EXPECT_TRUE(converter_.valuesChanged);
   PointerList bottles(releaseBottle, nullptr);
   loadPdb("cellar.pdb", bottles);
   ASSERT_EQ(bottles.count(), 3);
@@ -346,7 +360,8 @@ TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
                                 "There is 3 fields in the Bottle definition",
                                 "The record #2 holds characters that the handheld can not "
                                 "show; they are stored as '?'",
-                                "OK, that's done."}));
+                                "There was '3' bottles read from the CSV file", "OK, that's done."}));
+  EXPECT_TRUE(converter_.valuesChanged);
   PointerList bottles(releaseBottle, nullptr);
   loadPdb("cellar.pdb", bottles);
   ASSERT_EQ(bottles.count(), 3);
@@ -408,7 +423,8 @@ TEST_F(ConverterTest, CsvToPdbFailures) {
     Lines lines;
     Lines shown;
   };
-  const Lines kRead = {"There is 1 fields in the Bottle definition"};
+  const Lines kRead = {"There is 1 fields in the Bottle definition",
+                       "There was '1' bottles read from the CSV file"};
   auto then = [&](std::initializer_list<std::string> more) {
     Lines lines = kRead;
     lines.insert(lines.end(), more);
@@ -442,8 +458,7 @@ TEST_F(ConverterTest, TooManyBottlesForOneDatabase) {
   write("cellar.csv", csv);
   EXPECT_FALSE(csvToPdb("cellar.csv"));
   EXPECT_EQ(sink_.lines, (Lines{"There is 1 fields in the Bottle definition",
-                                "Too many bottles (32768) for a PDB file: at most 32767",
-                                "Can't create the PDB file"}));
+                                "Too many bottles (32768) for a PDB file: at most 32767"}));
   EXPECT_FALSE(exists("cellar.pdb"));
 }
 

@@ -111,7 +111,8 @@ TEST(Cli, BothDirectionsInBothLanguages) {
     EXPECT_EQ(toPdb.exitCode, 0) << c.header;
     EXPECT_TRUE(toPdb.allPrefixed) << toPdb.out;
     EXPECT_EQ(toPdb.messages,
-              (Lines{"There is 3 fields in the Bottle definition", "OK, that's done."}));
+              (Lines{"There is 3 fields in the Bottle definition",
+                     "There was '2' bottles read from the CSV file", "OK, that's done."}));
     EXPECT_EQ(toPdb.err, "");
     EXPECT_EQ(countRecords(folder / "cellar.pdb"), 2);
 
@@ -133,17 +134,15 @@ TEST(Cli, BothDirectionsInBothLanguages) {
   }
 }
 
-TEST(Cli, HeaderInTheOtherLanguageIsNotRecognised) {
+TEST(Cli, HeaderInTheOtherLanguageIsRecognised) {
   cli::ScratchFolder folder;
   writeFile(folder / "cellar.csv", "Quantite,Region,Millesime\r\n6,Medoc,1998\r\n");
   const cli::Result run = runCli({"csv2pdb", "--lang", "en", folder / "cellar.csv"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.messages, (Lines{"The column 'Quantite' can not be found. Ignoring.",
-                                 "The column 'Millesime' can not be found. Ignoring.",
-                                 "There is 1 fields in the Bottle definition",
-                                 "There is 3 values for the records #1 while waiting for 1",
+  EXPECT_EQ(run.messages, (Lines{"There is 3 fields in the Bottle definition",
+                                 "There was '1' bottles read from the CSV file",
                                  "OK, that's done."}));
-  EXPECT_EQ(countRecords(folder / "cellar.pdb"), 0);
+  EXPECT_EQ(countRecords(folder / "cellar.pdb"), 1);
 }
 
 TEST(Cli, CsvImportEdgeCases) {
@@ -154,7 +153,6 @@ TEST(Cli, CsvImportEdgeCases) {
     int32_t records;
   };
   const Case cases[] = {
-      {"empty file", "", {"There is 0 fields in the Bottle definition", "OK, that's done."}, 0},
       {"unknown cells, rows left out, blank lines",
        "Quantite,Vide,Appelation,Autre\r\n"
        "1,Graves\r\n"
@@ -166,19 +164,21 @@ TEST(Cli, CsvImportEdgeCases) {
        {"The column 'Vide' can not be found. Ignoring.",
         "The column 'Autre' can not be found. Ignoring.",
         "There is 2 fields in the Bottle definition",
-        "There is 4 values for the records #2 while waiting for 2",
-        "There is 1 values for the records #3 while waiting for 2",
-        "There is 1 values for the records #4 while waiting for 2", "OK, that's done."},
-       2},
-      // The cell that no line end completes is dropped.
+        "There is 2 values for the records #1 while waiting for 4",
+        "There is 2 values for the records #5 while waiting for 4",
+        "There is 2 values for the records #6 while waiting for 4",
+        "There was '1' bottles read from the CSV file",
+        "3 rows of the CSV file were left out", "OK, that's done."},
+       1},
       {"header without a line end", "Quantite,Appelation",
-       {"There is 1 fields in the Bottle definition", "OK, that's done."}, 0},
+       {"There is 2 fields in the Bottle definition",
+        "There was '0' bottles read from the CSV file", "OK, that's done."}, 0},
   };
   for (const Case& c : cases) {
     cli::ScratchFolder folder;
     writeFile(folder / "in.csv", c.csv);
     const cli::Result run = runCli({"csv2pdb", folder / "in.csv"});
-    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_EQ(run.exitCode, c.messages.size() > 4 ? 3 : 0) << c.name;
     EXPECT_TRUE(run.allPrefixed) << run.out;
     EXPECT_EQ(run.messages, c.messages) << c.name;
     EXPECT_EQ(countRecords(folder / "in.pdb"), c.records) << c.name;
@@ -187,7 +187,7 @@ TEST(Cli, CsvImportEdgeCases) {
 
 TEST(Cli, ZeroRecordDatabaseGivesTheHeaderAlone) {
   cli::ScratchFolder folder;
-  writeFile(folder / "empty.csv", "");
+  writeFile(folder / "empty.csv", "Quantite\r\n");
   ASSERT_EQ(runCli({"csv2pdb", folder / "empty.csv", folder / "empty.pdb"}).exitCode, 0);
   EXPECT_EQ(readFile(folder / "empty.pdb").size(), 80u);
   const cli::Result run = runCli({"pdb2csv", folder / "empty.pdb", folder / "out.csv"});
@@ -226,7 +226,8 @@ TEST(Cli, FailuresExitWithOne) {
       {{"pdb2csv", folder / "good.pdb", folder / "good.pdb"},
        {"The output file is the input file"}, ""},
       {{"csv2pdb", folder / "cellar.csv", folder / "no/such/folder.pdb"},
-       {"There is 1 fields in the Bottle definition", "Can't create the PDB file"}, ""},
+       {"There is 1 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
+        "Can't create the PDB file"}, ""},
       {{"pdb2csv", folder / "missing.pdb", folder / "old.txt"}, {kAbort}, ""},
       {{"pdb2csv", folder / "folder", folder / "old.txt"}, {kAbort}, ""},
       {{"pdb2csv", folder / "type.pdb", folder / "old.txt"},
@@ -262,6 +263,7 @@ TEST(Cli, FailedWriteLeavesTheOldOutput) {
   const cli::Result toPdb = runCli({"csv2pdb", folder / "big.csv", folder / "old.pdb"}, small);
   EXPECT_EQ(toPdb.exitCode, 1);
   EXPECT_EQ(toPdb.messages, (Lines{"There is 2 fields in the Bottle definition",
+                                   "There was '200' bottles read from the CSV file",
                                    "Error while writing the PDB file",
                                    "Can't create the PDB file"}));
   const cli::Result toCsv = runCli({"pdb2csv", folder / "big.pdb", folder / "old.txt"}, small);
@@ -297,7 +299,8 @@ TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
 
     const cli::Result back = runCli({"csv2pdb", folder / "a.csv", folder / "b.pdb"});
     EXPECT_EQ(back.exitCode, 0);
-    Lines expected = {"There is 22 fields in the Bottle definition", "OK, that's done."};
+    Lines expected = {"There is 22 fields in the Bottle definition",
+                      "There was '5' bottles read from the CSV file", "OK, that's done."};
     if (!mode.empty()) expected.insert(expected.begin(), "The CSV file is read as UTF-8");
     EXPECT_EQ(back.messages, expected);
     EXPECT_EQ(readFile(folder / "b.pdb"), readFile(folder / "a.pdb"));

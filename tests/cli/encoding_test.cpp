@@ -79,7 +79,8 @@ TEST(Encoding, Utf8CsvGivesTheHandheldsBytes) {
   writeFile(folder / "cp1252.csv", windows1252);
   const cli::Result plain = runCli({"csv2pdb", folder / "cp1252.csv"});
   ASSERT_EQ(plain.messages,
-            (Lines{"There is 3 fields in the Bottle definition", "OK, that's done."}));
+            (Lines{"There is 3 fields in the Bottle definition",
+                   "There was '2' bottles read from the CSV file", "OK, that's done."}));
   EXPECT_EQ(textFields(folder / "cp1252.pdb")[7], "\xE9 \xE8 \xE0 \xE7 \x9C \x80");
 
   for (const std::string& mark : {std::string(), kBom}) {
@@ -88,6 +89,7 @@ TEST(Encoding, Utf8CsvGivesTheHandheldsBytes) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.messages, (Lines{"The CSV file is read as UTF-8",
                                    "There is 3 fields in the Bottle definition",
+                                   "There was '2' bottles read from the CSV file",
                                    "OK, that's done."}));
     EXPECT_EQ(readFile(folder / "utf8.pdb"), readFile(folder / "cp1252.pdb"));
   }
@@ -106,14 +108,15 @@ TEST(Encoding, CharactersOutsideWindows1252BecomeQuestionMarks) {
             "Graves,?? ??,\xE9t\xE9\r\n"
             "Cahors,Cl\xE9ment,\x97\r\n");
   const cli::Result run = runCli({"csv2pdb", folder / "utf8.csv"});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 3) << "'?' characters change the values";
   const std::string kWarning = "holds characters that the handheld can not show; they are stored as '?'";
   EXPECT_EQ(run.messages, (Lines{"The CSV file is read as UTF-8",
                                  "There is 3 fields in the Bottle definition",
                                  "The record #1 " + kWarning, "The record #2 " + kWarning,
+                                 "There was '3' bottles read from the CSV file",
                                  "OK, that's done."}));
   const cli::Result reference = runCli({"csv2pdb", folder / "expected.csv"});
-  ASSERT_EQ(reference.messages.size(), 2u);
+  ASSERT_EQ(reference.messages.size(), 3u);
   EXPECT_EQ(readFile(folder / "utf8.pdb"), readFile(folder / "expected.pdb"));
 }
 

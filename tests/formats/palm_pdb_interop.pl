@@ -132,7 +132,8 @@ sub spit {
 
     my $messages = `'$tool' write '$dir/bottles.csv' '$dir/ours.pdb' 2>&1`;
     is($?, 0, 'pdb_tool write succeeds');
-    is($messages, '', 'writing logs nothing');
+    is(join('', grep { !/^There (is \d+ fields|was '\d+' bottles read)/ } split /^/, $messages),
+       '', 'writing warns of nothing');
 
     my $pdb = Palm::PDB->new;
     ok(defined eval { $pdb->Load("$dir/ours.pdb") }, 'Palm::PDB loads our file')

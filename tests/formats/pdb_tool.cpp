@@ -1,6 +1,6 @@
 // Test helper for the Palm::PDB check: makes a PDB file from a CSV file with our writer, and lists a PDB file's bottles with our reader.
 //
-//   pdb_tool write CSV_FILE PDB_FILE   English header; rows go through addBottleFromRow
+//   pdb_tool write CSV_FILE PDB_FILE   rows go through the import
 //   pdb_tool dump PDB_FILE             one line per bottle, fields separated by tabs:
 //     quantity vintage drinkFrom drinkTo purchaseDateBits, the 13 texts in record
 //     order, then dateBits and note of each event
@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/csv_reader.h"
+#include "formats/csv_import.h"
 #include "formats/pdb_header.h"
+#include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/pointer_list.h"
 #include "foundation/text_string.h"
@@ -31,17 +32,11 @@ class StandardError : public LogSink {
 };
 
 int writePdb(const char* csvPath, const char* pdbPath) {
-  CsvReader reader;
-  if (!reader.open(csvPath)) return 1;
-  CsvRow row;
-  if (!reader.readRow(row)) return 1;
-  ColumnMap map;
-  const int32_t recognised = mapHeader(row, map);
+  FileView file;
+  if (!file.open(csvPath)) return 1;
   PointerList bottles(releaseBottle, nullptr);
-  for (int32_t number = 1; reader.readRow(row); ++number) {
-    if (static_cast<int32_t>(row.size()) != recognised) return 1;
-    addBottleFromRow(row, bottles, map, number);
-  }
+  CsvImportReport report;
+  if (!importCsv(file.bytes(), English, bottles, report) || report.rowsLeftOut > 0) return 1;
   PdbHeader header;
   return header.writeBottles(bottles, TextString(pdbPath)) ? 0 : 1;
 }

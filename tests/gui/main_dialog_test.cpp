@@ -221,7 +221,9 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
   press("csvToPdbButton");
   EXPECT_EQ(
       lines(dialog),
-      withPrefix({"OK, that's done.", "There is 2 values for the records #2 while waiting for 3",
+      withPrefix({"OK, that's done.", "1 rows of the CSV file were left out",
+                  "There was '2' bottles read from the CSV file",
+                  "There is 2 values for the records #2 while waiting for 4",
                   "There is 3 fields in the Bottle definition",
                   QString::fromUtf8("The column 'Annee' can not be found. Ignoring.")}));
   ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
@@ -238,15 +240,15 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
 
 TEST_F(MainDialogTest, LinesShowTheHandheldsBytesAsTheirCharacters) {
   write("accents.csv",
-        "Quantit\xE9,Ann\xE9"
+        "C\xF4t\xE9,Ann\xE9"
         "e \x80\r\n");
   pdbEdit()->setText(path("accents.pdb"));
   csvEdit()->setText(path("accents.csv"));
   press("csvToPdbButton");
-  ASSERT_EQ(dialog.messages().rowCount(), 4);
-  EXPECT_EQ(dialog.messages().line(3),
-            logPrefix() + QString::fromUtf8("The column 'Quantité' can not be found. Ignoring."));
+  ASSERT_EQ(dialog.messages().rowCount(), 3);
   EXPECT_EQ(dialog.messages().line(2),
+            logPrefix() + QString::fromUtf8("The column 'Côté' can not be found. Ignoring."));
+  EXPECT_EQ(dialog.messages().line(1),
             logPrefix() + QString::fromUtf8("The column 'Année €' can not be found. Ignoring."));
 }
 

@@ -1,0 +1,378 @@
+// The CSV import: encoding, header, row rules, dates with slashes, limits and the messages that tell them.
+#include "csv_import.h"
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "foundation/pointer_list.h"
+#include "foundation/text_string.h"
+#include "foundation/utf16.h"
+#include "foundation/windows1252.h"
+#include "formats/bottle_record.h"
+#include "formats/csv_reader.h"
+#include "formats/pdb_header.h"
+#include "model/bottle.h"
+#include "model/column_access.h"
+
+namespace {
+
+enum class Encoding { Windows1252, Utf8, Utf16 };
+
+std::string formatted(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* pattern, ...) {
+  TextString text;
+  va_list args;
+  va_start(args, pattern);
+  vformat(text, pattern, args);
+  va_end(args);
+  return text.str();
+}
+
+// The record of a bottle whose texts are all empty.
+constexpr int32_t kEmptyRecordSize = 24;
+
+bool isDateEntry(int32_t entry) {
+  return entry == kPurchaseDateColumn ||
+         (ColumnMap::isEventEntry(entry) && !ColumnMap::isNoteEntry(entry));
+}
+
+// Cells as the handheld stores them: Windows-1252 bytes, up to a NUL.
+class CellDecoder {
+ public:
+  explicit CellDecoder(Encoding encoding) : utf8_(encoding != Encoding::Windows1252) {}
+
+  // Valid until the next call; adds the characters that became '?' to replaced.
+  const TextString& decode(std::string_view cell, int32_t& replaced) {
+    if (utf8_) {
+      bytes_.clear();
+      replaced += static_cast<int32_t>(utf8ToWindows1252(cell.data(), cell.size(), bytes_));
+      text_.assign(bytes_.data(), bytes_.size());
+    } else {
+      text_.assign(cell.data(), cell.size());
+    }
+    return text_;
+  }
+
+ private:
+  bool utf8_;
+  std::string bytes_;
+  TextString text_;
+};
+
+enum class RowKind { Blank, Empty, Refused, Taken };
+
+// Data rows are read with the header's cell count as the reader's limit, so
+// cells past it are the extra ones.
+RowKind classify(const CsvRow& row, const ColumnMap& map) {
+  if (row.isBlank()) return RowKind::Blank;
+  bool empty = row.extraCellsEmpty;
+  for (const std::string_view cell : row.cells) empty = empty && isEmptyCell(cell);
+  if (empty) return RowKind::Empty;
+  const auto headerCells = static_cast<size_t>(map.size());
+  if (row.cellCount() >= headerCells) {
+    return row.extraCellsEmpty ? RowKind::Taken : RowKind::Refused;
+  }
+  // A row may stop before cells that fill nothing or only carry events.
+  for (size_t i = row.cellCount(); i < headerCells; ++i) {
+    const int32_t entry = map.entry(static_cast<int32_t>(i));
+    if (entry != ColumnMap::kUnknown && !ColumnMap::isEventEntry(entry)) return RowKind::Refused;
+  }
+  return RowKind::Taken;
+}
+
+// The first row that is not a blank line.
+CsvReader::Status readHeader(CsvReader& reader, CsvRow& row) {
+  for (;;) {
+    const CsvReader::Status status = reader.readRow(row);
+    if (status != CsvReader::Status::Row || !row.isBlank()) return status;
+  }
+}
+
+// What the first pass learns of the whole file before anything is logged.
+struct Scan {
+  std::string failure;  // why the file can't give a cellar; empty when it can
+  bool headerRead = false;
+  bool headerMapped = false;  // and at least one of its cells is known
+  ColumnMap map;
+  std::vector<std::string_view> header;
+  int32_t rowsWithContent = 0;
+  int32_t rowsTaken = 0;
+  bool slashDates = false;
+  bool firstAbove12 = false;
+  bool secondAbove12 = false;
+  size_t scannedEnd = 0;  // bytes of text looked at, for the encoding
+};
+
+void noteSlashDate(std::string_view cell, Scan& scan) {
+  if (cell.find('/') == std::string_view::npos) return;
+  const TextString text(std::string(cell).c_str());
+  PackedDate date;
+  PackedDate::Fields fields;
+  if (!date.parse(text, &fields) || !fields.slashed) return;
+  scan.slashDates = true;
+  if (fields.first > 12) scan.firstAbove12 = true;
+  if (fields.second > 12) scan.secondAbove12 = true;
+}
+
+void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
+  CsvReader reader(text, kMaxHeaderCells + 1);
+  const CsvReader::Status headerStatus = readHeader(reader, row);
+  scan.scannedEnd = reader.position();
+  if (headerStatus == CsvReader::Status::End) {
+    scan.failure = "The CSV file is empty: nothing is written";
+    return;
+  }
+  if (headerStatus == CsvReader::Status::OpenQuote) {
+    scan.failure = "The header of the CSV file opens a quote that is never closed";
+    return;
+  }
+  if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
+    scan.failure = formatted("The header of the CSV file has too many cells (%zu)", row.cellCount());
+    return;
+  }
+  scan.headerRead = true;
+  scan.header = row.cells;
+  if (mapHeader(scan.header, scan.map) == 0) {
+    scan.failure = "No column of the CSV file is known: nothing is written";
+    return;
+  }
+  scan.headerMapped = true;
+
+  CsvRow dataRow;
+  reader = CsvReader(text.substr(reader.position()), scan.header.size());
+  const size_t base = scan.scannedEnd;
+  for (int32_t recordNumber = 1;; ++recordNumber) {
+    const CsvReader::Status status = reader.readRow(dataRow);
+    scan.scannedEnd = base + reader.position();
+    if (status == CsvReader::Status::End) break;
+    if (status == CsvReader::Status::OpenQuote) {
+      scan.failure = formatted("The record #%d opens a quote that is never closed", recordNumber);
+      return;
+    }
+    const RowKind kind = classify(dataRow, scan.map);
+    if (kind == RowKind::Blank || kind == RowKind::Empty) continue;
+    ++scan.rowsWithContent;
+    if (kind != RowKind::Taken) continue;
+    if (++scan.rowsTaken > kMaxRecords) {
+      scan.failure = formatted("Too many bottles (%d) for a PDB file: at most %d", scan.rowsTaken,
+                               kMaxRecords);
+      return;
+    }
+    for (size_t i = 0; i < dataRow.cells.size(); ++i) {
+      const std::string_view cell = dataRow.cells[i];
+      const int32_t entry = scan.map.entry(static_cast<int32_t>(i));
+      if (entry == ColumnMap::kUnknown) continue;
+      // Refused as soon as it is seen, before anything is stored.
+      if (cell.size() > static_cast<size_t>(kMaxRecordSize)) {
+        scan.failure = formatted(
+            "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
+            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(), kMaxRecordSize);
+        return;
+      }
+      if (isDateEntry(entry)) noteSlashDate(cell, scan);
+    }
+  }
+}
+
+class BottleBuilder {
+ public:
+  BottleBuilder(const ColumnMap& map, Encoding encoding, PackedDate::SlashOrder order,
+                std::vector<std::string>& messages)
+      : map_(map), decoder_(encoding), order_(order), messages_(messages) {}
+
+  // A new bottle from a taken row; `changed` is set when a value could not
+  // be stored as written.
+  Bottle* build(const CsvRow& row, int32_t recordNumber, bool& changed) {
+    auto* bottle = new Bottle;
+    int32_t replaced = 0;
+    const auto events = static_cast<size_t>(map_.highestEvent + 1);
+    // Per event: the winning (rightmost) date and note cells.
+    const std::string_view* eventDates[kMaxEventCells];
+    const std::string_view* eventNotes[kMaxEventCells];
+    for (size_t j = 0; j < events; ++j) eventDates[j] = eventNotes[j] = nullptr;
+
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const int32_t entry = map_.entry(static_cast<int32_t>(i));
+      if (entry == ColumnMap::kUnknown) continue;
+      if (ColumnMap::isEventEntry(entry)) {
+        auto& slot = ColumnMap::isNoteEntry(entry) ? eventNotes : eventDates;
+        slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[i];
+        continue;
+      }
+      const TextString& cell = decoder_.decode(row.cells[i], replaced);
+      if (entry == kPurchaseDateColumn) {
+        bottle->purchaseDate = readDate(cell, recordNumber, changed);
+        continue;
+      }
+      setColumn(*bottle, entry, cell);
+      if (entry == kQuantityColumn) checkQuantity(cell, bottle->quantity, recordNumber, changed);
+    }
+
+    for (size_t j = 0; j < events; ++j) {
+      const std::string_view* date = eventDates[j];
+      const std::string_view* note = eventNotes[j];
+      if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
+      bottle->appendEvent(note != nullptr ? decoder_.decode(*note, replaced).chars() : "");
+      if (date != nullptr) {
+        bottle->event(bottle->events.count() - 1)->date =
+            readDate(decoder_.decode(*date, replaced), recordNumber, changed);
+      }
+    }
+
+    if (replaced > 0) {
+      changed = true;
+      messages_.push_back(formatted(
+          "The record #%d holds characters that the handheld can not show; they are stored as '?'",
+          recordNumber));
+    }
+    return bottle;
+  }
+
+ private:
+  void checkQuantity(const TextString& cell, int8_t stored, int32_t recordNumber, bool& changed) {
+    const int64_t value = cellNumber(cell);
+    if (value >= -128 && value <= 127) return;
+    changed = true;
+    messages_.push_back(formatted("The quantity '%s' in the record #%d does not fit; %d is stored",
+                                  cell.chars(), recordNumber, stored));
+  }
+
+  // Parses a date cell as the purchase date is parsed, and warns when a
+  // non-empty cell is not a real date within the handheld's years.
+  PackedDate readDate(const TextString& cell, int32_t recordNumber, bool& changed) {
+    PackedDate date;
+    if (cell.empty()) return date;
+    PackedDate::Fields fields;
+    const bool parsed = date.parse(cell, &fields, order_);
+    if (!parsed || fields.day < 1 || fields.day > 31 || fields.month < 1 || fields.month > 12 ||
+        fields.year < 1900 || fields.year > 2027) {
+      changed = true;
+      messages_.push_back(formatted("The date '%s' in the record #%d is not a valid date",
+                                    cell.chars(), recordNumber));
+    }
+    return date;
+  }
+
+  const ColumnMap& map_;
+  CellDecoder decoder_;
+  PackedDate::SlashOrder order_;
+  std::vector<std::string>& messages_;
+};
+
+PackedDate::SlashOrder slashOrderOf(const Scan& scan, Language language) {
+  using Order = PackedDate::SlashOrder;
+  if (scan.firstAbove12 && !scan.secondAbove12) return Order::DayFirst;
+  if (scan.secondAbove12 && !scan.firstAbove12) return Order::MonthFirst;
+  if (scan.map.looksFrench()) return Order::DayFirst;
+  if (scan.map.looksEnglish()) return Order::MonthFirst;
+  return language == French ? Order::DayFirst : Order::MonthFirst;
+}
+
+void logHeader(const Scan& scan, Encoding encoding) {
+  CellDecoder decoder(encoding);
+  for (size_t i = 0; i < scan.header.size(); ++i) {
+    if (scan.map.entry(static_cast<int32_t>(i)) != ColumnMap::kUnknown) continue;
+    int32_t replaced = 0;
+    logFormat("The column '%s' can not be found. Ignoring.",
+              decoder.decode(scan.header[i], replaced).chars());
+  }
+}
+
+}  // namespace
+
+bool importCsv(std::string_view bytes, Language language, PointerList& bottles,
+               CsvImportReport& report) {
+  report = CsvImportReport();
+  std::string_view text = bytes;
+  std::string fromUtf16;
+  Encoding encoding = Encoding::Windows1252;
+  bool utf8Mark = false;
+  if (const Utf16Order order = utf16OrderOf(bytes.data(), bytes.size()); order != Utf16Order::None) {
+    appendUtf16AsUtf8(fromUtf16, bytes.data() + 2, bytes.size() - 2, order);
+    text = fromUtf16;
+    encoding = Encoding::Utf16;
+  } else if (bytes.starts_with(std::string_view(reinterpret_cast<const char*>(kUtf8ByteOrderMark),
+                                                sizeof kUtf8ByteOrderMark))) {
+    text.remove_prefix(sizeof kUtf8ByteOrderMark);
+    utf8Mark = true;
+  }
+
+  CsvRow row;
+  Scan scan;
+  scanFile(text, row, scan);
+  if (encoding == Encoding::Windows1252) {
+    const Utf8Check check = checkUtf8(text.data(), scan.scannedEnd);
+    if (check.valid && (utf8Mark || check.hasMultiByte)) encoding = Encoding::Utf8;
+  }
+  if (encoding == Encoding::Utf8) logMessage("The CSV file is read as UTF-8");
+  if (encoding == Encoding::Utf16) logMessage("The CSV file is read as UTF-16");
+  if (scan.headerRead) logHeader(scan, encoding);
+  if (scan.headerMapped) {
+    logFormat("There is %d fields in the Bottle definition", scan.map.recognised());
+  }
+  if (!scan.failure.empty()) {
+    logMessage(scan.failure.c_str());
+    return false;
+  }
+  const PackedDate::SlashOrder order = slashOrderOf(scan, language);
+  if (scan.slashDates) {
+    logMessage(order == PackedDate::SlashOrder::DayFirst
+                   ? "Dates written with slashes are read day first"
+                   : "Dates written with slashes are read month first");
+  }
+
+  // The second pass builds the bottles; its messages wait until the whole
+  // file is known to give a cellar.
+  std::vector<std::string> messages;
+  BottleBuilder builder(scan.map, encoding, order, messages);
+  CsvReader reader(text, static_cast<size_t>(kMaxHeaderCells) + 1);
+  readHeader(reader, row);
+  reader = CsvReader(text.substr(reader.position()), scan.header.size());
+  std::string failure;
+  for (int32_t recordNumber = 1; reader.readRow(row) == CsvReader::Status::Row; ++recordNumber) {
+    switch (classify(row, scan.map)) {
+      case RowKind::Blank:
+        break;
+      case RowKind::Empty:
+        messages.push_back(formatted("The record #%d is empty. Ignoring.", recordNumber));
+        break;
+      case RowKind::Refused:
+        ++report.rowsLeftOut;
+        messages.push_back(formatted("There is %zu values for the records #%d while waiting for %d",
+                                     row.cellCount(), recordNumber, scan.map.size()));
+        break;
+      case RowKind::Taken: {
+        Bottle* bottle = builder.build(row, recordNumber, report.valuesChanged);
+        bottles.add(bottle);
+        const int32_t size = packedSize(*bottle);
+        if (size > kMaxRecordSize) {
+          failure = formatted(
+              "The bottle of the record #%d is too large for the handheld (%d bytes, at most %d)",
+              recordNumber, size, kMaxRecordSize);
+        }
+        break;
+      }
+    }
+    if (!failure.empty()) break;
+  }
+  if (failure.empty() && bottles.count() == 0 && scan.rowsWithContent > 0) {
+    failure = "No row of the CSV file could be read: nothing is written";
+    for (const std::string& message : messages) logMessage(message.c_str());
+    messages.clear();
+  }
+  if (!failure.empty()) {
+    logMessage(failure.c_str());
+    bottles.clear();
+    report = CsvImportReport();
+    return false;
+  }
+  for (const std::string& message : messages) logMessage(message.c_str());
+  report.bottlesRead = bottles.count();
+  logFormat("There was '%d' bottles read from the CSV file", report.bottlesRead);
+  if (report.rowsLeftOut > 0) {
+    logFormat("%d rows of the CSV file were left out", report.rowsLeftOut);
+  }
+  return true;
+}

@@ -1,0 +1,61 @@
+// UTF-16 to UTF-8, surrogate pairs included.
+#include "utf16.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+Utf16Order utf16OrderOf(const char* bytes, size_t n) {
+  if (n < 2) return Utf16Order::None;
+  const auto b0 = static_cast<uint8_t>(bytes[0]);
+  const auto b1 = static_cast<uint8_t>(bytes[1]);
+  if (b0 == 0xFF && b1 == 0xFE) return Utf16Order::LittleEndian;
+  if (b0 == 0xFE && b1 == 0xFF) return Utf16Order::BigEndian;
+  return Utf16Order::None;
+}
+
+void appendUtf16AsUtf8(std::string& out, const char* bytes, size_t n, Utf16Order order) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes);
+  const bool big = order == Utf16Order::BigEndian;
+  auto unit = [&](size_t i) -> char32_t {
+    return big ? static_cast<char32_t>(p[i] << 8 | p[i + 1])
+               : static_cast<char32_t>(p[i + 1] << 8 | p[i]);
+  };
+  out.reserve(out.size() + n);
+  size_t i = 0;
+  for (; i + 1 < n; i += 2) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        appendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
+        continue;
+      }
+    }
+    appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? kReplacement : u);
+  }
+  if (i < n) appendUtf8(out, kReplacement);
+}

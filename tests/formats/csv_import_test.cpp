@@ -1,0 +1,319 @@
+// Tests of the CSV import: files as spreadsheets write them, row rules, dates with slashes, limits and the messages.
+#include "formats/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../test_bytes.h"
+#include "captured_log.h"
+#include "foundation/pointer_list.h"
+#include "model/bottle.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Imported {
+  bool ok = false;
+  Lines lines;
+  CsvImportReport report;
+  PointerList bottles{releaseBottle, nullptr};
+
+  const Bottle& bottle(int32_t i) const { return *static_cast<const Bottle*>(bottles.get(i)); }
+};
+
+void import(const std::string& bytes, Imported& result, Language language = French) {
+  CapturedLog log;
+  result.ok = importCsv(bytes, language, result.bottles, result.report);
+  result.lines = log.lines();
+}
+
+std::string fixture(const char* name) { return readWholeFile(std::string(TEST_DATA_DIR) + "/" + name); }
+
+const char kFrenchHeader[] =
+    "Quantite,Appelation,Cru,Type,Millesime,Contenance,Region,A boire des,A boire jusqu'a,"
+    "Appreciation,Classe,Producteur,Cepage,Date d'achat,Lieu d'achat,Prix,Casier,Commentaire\r\n";
+
+TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
+  struct Case {
+    const char* file;
+    int32_t bottles;
+    Lines lines;  // the whole log
+  };
+  const Case cases[] = {
+      {"libreoffice_quoted_bom.csv", 2,
+       {"The CSV file is read as UTF-8", "There is 18 fields in the Bottle definition",
+        "There was '2' bottles read from the CSV file"}},
+      {"french_excel_semicolons.csv", 2,
+       {"There is 18 fields in the Bottle definition",
+        "Dates written with slashes are read day first",
+        "There was '2' bottles read from the CSV file"}},
+      {"unicode_text_utf16.txt", 1,
+       {"The CSV file is read as UTF-16", "There is 18 fields in the Bottle definition",
+        "Dates written with slashes are read month first",
+        "The record #1 holds characters that the handheld can not show; they are stored as '?'",
+        "There was '1' bottles read from the CSV file"}},
+      {"no_final_line_break.csv", 2,
+       {"There is 2 fields in the Bottle definition", "There was '2' bottles read from the CSV file"}},
+      {"stray_inch_quote.csv", 3,
+       {"There is 3 fields in the Bottle definition", "There was '3' bottles read from the CSV file"}},
+      {"extra_column.csv", 2,
+       {"The column 'Valeur' can not be found. Ignoring.",
+        "There is 2 fields in the Bottle definition", "There was '2' bottles read from the CSV file"}},
+      {"empty.csv", 0, {"The CSV file is empty: nothing is written"}},
+      {"nul_bytes.csv", 0,
+       {"The column '' can not be found. Ignoring.",
+        "No column of the CSV file is known: nothing is written"}},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import(fixture(c.file), result);
+    EXPECT_EQ(result.ok, c.bottles > 0) << c.file;
+    EXPECT_EQ(result.bottles.count(), c.bottles) << c.file;
+    EXPECT_EQ(result.lines, c.lines) << c.file;
+  }
+}
+
+TEST(CsvImport, SpreadsheetShapesKeepTheirValues) {
+  Imported excel;
+  import(fixture("french_excel_semicolons.csv"), excel);
+  ASSERT_EQ(excel.bottles.count(), 2);
+  EXPECT_EQ(excel.bottle(0).capacity.str(), "37,5 cl");
+  EXPECT_EQ(excel.bottle(0).price.str(), "14,5");
+  EXPECT_EQ(excel.bottle(0).producer.str(), "Ch\xE2teau Latour");
+  EXPECT_EQ(excel.bottle(0).note.str(), "Mill\xE9sime du si\xE8" "cle, \xE0 oublier en cave.");
+  EXPECT_EQ(excel.bottle(0).purchaseDate.bits(), 25 | (12 << 5) | (98 << 9));
+  EXPECT_EQ(excel.bottle(1).purchaseDate.bits(), 1 | (2 << 5) | (113 << 9)) << "1 February";
+
+  Imported libre;
+  import(fixture("libreoffice_quoted_bom.csv"), libre);
+  ASSERT_EQ(libre.bottles.count(), 2);
+  EXPECT_EQ(libre.bottle(0).quantity, 6);
+  EXPECT_EQ(libre.bottle(0).price.str(), "85 \x80");
+  EXPECT_EQ(libre.bottle(0).note.str(), "Tr\xE8s bon");
+
+  Imported unicode;
+  import(fixture("unicode_text_utf16.txt"), unicode);
+  ASSERT_EQ(unicode.bottles.count(), 1);
+  EXPECT_EQ(unicode.bottle(0).appellation.str(), "C\xF4te-R\xF4tie");
+  EXPECT_EQ(unicode.bottle(0).price.str(), "40, 45 or 50 \x80");
+  EXPECT_EQ(unicode.bottle(0).note.str(), "Piwnica ?\xF3" "d?");
+  EXPECT_EQ(unicode.bottle(0).purchaseDate.bits(), 25 | (12 << 5) | (111 << 9));
+
+  Imported inch;
+  import(fixture("stray_inch_quote.csv"), inch);
+  ASSERT_EQ(inch.bottles.count(), 3);
+  EXPECT_EQ(inch.bottle(0).capacity.str(), "5\" bottle");
+  EXPECT_EQ(inch.bottle(2).note.str(), "last");
+}
+
+TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
+  struct Case {
+    const char* label;
+    std::string body;  // after the header "Quantite,Appelation,Date0,Note0,Valeur"
+    int32_t bottles;
+    Lines rowLines;  // between the header's line and the counts
+    int32_t leftOut;
+  };
+  const Case cases[] = {
+      {"exact count", "1,a,,,x\n", 1, {}, 0},
+      {"trailing separators", "1,a,,,x,,\n", 1, {}, 0},
+      {"extra cell with text", "1,a,,,x,y\n", 0, {"There is 6 values for the records #1 while waiting for 5"}, 1},
+      {"missing event and unknown cells", "1,a\n", 1, {}, 0},
+      {"missing a column cell", "1\n", 0, {"There is 1 values for the records #1 while waiting for 5"}, 1},
+      {"blank lines", "\n   \n1,a\n\n", 1, {}, 0},
+      {"empty rows", ",,,,\n\"\",\"\"\n1,a\n", 1,
+       {"The record #1 is empty. Ignoring.", "The record #2 is empty. Ignoring."}, 0},
+      {"numbers count every row", "\n,,,,\n1,a,b,c,d,e\n2,b\n", 1,
+       {"The record #2 is empty. Ignoring.", "There is 6 values for the records #3 while waiting for 5"}, 1},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import("Quantite,Appelation,Date0,Note0,Valeur\n" + c.body, result);
+    Lines expected = {"The column 'Valeur' can not be found. Ignoring.",
+                      "There is 4 fields in the Bottle definition"};
+    expected.insert(expected.end(), c.rowLines.begin(), c.rowLines.end());
+    if (c.bottles == 0) {
+      expected.push_back("No row of the CSV file could be read: nothing is written");
+    } else {
+      expected.push_back("There was '" + std::to_string(c.bottles) + "' bottles read from the CSV file");
+      if (c.leftOut > 0) expected.push_back(std::to_string(c.leftOut) + " rows of the CSV file were left out");
+    }
+    EXPECT_EQ(result.lines, expected) << c.label;
+    EXPECT_EQ(result.bottles.count(), c.bottles) << c.label;
+    EXPECT_EQ(result.report.rowsLeftOut, c.bottles == 0 ? 0 : c.leftOut) << c.label;
+  }
+}
+
+TEST(CsvImport, TheFileDecidesHowSlashDatesRead) {
+  struct Case {
+    const char* label;
+    std::string header;
+    std::vector<std::string> dates;
+    Language language;
+    const char* line;
+    uint16_t firstBits;  // the first row's date
+  };
+  constexpr uint16_t kFebruaryFirst = 1 | (2 << 5) | (113 << 9);
+  constexpr uint16_t kJanuarySecond = 2 | (1 << 5) | (113 << 9);
+  const Case cases[] = {
+      {"a day above 12 first", "Date d'achat", {"01/02/2013", "25/12/98"}, English,
+       "Dates written with slashes are read day first", kFebruaryFirst},
+      {"a day above 12 second", "Date d'achat", {"01/02/2013", "12/25/98"}, French,
+       "Dates written with slashes are read month first", kJanuarySecond},
+      {"french header decides", "Casier,Date d'achat", {"01/02/2013"}, English,
+       "Dates written with slashes are read day first", kFebruaryFirst},
+      {"english header decides", "Rack,Purchase", {"01/02/2013"}, French,
+       "Dates written with slashes are read month first", kJanuarySecond},
+      {"both above 12: header decides", "Purchase", {"01/02/2013", "13/01/2013", "01/13/2013"},
+       French, "Dates written with slashes are read month first", kJanuarySecond},
+      {"shared names: the language", "Type,Date0", {"01/02/2013"}, French,
+       "Dates written with slashes are read day first", kFebruaryFirst},
+      {"no slash date: no line", "Date d'achat", {"01-02-2013", "2013/02/01"}, English, nullptr,
+       kFebruaryFirst},
+  };
+  for (const Case& c : cases) {
+    std::string csv = c.header + "\n";
+    const bool leadingCell = c.header.find(',') != std::string::npos;
+    for (const std::string& date : c.dates) csv += (leadingCell ? "x," : "") + date + "\n";
+    Imported result;
+    import(csv, result, c.language);
+    ASSERT_TRUE(result.ok) << c.label;
+    const bool hasLine = result.lines.size() > 1 && c.line != nullptr && result.lines[1] == c.line;
+    EXPECT_TRUE(c.line == nullptr ? result.lines.size() < 2 || result.lines[1].rfind("Dates", 0) != 0
+                                  : hasLine)
+        << c.label;
+    const Bottle& first = result.bottle(0);
+    const uint16_t bits = first.events.count() > 0 ? first.event(0)->date.bits() : first.purchaseDate.bits();
+    EXPECT_EQ(bits, c.firstBits) << c.label;
+  }
+}
+
+TEST(CsvImport, WarnsAboutValuesTheRecordCanNotHold) {
+  struct Case {
+    std::string header;
+    std::string row;
+    Lines messages;
+  };
+  auto badDate = [](const std::string& cell) {
+    return "The date '" + cell + "' in the record #1 is not a valid date";
+  };
+  auto badQuantity = [](const std::string& cell, int stored) {
+    return "The quantity '" + cell + "' in the record #1 does not fit; " + std::to_string(stored) +
+           " is stored";
+  };
+  const Case cases[] = {
+      {"Quantite", "300", {badQuantity("300", 44)}},
+      {"Quantite", "-129", {badQuantity("-129", 127)}},
+      {"Quantite", "4294967340", {badQuantity("4294967340", 44)}},
+      {"Quantite", "127", {}},
+      {"Date d'achat", "31.02.2001", {}},
+      {"Date d'achat", "2003-01-02", {}},
+      {"Date d'achat", "0.1.2001", {badDate("0.1.2001")}},
+      {"Date d'achat", "1.13.2001", {badDate("1.13.2001")}},
+      {"Date d'achat", "1.1.49", {badDate("1.1.49")}},
+      {"Date d'achat", "not a date", {badDate("not a date")}},
+      {"Date d'achat", "%s%d", {badDate("%s%d")}},
+      {"Date0,Date0", "bad,01-01-2001", {}},  // only the winning cell is checked
+      {"Date2,Date0,Date d'achat,Quantite,Note0,Date1,Prix", "bad2,bad0,bad13,300,n,1.13.2001,5",
+       {badDate("bad13"), badQuantity("300", 44), badDate("bad0"), badDate("1.13.2001"),
+        badDate("bad2")}},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import(c.header + "\n" + c.row + "\n", result);
+    ASSERT_TRUE(result.ok) << c.row;
+    Lines messages(result.lines.begin() + 1, result.lines.end() - 1);
+    EXPECT_EQ(messages, c.messages) << c.row;
+    EXPECT_EQ(result.report.valuesChanged, !c.messages.empty()) << c.row;
+  }
+}
+
+TEST(CsvImport, EventCellsBecomeEventsInAscendingOrder) {
+  Imported result;
+  import("Note2,Date2,Quantite,Date0,Note0,Note1,Date1,Note0,Date3,Note4\n"
+         "second,03-04-2005,1,01-02-2003,lost,,,first,05-06-2007,only\n",
+         result);
+  ASSERT_TRUE(result.ok);
+  const Bottle& b = result.bottle(0);
+  ASSERT_EQ(b.events.count(), 4);
+  const std::vector<std::pair<std::string, uint16_t>> expected = {
+      {"first", 1 | (2 << 5) | (103 << 9)},
+      {"second", 3 | (4 << 5) | (105 << 9)},
+      {"", 5 | (6 << 5) | (107 << 9)},
+      {"only", 0}};
+  for (int32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(b.event(i)->note.str(), expected[static_cast<size_t>(i)].first) << i;
+    EXPECT_EQ(b.event(i)->date.bits(), expected[static_cast<size_t>(i)].second) << i;
+  }
+}
+
+TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
+  struct Case {
+    const char* label;
+    std::string csv;
+    Lines lines;
+  };
+  const std::string bigCell(kMaxRecordSize + 1, 'x');
+  std::string wideHeader;
+  for (int i = 0; i <= kMaxHeaderCells; ++i) wideHeader += "Prix,";
+  const Case cases[] = {
+      {"only blank lines", "\xEF\xBB\xBF\r\n\r\n  \n", {"The CSV file is read as UTF-8", "The CSV file is empty: nothing is written"}},
+      {"quote never closed", "Quantite,Commentaire\n1,ok\n2,\"never\n3,closed\n",
+       {"There is 2 fields in the Bottle definition"
+        , "The record #2 opens a quote that is never closed"}},
+      {"quote never closed in the header", "\"Quantite\n1\n",
+       {"The header of the CSV file opens a quote that is never closed"}},
+      {"no known column", "Valeur,Remarque\n1,2\n",
+       {"The column 'Valeur' can not be found. Ignoring.",
+        "The column 'Remarque' can not be found. Ignoring.",
+        "No column of the CSV file is known: nothing is written"}},
+      {"a PDB given as CSV", std::string("vinorelBottlesDB\0\0\0\x80\0BOTLVNRL", 34),
+       {"The column 'vinorelBottlesDB' can not be found. Ignoring.",
+        "No column of the CSV file is known: nothing is written"}},
+      {"header too wide", wideHeader + "\n1\n", {"The header of the CSV file has too many cells (1002)"}},
+      {"cell too large", "Quantite,Commentaire,Valeur\n1," + bigCell + ",x\n",
+       {"The column 'Valeur' can not be found. Ignoring.",
+        "There is 2 fields in the Bottle definition",
+        "The bottle of the record #1 is too large for the handheld (65560 bytes, at most 65535)"}},
+      {"bottle too large", "Appelation,Commentaire\n" + std::string(40000, 'a') + "," + std::string(40000, 'n') + "\n",
+       {"There is 2 fields in the Bottle definition",
+        "The bottle of the record #1 is too large for the handheld (80024 bytes, at most 65535)"}},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import(c.csv, result);
+    EXPECT_FALSE(result.ok) << c.label;
+    EXPECT_EQ(result.bottles.count(), 0) << c.label;
+    EXPECT_EQ(result.lines, c.lines) << c.label;
+  }
+}
+
+TEST(CsvImport, StopsAtTheFirstBottleTooMany) {
+  std::string csv = "Quantite\n";
+  for (int i = 0; i < 40000; ++i) csv += "1\n";
+  Imported result;
+  import(csv, result);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.lines, (Lines{"There is 1 fields in the Bottle definition",
+                                 "Too many bottles (32768) for a PDB file: at most 32767"}));
+
+  csv = "Quantite\n";
+  for (int i = 0; i < 32767; ++i) csv += "1\n";
+  Imported full;
+  import(csv, full);
+  EXPECT_TRUE(full.ok);
+  EXPECT_EQ(full.bottles.count(), 32767);
+}
+
+TEST(CsvImport, HeaderAloneGivesAnEmptyCellar) {
+  Imported result;
+  import(kFrenchHeader, result);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.lines, (Lines{"There is 18 fields in the Bottle definition",
+                                 "There was '0' bottles read from the CSV file"}));
+}
+
+}  // namespace
