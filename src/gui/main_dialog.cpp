@@ -164,7 +164,9 @@ void MainDialog::buildControls() {
   sizeIn(units, quitButton_, 50, 14);
   sizeIn(units, csvToPdbButton_, 48, 12);
   sizeIn(units, pdbToCsvButton_, 52, 12);
-  sizeIn(units, openCsvButton_, 64, 12);
+  // Its text is the longest, in French more so: it may grow, never shrink below it.
+  openCsvButton_->setMinimumSize(units.size(64, 12).expandedTo(openCsvButton_->sizeHint()));
+  openCsvButton_->setFixedHeight(openCsvButton_->minimumHeight());
   languageLabelControl_->setMinimumWidth(units.x(44));
   languageLabelControl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   messageList_->setMinimumSize(units.size(232, 64));
