@@ -23,7 +23,7 @@ AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("aboutDialog"));
-  setWindowTitle(QStringLiteral("About Csv2Vinorel"));
+  setWindowTitle(tr("About Csv2Vinorel"));
   setWindowIcon(programIcon());
   const DialogUnits units(font());
 
@@ -34,12 +34,12 @@ AboutDialog::AboutDialog(QWidget* parent)
   picture->setPixmap(pixmap);
   picture->setAlignment(Qt::AlignCenter);
 
-  auto* text = new QLabel(QStringLiteral("Csv2Vinorel Version 1.3"), this);
+  auto* text = new QLabel(tr("Csv2Vinorel Version 1.3"), this);
   text->setObjectName(QStringLiteral("aboutText"));
   text->setTextFormat(Qt::PlainText);
   text->setAlignment(Qt::AlignCenter);
 
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName(QStringLiteral("okButton"));
   ok->setProperty("controlId", 1);
   ok->setDefault(true);

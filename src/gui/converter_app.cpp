@@ -3,10 +3,14 @@
 
 #include "gui/main_dialog.h"
 #include "gui/program_icon.h"
+#include "gui/window_translations.h"
 
-ConverterApp::ConverterApp(int& argc, char** argv) : QApplication(argc, argv) {
+ConverterApp::ConverterApp(int& argc, char** argv, const QLocale& locale)
+    : QApplication(argc, argv), translations_(std::make_unique<WindowTranslations>(locale)) {
   setWindowIcon(programIcon());
 }
+
+ConverterApp::~ConverterApp() = default;
 
 int ConverterApp::run() {
   MainDialog dialog;

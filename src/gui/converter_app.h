@@ -2,15 +2,24 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <memory>
+
+class WindowTranslations;
 
 // One for the whole process. It gives Qt no application name of its own, so
 // the program file's name stands wherever a name is shown.
 class ConverterApp : public QApplication {
  public:
-  // argc and argv as given to main; they must outlive the object.
-  ConverterApp(int& argc, char** argv);
+  // argc and argv as given to main; they must outlive the object. The
+  // window speaks the language of locale, the system's by default.
+  ConverterApp(int& argc, char** argv, const QLocale& locale = QLocale::system());
+  ~ConverterApp() override;
 
   // Builds the main window, runs it modally until it closes and destroys it.
   // No event loop of the application's own follows. Returns the exit status.
   int run();
+
+ private:
+  std::unique_ptr<WindowTranslations> translations_;
 };

@@ -8,9 +8,14 @@
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {}
 
 void LogModel::insertLineAtTop(const char* line) {
+  const size_t length = std::strlen(line);
   beginInsertRows(QModelIndex(), 0, 0);
+  if (starts_.empty() || length >= longestLength_) {
+    longest_ = starts_.size();
+    longestLength_ = length;
+  }
   starts_.push_back(bytes_.size());
-  bytes_.append(line, std::strlen(line));
+  bytes_.append(line, length);
   endInsertRows();
 }
 
@@ -18,6 +23,8 @@ void LogModel::clearLines() {
   beginResetModel();
   bytes_.clear();
   starts_.clear();
+  longest_ = 0;
+  longestLength_ = 0;
   endResetModel();
 }
 
@@ -26,8 +33,12 @@ int LogModel::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant LogModel::data(const QModelIndex& index, int role) const {
-  if (role != Qt::DisplayRole || !index.isValid()) return QVariant();
+  if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid()) return QVariant();
   return line(index.row());
+}
+
+int LogModel::longestRow() const {
+  return starts_.empty() ? -1 : static_cast<int>(starts_.size() - 1 - longest_);
 }
 
 QString LogModel::line(int row) const {

@@ -2,6 +2,12 @@
 #include "main_dialog.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +16,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,11 +31,13 @@
 
 #include "gui/about_dialog.h"
 #include "gui/dialog_units.h"
+#include "gui/log_delegate.h"
 #include "gui/log_model.h"
 #include "gui/message_box.h"
 #include "gui/open_file_dialog.h"
 #include "gui/program_icon.h"
 #include "gui/qt_text.h"
+#include "gui/remembered_paths.h"
 
 namespace {
 
@@ -62,17 +71,36 @@ void sizeIn(const DialogUnits& units, QWidget* widget, int width, int height) {
   widget->setFixedSize(units.size(width, height).expandedTo(widget->sizeHint()));
 }
 
+// The first local file among the dropped data's URLs, or the empty text.
+QString droppedPath(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return QString();
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
+  }
+  return QString();
+}
+
+// The folder a path names, when it exists.
+QString existingFolderOf(const QString& path) {
+  if (path.isEmpty()) return QString();
+  const QFileInfo file(path);
+  const QString folder = file.isDir() ? file.absoluteFilePath() : file.absolutePath();
+  return QFileInfo(folder).isDir() ? folder : QString();
+}
+
 }  // namespace
 
 MainDialog::MainDialog(QWidget* parent)
     : QDialog(parent, kWindowFlags),
       converter_(*this),
       pathChooser_(chooseFileInDialog),
-      messagePresenter_(showMessageBox) {
+      messagePresenter_(showMessageBox),
+      fileOpener_(QDesktopServices::openUrl) {
   setObjectName(QStringLiteral("mainDialog"));
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
-  converter_.pdbPath.assign(kDefaultPdbPath);
-  converter_.csvPath.assign(kDefaultCsvPath);
+  setAcceptDrops(true);
+  setSizeGripEnabled(true);
+  loadRememberedPaths(converter_);
   buildControls();
   buildMenus();
   setLogSink(this);
@@ -85,22 +113,20 @@ void MainDialog::buildControls() {
   const DialogUnits units(font());
 
   // Created in tab order: the first one takes the focus when the window opens.
-  quitButton_ = named(new QPushButton(QStringLiteral("Quit"), this), "quitButton", 1);
+  quitButton_ = named(new QPushButton(tr("Quit"), this), "quitButton", 1);
   quitButton_->setDefault(true);
-  auto* pdbGroup = new QGroupBox(QStringLiteral("PDB file"), this);
+  auto* pdbGroup = new QGroupBox(tr("PDB file"), this);
   pdbGroup->setObjectName(QStringLiteral("pdbGroup"));
   pdbPathEdit_ = named(new QLineEdit(pdbGroup), "pdbPathEdit", 1000);
-  auto* csvGroup = new QGroupBox(QStringLiteral("CSV file"), this);
+  auto* csvGroup = new QGroupBox(tr("CSV file"), this);
   csvGroup->setObjectName(QStringLiteral("csvGroup"));
   csvPathEdit_ = named(new QLineEdit(csvGroup), "csvPathEdit", 1001);
-  pdbBrowseButton_ =
-      named(new QPushButton(QStringLiteral("Browse"), this), "pdbBrowseButton", 1002);
-  csvBrowseButton_ =
-      named(new QPushButton(QStringLiteral("Browse"), this), "csvBrowseButton", 1003);
-  csvToPdbButton_ =
-      named(new QPushButton(QStringLiteral("CSV -> PDB"), this), "csvToPdbButton", 1004);
-  pdbToCsvButton_ =
-      named(new QPushButton(QStringLiteral("PDB -> CSV"), this), "pdbToCsvButton", 1005);
+  pdbBrowseButton_ = named(new QPushButton(tr("Browse"), this), "pdbBrowseButton", 1002);
+  csvBrowseButton_ = named(new QPushButton(tr("Browse"), this), "csvBrowseButton", 1003);
+  csvToPdbButton_ = named(new QPushButton(tr("CSV -> PDB"), this), "csvToPdbButton", 1004);
+  pdbToCsvButton_ = named(new QPushButton(tr("PDB -> CSV"), this), "pdbToCsvButton", 1005);
+  openCsvButton_ = named(new QPushButton(tr("Open the CSV file"), this), "openCsvButton", 1010);
+  openCsvButton_->setEnabled(false);
   messageList_ = named(new QListView(this), "messageList", 1007);
   languageLabelControl_ = named(new QLabel(this), "languageLabel", 1009);
   QWidget::setTabOrder(quitButton_, pdbPathEdit_);
@@ -109,14 +135,16 @@ void MainDialog::buildControls() {
   QWidget::setTabOrder(pdbBrowseButton_, csvBrowseButton_);
   QWidget::setTabOrder(csvBrowseButton_, csvToPdbButton_);
   QWidget::setTabOrder(csvToPdbButton_, pdbToCsvButton_);
-  QWidget::setTabOrder(pdbToCsvButton_, messageList_);
+  QWidget::setTabOrder(pdbToCsvButton_, openCsvButton_);
+  QWidget::setTabOrder(openCsvButton_, messageList_);
 
   messages_ = new LogModel(this);
   messageList_->setModel(messages_);
-  // One height for every row keeps the layout of a long log linear; lines
-  // longer than the list are cut at its edge.
+  // One size for every row keeps the layout of a long log linear; the
+  // delegate makes it the longest line's, for the horizontal scroll bar.
+  messageList_->setItemDelegate(new LogDelegate(messageList_));
   messageList_->setUniformItemSizes(true);
-  messageList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  messageList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   messageList_->setTextElideMode(Qt::ElideNone);
   messageList_->setWordWrap(false);
   messageList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -126,7 +154,9 @@ void MainDialog::buildControls() {
   const int pathRowHeight = std::max(
       {units.y(12), pdbPathEdit_->sizeHint().height(), pdbBrowseButton_->sizeHint().height()});
   for (QLineEdit* edit : {pdbPathEdit_, csvPathEdit_}) {
-    edit->setFixedSize(std::max(units.x(152), edit->sizeHint().width()), pathRowHeight);
+    edit->setMinimumWidth(std::max(units.x(152), edit->sizeHint().width()));
+    edit->setFixedHeight(pathRowHeight);
+    edit->installEventFilter(this);
   }
   for (QPushButton* browse : {pdbBrowseButton_, csvBrowseButton_}) {
     browse->setFixedSize(std::max(units.x(48), browse->sizeHint().width()), pathRowHeight);
@@ -134,9 +164,12 @@ void MainDialog::buildControls() {
   sizeIn(units, quitButton_, 50, 14);
   sizeIn(units, csvToPdbButton_, 48, 12);
   sizeIn(units, pdbToCsvButton_, 52, 12);
-  languageLabelControl_->setFixedWidth(units.x(44));
+  // Its text is the longest, in French more so: it may grow, never shrink below it.
+  openCsvButton_->setMinimumSize(units.size(64, 12).expandedTo(openCsvButton_->sizeHint()));
+  openCsvButton_->setFixedHeight(openCsvButton_->minimumHeight());
+  languageLabelControl_->setMinimumWidth(units.x(44));
   languageLabelControl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  messageList_->setFixedSize(units.size(232, 64));
+  messageList_->setMinimumSize(units.size(232, 64));
 
   const int groupMargin = units.y(4);
   for (auto [group, edit] :
@@ -148,6 +181,7 @@ void MainDialog::buildControls() {
 
   auto* top = new QGridLayout;
   top->setHorizontalSpacing(units.x(12));
+  top->setColumnStretch(0, 1);
   top->setVerticalSpacing(units.y(4));
   top->addWidget(pdbGroup, 0, 0);
   top->addWidget(csvGroup, 1, 0);
@@ -167,6 +201,7 @@ void MainDialog::buildControls() {
   commands->addWidget(pdbToCsvButton_, 0, Qt::AlignBottom);
   commands->addWidget(languageLabelControl_, 0, Qt::AlignVCenter);
   commands->addStretch();
+  commands->addWidget(openCsvButton_, 0, Qt::AlignBottom);
   top->addLayout(commands, 2, 0);
   top->addWidget(quitButton_, 2, 1, Qt::AlignLeft | Qt::AlignBottom);
 
@@ -175,47 +210,51 @@ void MainDialog::buildControls() {
   window->setSpacing(0);
   window->addLayout(top);
   window->addSpacing(units.y(8));
-  window->addWidget(messageList_);
-  // The window keeps the size its layout gives it, as a dialog frame does.
-  window->setSizeConstraint(QLayout::SetFixedSize);
+  // The list takes whatever room the window gains.
+  window->addWidget(messageList_, 1);
+  // It opens a little taller than its smallest, the list showing a dozen lines.
+  resize(minimumSizeHint() + QSize(0, units.y(36)));
 
   connect(quitButton_, &QPushButton::clicked, this, &MainDialog::accept);
   connect(pdbBrowseButton_, &QPushButton::clicked, this,
           [this] { browseForPath(converter_.pdbPath); });
   connect(csvBrowseButton_, &QPushButton::clicked, this,
           [this] { browseForPath(converter_.csvPath); });
-  connect(csvToPdbButton_, &QPushButton::clicked, this, [this] { converter_.convertCsvToPdb(); });
-  connect(pdbToCsvButton_, &QPushButton::clicked, this, [this] { converter_.convertPdbToCsv(); });
+  connect(csvToPdbButton_, &QPushButton::clicked, this, &MainDialog::runCsvToPdb);
+  connect(pdbToCsvButton_, &QPushButton::clicked, this, &MainDialog::runPdbToCsv);
+  connect(openCsvButton_, &QPushButton::clicked, this, &MainDialog::openWrittenCsv);
 }
 
 void MainDialog::buildMenus() {
   auto* bar = new QMenuBar(this);
   bar->setObjectName(QStringLiteral("menuBar"));
 
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
-  QAction* quit = named(file->addAction(QStringLiteral("Quit")), "quitAction", kQuitCommand);
+  QAction* quit = named(file->addAction(tr("&Quit")), "quitAction", kQuitCommand);
   connect(quit, &QAction::triggered, this, [this] { done(kMenuQuitResult); });
 
-  QMenu* language = bar->addMenu(QStringLiteral("Language"));
+  QMenu* language = bar->addMenu(tr("&Language"));
   language->setObjectName(QStringLiteral("languageMenu"));
-  QAction* french =
-      named(language->addAction(QStringLiteral("Français")), "frenchAction", kFrenchCommand);
-  connect(french, &QAction::triggered, this, [this] { chooseLanguage(French); });
-  QAction* english =
-      named(language->addAction(QStringLiteral("English")), "englishAction", kEnglishCommand);
-  connect(english, &QAction::triggered, this, [this] { chooseLanguage(English); });
+  auto* languages = new QActionGroup(language);
+  frenchAction_ = named(language->addAction(tr("&Français")), "frenchAction", kFrenchCommand);
+  connect(frenchAction_, &QAction::triggered, this, [this] { chooseLanguage(French); });
+  englishAction_ = named(language->addAction(tr("&English")), "englishAction", kEnglishCommand);
+  connect(englishAction_, &QAction::triggered, this, [this] { chooseLanguage(English); });
+  for (QAction* choice : {frenchAction_, englishAction_}) {
+    choice->setCheckable(true);
+    languages->addAction(choice);
+  }
 
-  QMenu* options = bar->addMenu(QStringLiteral("Options"));
+  QMenu* options = bar->addMenu(tr("&Options"));
   options->setObjectName(QStringLiteral("optionsMenu"));
-  QAction* utf8 =
-      named(options->addAction(QStringLiteral("UTF-8 CSV")), "utf8CsvAction", kUtf8CsvCommand);
+  QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction", kUtf8CsvCommand);
   utf8->setCheckable(true);
   utf8->setChecked(false);
   connect(utf8, &QAction::toggled, this, [this](bool on) { converter_.utf8Output = on; });
 
   // A command on the bar itself, with no menu below it.
-  QAction* about = named(bar->addAction(QStringLiteral("About")), "aboutAction", kAboutCommand);
+  QAction* about = named(bar->addAction(tr("&About")), "aboutAction", kAboutCommand);
   connect(about, &QAction::triggered, this, &MainDialog::showAbout);
 
   layout()->setMenuBar(bar);
@@ -227,7 +266,8 @@ void MainDialog::initialise() {
 #ifdef Q_OS_WIN
   if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kAboutSystemCommand, L"&About Csv2Vinorel...");
+    AppendMenuW(menu, MF_STRING, kAboutSystemCommand,
+                reinterpret_cast<const wchar_t*>(tr("&About Csv2Vinorel...").utf16()));
   }
 #endif
   setWindowIcon(programIcon());
@@ -253,14 +293,94 @@ void MainDialog::showInWindow() {
 }
 
 void MainDialog::browseForPath(TextString& field) {
-  field = pathToText(pathChooser_(this));
+  field = pathToText(pathChooser_(this, requestFor(field)));
   showInWindow();
+}
+
+PathRequest MainDialog::requestFor(const TextString& field) const {
+  const bool pdb = &field == &converter_.pdbPath;
+  const TextString& other = pdb ? converter_.csvPath : converter_.pdbPath;
+  PathRequest request;
+  request.title = pdb ? tr("PDB file") : tr("CSV file");
+  request.filters << (pdb ? tr("Palm databases (*.pdb)") : tr("CSV files (*.csv *.txt)"))
+                  << tr("All files (*)");
+  // The folder of this field's file, else of the other field's, else home.
+  request.folder = existingFolderOf(pathFromText(field));
+  if (request.folder.isEmpty()) request.folder = existingFolderOf(pathFromText(other));
+  if (request.folder.isEmpty()) request.folder = QDir::homePath();
+  return request;
 }
 
 void MainDialog::chooseLanguage(Language language) {
   converter_.language = language;
-  languageLabel = language == French ? QStringLiteral("French") : QStringLiteral("English");
+  languageLabel = language == French ? tr("French") : tr("English");
+  (language == French ? frenchAction_ : englishAction_)->setChecked(true);
   showInWindow();
+}
+
+void MainDialog::runCsvToPdb() {
+  writtenCsv_.clear();
+  openCsvButton_->setEnabled(false);
+  const bool written = converter_.convertCsvToPdb();
+  showInWindow();
+  rememberPaths(converter_);
+  if (written && converter_.leftOut > 0) {
+    messagePresenter_(this, tr("%1 rows of the CSV file were left out: see the messages")
+                                .arg(converter_.leftOut));
+  }
+}
+
+void MainDialog::runPdbToCsv() {
+  writtenCsv_.clear();
+  openCsvButton_->setEnabled(false);
+  const bool written = converter_.convertPdbToCsv();
+  showInWindow();
+  rememberPaths(converter_);
+  if (written) {
+    writtenCsv_ = QFileInfo(pathFromText(converter_.csvPath)).absoluteFilePath();
+    openCsvButton_->setEnabled(true);
+  }
+}
+
+void MainDialog::openWrittenCsv() {
+  if (!writtenCsv_.isEmpty()) fileOpener_(QUrl::fromLocalFile(writtenCsv_));
+}
+
+QLineEdit* MainDialog::dropTarget(const QMimeData* dropped) const {
+  const QString path = droppedPath(dropped);
+  if (path.isEmpty()) return nullptr;
+  return path.endsWith(QStringLiteral(".pdb"), Qt::CaseInsensitive) ? pdbPathEdit_ : csvPathEdit_;
+}
+
+void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
+  if (dropTarget(event->mimeData()) != nullptr) event->acceptProposedAction();
+}
+
+void MainDialog::dragMoveEvent(QDragMoveEvent* event) {
+  if (dropTarget(event->mimeData()) != nullptr) event->acceptProposedAction();
+}
+
+void MainDialog::dropEvent(QDropEvent* event) {
+  if (QLineEdit* edit = dropTarget(event->mimeData())) {
+    edit->setText(droppedPath(event->mimeData()));
+    event->acceptProposedAction();
+  }
+}
+
+// A path field takes a dropped file whole, in place of its text; other drops
+// (dragged text) it handles as usual.
+bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+  if (edit == nullptr || (!drag && event->type() != QEvent::Drop)) {
+    return QDialog::eventFilter(watched, event);
+  }
+  auto* dropping = static_cast<QDropEvent*>(event);
+  const QString path = droppedPath(dropping->mimeData());
+  if (path.isEmpty()) return QDialog::eventFilter(watched, event);
+  if (!drag) edit->setText(path);
+  dropping->acceptProposedAction();
+  return true;
 }
 
 void MainDialog::showAbout() {
@@ -270,6 +390,7 @@ void MainDialog::showAbout() {
 
 void MainDialog::accept() {
   takeFromWindow(converter_);
+  rememberPaths(converter_);
   done(kQuitResult);
 }
 

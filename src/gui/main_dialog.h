@@ -3,16 +3,19 @@
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 #include <functional>
 
 #include "app/converter.h"
 #include "app/front_end.h"
 #include "foundation/log.h"
+#include "gui/open_file_dialog.h"
 #include "model/column_names.h"
 
 class LogModel;
 class QAction;
 class QLabel;
+class QMimeData;
 class QLineEdit;
 class QListView;
 class QPushButton;
@@ -21,8 +24,13 @@ class QPushButton;
 // the front end of the converter it owns. Fields (the converter's paths and
 // language, and languageLabel) and controls meet only in takeFromWindow and
 // showInWindow: text typed into a path field reaches its field at the next
-// takeFromWindow, and is overwritten by the field at the next showInWindow; a
-// path the converter derives shows only at the next showInWindow.
+// takeFromWindow, and is overwritten by the field at the next showInWindow.
+// Each conversion button ends with showInWindow, so a path the converter
+// derived shows at once, and keeps the two paths for the next run.
+//
+// A file dropped onto a path field, or onto the window (a .pdb file to the
+// PDB field, any other to the CSV field), replaces that control's text with
+// its local path, as typing would.
 //
 // Controls carry an objectName after their role and their number in the
 // window's layout as the property "controlId".
@@ -31,17 +39,16 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
 
  public:
   // Asks the user for a path: the full path, or the empty text after Cancel.
-  using PathChooser = std::function<QString(QWidget* owner)>;
+  using PathChooser = std::function<QString(QWidget* owner, const PathRequest& request)>;
   // Shows text modally, owned by owner; returns once the user has closed it.
   using MessagePresenter = std::function<void(QWidget* owner, const QString& text)>;
+  // Opens a file with the desktop's default application; false when none did.
+  using FileOpener = std::function<bool(const QUrl& file)>;
 
   // What the window closes with (result()); nothing uses it.
   static constexpr int kQuitResult = 1;      // "Quit" button, Enter
   static constexpr int kCancelResult = 2;    // Escape, close box
   static constexpr int kMenuQuitResult = 0;  // File > "Quit"
-
-  static constexpr char kDefaultPdbPath[] = "e:\\test\\vinorel\\bottles.pdb";
-  static constexpr char kDefaultCsvPath[] = "e:\\test\\vinorel\\bottles.txt";
 
   explicit MainDialog(QWidget* parent = nullptr);
   ~MainDialog() override;
@@ -60,10 +67,16 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void browseForPath(TextString& field);
   void chooseLanguage(Language language);
   void showAbout();
+  // The two commands as their buttons run them.
+  void runCsvToPdb();
+  void runPdbToCsv();
+  // Opens the CSV file that the last command, a successful "PDB -> CSV", wrote.
+  void openWrittenCsv();
 
-  // The real file dialog and message box by default; tests put their own.
+  // The real file dialog, message box and desktop by default; tests put their own.
   void setPathChooser(PathChooser chooser) { pathChooser_ = std::move(chooser); }
   void setMessagePresenter(MessagePresenter presenter) { messagePresenter_ = std::move(presenter); }
+  void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
 
   Converter& converter() { return converter_; }
   const LogModel& messages() const { return *messages_; }
@@ -77,8 +90,12 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   // Escape and the close box: close.
   void reject() override;
 
-#ifdef Q_OS_WIN
  protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+#ifdef Q_OS_WIN
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif
 
@@ -86,6 +103,10 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void buildControls();
   void buildMenus();
   void initialise();
+  PathRequest requestFor(const TextString& field) const;
+  // The field to which a drop onto the window goes, or null when the
+  // dropped data holds no local file.
+  QLineEdit* dropTarget(const QMimeData* dropped) const;
 
   QPushButton* quitButton_ = nullptr;
   QLineEdit* pdbPathEdit_ = nullptr;
@@ -94,6 +115,9 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   QPushButton* csvBrowseButton_ = nullptr;
   QPushButton* csvToPdbButton_ = nullptr;
   QPushButton* pdbToCsvButton_ = nullptr;
+  QPushButton* openCsvButton_ = nullptr;
+  QAction* frenchAction_ = nullptr;
+  QAction* englishAction_ = nullptr;
   QListView* messageList_ = nullptr;
   QLabel* languageLabelControl_ = nullptr;
   LogModel* messages_ = nullptr;
@@ -101,4 +125,6 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   Converter converter_;
   PathChooser pathChooser_;
   MessagePresenter messagePresenter_;
+  FileOpener fileOpener_;
+  QString writtenCsv_;
 };

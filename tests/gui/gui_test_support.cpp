@@ -1,6 +1,7 @@
 // The modal-window watcher and the fixed log clock of the window tests.
 #include "gui_test_support.h"
 
+#include <QSettings>
 #include <QTimer>
 #include <ctime>
 
@@ -42,6 +43,12 @@ QString logPrefix() {
   char text[16];
   std::strftime(text, sizeof text, "%H:%M:%S: ", &local);
   return QString::fromLatin1(text);
+}
+
+NoRememberedPaths::NoRememberedPaths() {
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Csv2Vinorel"),
+            QStringLiteral("csv2vinorel"))
+      .clear();
 }
 
 FixedLogClock::FixedLogClock() { setLogClock(fixedTime); }

@@ -30,6 +30,13 @@ void whenShown(std::function<void(T*)> act) {
             [act](QWidget* w) { act(qobject_cast<T*>(w)); });
 }
 
+// Empties the remembered paths when it is built, so that a window built
+// after it starts as on the first run.
+class NoRememberedPaths {
+ public:
+  NoRememberedPaths();
+};
+
 // The local-time prefix the log gives a line logged at kLogTime.
 QString logPrefix();
 // Makes the log read kLogTime while it lives.

@@ -57,4 +57,22 @@ TEST(LogModel, ClearEmptiesItAndStartsAfresh) {
   EXPECT_EQ(rows(model), QStringList{"three"});
 }
 
+// The row the list sizes every row by, as lines arrive above it.
+TEST(LogModel, LongestRowFollowsTheLongestLine) {
+  LogModel model;
+  EXPECT_EQ(model.longestRow(), -1);
+  model.insertLineAtTop("a long line");
+  EXPECT_EQ(model.longestRow(), 0);
+  model.insertLineAtTop("short");
+  EXPECT_EQ(model.longestRow(), 1);
+  model.insertLineAtTop("a longer line still");
+  EXPECT_EQ(model.longestRow(), 0);
+  EXPECT_EQ(model.data(model.index(0), Qt::ToolTipRole).toString(),
+            QStringLiteral("a longer line still"));
+  model.clearLines();
+  EXPECT_EQ(model.longestRow(), -1);
+  model.insertLineAtTop("x");
+  EXPECT_EQ(model.longestRow(), 0);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,14 +14,23 @@
 
 namespace {
 
-TEST(OpenFileDialog, OpensWithNoFilterNoNameAndAcceptsANewFile) {
-  const std::unique_ptr<QFileDialog> dialog = makeOpenFileDialog(nullptr);
+PathRequest pdbRequest(const QString& folder) {
+  return {QStringLiteral("PDB file"),
+          {QStringLiteral("Palm databases (*.pdb)"), QStringLiteral("All files (*)")},
+          folder};
+}
+
+TEST(OpenFileDialog, OpensWithTheRequestsTitleFiltersAndFolderAndAcceptsANewFile) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::unique_ptr<QFileDialog> dialog = makeOpenFileDialog(nullptr, pdbRequest(folder.path()));
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("PDB file"));
+  EXPECT_EQ(dialog->nameFilters(), pdbRequest(QString()).filters);
+  EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Palm databases (*.pdb)"));
+  EXPECT_EQ(dialog->directory(), QDir(folder.path()));
   EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
   EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
   EXPECT_EQ(dialog->defaultSuffix(), QString());
-  EXPECT_TRUE(dialog->selectedNameFilter().isEmpty() ||
-              dialog->selectedNameFilter() == dialog->nameFilters().value(0));
-  EXPECT_LE(dialog->nameFilters().size(), 1);
   EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_FALSE(dialog->testOption(QFileDialog::ReadOnly));
 }
@@ -37,7 +47,7 @@ TEST(OpenFileDialog, OkGivesTheFullPathOfAFileThatNeedNotExist) {
     dialog->selectFile(QStringLiteral("new cellar.pdb"));
     static_cast<QDialog*>(dialog)->accept();  // public in QDialog
   });
-  EXPECT_EQ(chooseFileInDialog(&owner), wanted);
+  EXPECT_EQ(chooseFileInDialog(&owner, pdbRequest(folder.path())), wanted);
 }
 
 TEST(OpenFileDialog, CancelGivesTheEmptyText) {
@@ -48,16 +58,18 @@ TEST(OpenFileDialog, CancelGivesTheEmptyText) {
     dialog->selectFile(QStringLiteral("typed.pdb"));
     dialog->reject();
   });
-  EXPECT_EQ(chooseFileInDialog(nullptr), QString());
+  EXPECT_EQ(chooseFileInDialog(nullptr, pdbRequest(folder.path())), QString());
 }
 
 TEST(OpenFileDialog, IsWhatTheWindowsBrowseButtonsRun) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
+  NoRememberedPaths firstRun;
   MainDialog window;
   window.show();
   whenShown<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->parentWidget(), &window);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("CSV file"));
     dialog->setDirectory(folder.path());
     dialog->selectFile(QStringLiteral("cellar.txt"));
     static_cast<QDialog*>(dialog)->accept();  // public in QDialog

@@ -1,0 +1,110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About Csv2Vinorel</source>
+        <translation>À propos de Csv2Vinorel</translation>
+    </message>
+    <message>
+        <source>Csv2Vinorel Version 1.3</source>
+        <translation>Csv2Vinorel version 1.3</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MainDialog</name>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>PDB file</source>
+        <translation>Fichier PDB</translation>
+    </message>
+    <message>
+        <source>CSV file</source>
+        <translation>Fichier CSV</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>CSV -&gt; PDB</source>
+        <translation>CSV -&gt; PDB</translation>
+    </message>
+    <message>
+        <source>PDB -&gt; CSV</source>
+        <translation>PDB -&gt; CSV</translation>
+    </message>
+    <message>
+        <source>Open the CSV file</source>
+        <translation>Ouvrir le fichier CSV</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Langue</translation>
+    </message>
+    <message>
+        <source>&amp;Français</source>
+        <translation>&amp;Français</translation>
+    </message>
+    <message>
+        <source>&amp;English</source>
+        <translation>&amp;Anglais</translation>
+    </message>
+    <message>
+        <source>&amp;Options</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>&amp;UTF-8 CSV</source>
+        <translation>CSV en &amp;UTF-8</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;About Csv2Vinorel...</source>
+        <translation>À &amp;propos de Csv2Vinorel...</translation>
+    </message>
+    <message>
+        <source>Palm databases (*.pdb)</source>
+        <translation>Bases de données Palm (*.pdb)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv *.txt)</source>
+        <translation>Fichiers CSV (*.csv *.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>%1 rows of the CSV file were left out: see the messages</source>
+        <translation>%1 lignes du fichier CSV ont été laissées de côté : voir les messages</translation>
+    </message>
+</context>
+</TS>
