@@ -678,9 +678,6 @@ TEST_F(MainDialogTest, RowsLeftOutByCsvToPdbAreToldInABox) {
   csvEdit()->setText(path("cellar.csv"));
   press("csvToPdbButton");
   ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
-  if (dialog.converter().leftOut == 0) {
-    GTEST_SKIP() << "the CSV import does not count the rows it leaves out yet";
-  }
   EXPECT_EQ(presented,
             QStringList{QStringLiteral("1 rows of the CSV file were left out: see the messages")});
   EXPECT_EQ(presenterOwner, &dialog);
