@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,27 +23,39 @@ mode_t modeOf(const std::string& path) {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { setOutputWriteBudget(-1); }
+  void TearDown() override {
+    setOutputWriteBudget(-1);
+    setOutputUnnamedFiles(true);
+  }
 
   ScratchFolder folder_;
 };
 
+// Unnamed, the temporary file never shows in the folder; named (where
+// O_TMPFILE is missing) it follows the documented pattern.
 TEST_F(OutputFileTest, ReplacesTheOutputOnlyOnCommit) {
-  const std::string path = folder_.file("list.csv");
-  writeWholeFile(path, "old content");
-  OutputFile out;
-  ASSERT_TRUE(out.open(path.c_str()));
-  ASSERT_TRUE(out.write("new ", 4));
-  ASSERT_TRUE(out.writeByte('!'));
-  EXPECT_EQ(readWholeFile(path), "old content");
-  const Names during = folder_.names();
-  ASSERT_EQ(during.size(), 2u);
-  EXPECT_EQ(during[0].rfind(".list.csv.", 0), 0u) << "temporary file beside the output: " << during[0];
-
-  ASSERT_TRUE(out.commit());
-  EXPECT_EQ(readWholeFile(path), "new !");
-  EXPECT_EQ(folder_.names(), Names{"list.csv"});
-  EXPECT_FALSE(out.failed());
+  for (const bool unnamed : {true, false}) {
+    setOutputUnnamedFiles(unnamed);
+    const std::string path = folder_.file("list.csv");
+    writeWholeFile(path, "old content");
+    OutputFile out;
+    ASSERT_TRUE(out.open(path.c_str()));
+    ASSERT_TRUE(out.write("new ", 4));
+    ASSERT_TRUE(out.writeByte('!'));
+    EXPECT_EQ(readWholeFile(path), "old content");
+    const Names during = folder_.names();
+    if (unnamed) {
+      EXPECT_EQ(during, Names{"list.csv"});
+    } else {
+      ASSERT_EQ(during.size(), 2u);
+      EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.list\.csv\.csv2vinorel-[A-Za-z0-9]{6})")))
+          << during[0];
+    }
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(readWholeFile(path), "new !");
+    EXPECT_EQ(folder_.names(), Names{"list.csv"});
+    EXPECT_FALSE(out.failed());
+  }
 }
 
 TEST_F(OutputFileTest, WritesLargeOutputExactly) {
