@@ -68,8 +68,8 @@ class CliPaths : public ::testing::Test {
 TEST_F(CliPaths, LeftOutRecordsExitWithThree) {
   const std::string kNothing = "No record of the PDB file could be read: nothing is written";
   std::string otherVersion = pdb_;
-  const size_t second = static_cast<uint8_t>(pdb_[86]) << 24 | static_cast<uint8_t>(pdb_[87]) << 16 |
-                        static_cast<uint8_t>(pdb_[88]) << 8 | static_cast<uint8_t>(pdb_[89]);
+  size_t second = 0;  // the second record's offset
+  for (size_t at = 86; at < 90; ++at) second = second << 8 | static_cast<uint8_t>(pdb_[at]);
   otherVersion[second] = '\x02';
   std::string noneReadable = otherVersion;
   noneReadable[80 + 2 * 8] = '\x00';  // the first record's version
