@@ -68,6 +68,12 @@ bool Converter::convertPdbToCsv() {
     logMessage("Error while reading from PDB file! Aborting");
     return false;
   }
+  // Records were there but none could be read: an empty list would pass
+  // for an empty cellar.
+  if (bottles.count() == 0 && leftOut > 0) {
+    logMessage("No record of the PDB file could be read: nothing is written");
+    return false;
+  }
   if (!writeCsvFile(bottles, csvPath)) {
     logMessage("Error while creating CSV file! Aborting");
     return false;
@@ -100,7 +106,9 @@ bool Converter::writePdbFile(const PointerList& bottles, const TextString& path)
 
 bool Converter::readPdbFile(PointerList& bottles, const TextString& path) {
   PdbHeader header;
-  return header.readBottles(bottles, path);
+  if (!header.readBottles(bottles, path)) return false;
+  leftOut += header.cutRecords + header.skippedRecords;
+  return true;
 }
 
 bool Converter::writeCsvFile(const PointerList& bottles, const TextString& path) {

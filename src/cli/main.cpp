@@ -1,4 +1,8 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +11,9 @@
 #include "app/converter.h"
 #include "app/front_end.h"
 #include "foundation/log.h"
+#include "foundation/output_file.h"
+#include "foundation/temporary_files.h"
+#include "foundation/windows1252.h"
 #include "model/column_names.h"
 
 namespace {
@@ -21,6 +28,7 @@ constexpr char kUsage[] =
     "  --help        show this text\n"
     "  --version     show the version\n"
     "An omitted output path is the input path with the extension .pdb or .txt.\n"
+    "The output - is the standard output; the messages then go to the standard error.\n"
     "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
     "3 when the file was written but rows or records were left out or a value was\n"
     "changed on the way.\n";
@@ -30,19 +38,43 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitIncomplete = 3;
 
-// Log lines go to standard output as they come, so oldest first.
+// The user's locale is asked for its character set only: the core keeps
+// the "C" locale, whose character classes are plain ASCII.
+bool terminalIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  std::setlocale(LC_CTYPE, "C");
+  return utf8;
+}
+
+// Log lines go out as they come, so oldest first; texts of cells are the
+// handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal.
 class StandardOutput : public LogSink, public FrontEnd {
  public:
-  void insertLineAtTop(const char* line) override {
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-  }
+  StandardOutput(std::FILE* log, bool utf8) : log_(log), utf8_(utf8) {}
+
+  void insertLineAtTop(const char* line) override { show(log_, line); }
   void clearLines() override {}
   void takeFromWindow(Converter&) override {}
   void showMessage(const char* text) override {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", text);
+    std::fflush(log_);
+    show(stderr, text);
   }
+
+ private:
+  void show(std::FILE* stream, const char* text) {
+    if (utf8_) {
+      line_.clear();
+      appendWindows1252AsUtf8(line_, text, std::strlen(text));
+      text = line_.c_str();
+    }
+    std::fputs(text, stream);
+    std::fputc('\n', stream);
+  }
+
+  std::FILE* log_;
+  bool utf8_;
+  std::string line_;
 };
 
 int usageError(const char* problem) {
@@ -106,7 +138,13 @@ int main(int argc, char** argv) {
   if (paths.empty()) return usageError("the input file is missing");
   if (paths.size() > 2) return usageError("too many file names");
 
-  StandardOutput output;
+  // "-" is the standard output; whatever name the output gives that stream,
+  // the log moves out of its way.
+  if (paths.size() > 1 && paths[1] == "-") paths[1] = "/dev/stdout";
+  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == STDOUT_FILENO;
+
+  removeTemporariesOnSignals();
+  StandardOutput output(outputIsStdout ? stderr : stdout, terminalIsUtf8());
   setLogSink(&output);
   fillColumnNames();
   Converter converter(output);

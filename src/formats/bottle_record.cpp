@@ -88,8 +88,7 @@ RecordBuffer& getByte(RecordBuffer& buffer, uint8_t& value) {
 
 RecordBuffer& getWord(RecordBuffer& buffer, uint16_t& value) {
   uint8_t bytes[2];
-  if (buffer.blockSize() - buffer.position() < 2) return buffer;
-  buffer.readBytes(bytes, 2);
+  if (!buffer.readBytes(bytes, 2)) return buffer;
   value = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
   return buffer;
 }
@@ -151,12 +150,19 @@ bool unpack(Bottle& bottle, RecordBuffer& buffer) {
   for (TextString* text : {&bottle.purchasePlace, &bottle.price, &bottle.rack, &bottle.note}) {
     getText(buffer, *text);
   }
+  // A record may end right after its last text: it then has no events.
   uint8_t countByte = 0;
-  getByte(buffer, countByte);
+  if (buffer.position() < buffer.blockSize()) getByte(buffer, countByte);
   const int32_t events = announcedEvents(countByte);
   for (int32_t i = 0; i < events; ++i) {
     auto* event = new BottleEvent;
+    const bool inRecord = buffer.position() < buffer.blockSize();
     getEvent(buffer, *event);
+    // Events announced but cut off with the record's end are not made up.
+    if (!inRecord) {
+      delete event;
+      break;
+    }
     bottle.events.add(event);
   }
   return true;

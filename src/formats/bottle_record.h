@@ -40,7 +40,9 @@ int32_t packedSize(const Bottle& bottle);
 // The bottle is not changed.
 RecordBuffer& pack(const Bottle& bottle, RecordBuffer& buffer);
 // Fills a freshly constructed bottle from the record in the buffer; false,
-// and the bottle untouched, when the version is not 1.
+// and the bottle untouched, when the version is not 1. Afterwards the
+// buffer's ranOut() tells that the record was cut short: a field did not
+// fit in it (a record that ends right after its last text is whole).
 bool unpack(Bottle& bottle, RecordBuffer& buffer);
 // Logs "Invalid version (%d) loaded while waiting for (1)" unless version is 1.
 bool checkRecordVersion(uint8_t version);

@@ -24,8 +24,6 @@ constexpr uint32_t kWrittenModificationNumber = 60;
 constexpr uint8_t kWrittenRecordAttributes = 0x40;
 constexpr char kType[] = "BOTL";
 constexpr char kCreator[] = "VNRL";
-// A record block is addressed with 32-bit signed sizes.
-constexpr uint64_t kMaxRecordSize = 0x7FFFFFFF;
 
 // A number that the end of the file cuts in two reads as 0.
 uint32_t readNumber(InputFile& in, size_t bytes) {
@@ -151,6 +149,8 @@ bool PdbHeader::readBottles(PointerList& bottles, const TextString& path) {
 }
 
 bool PdbHeader::readBottles(PointerList& bottles, InputFile& in) {
+  cutRecords = 0;
+  skippedRecords = 0;
   if (!readFileExact(in, name, sizeof name)) return false;
   attributes = readFileWord(in);
   version = readFileWord(in);
@@ -194,32 +194,46 @@ bool PdbHeader::readBottles(PointerList& bottles, InputFile& in) {
     readFileWord(in);
     readFileByte(in);
     const uint32_t previous = entries.empty() ? 0 : entries.back().offset;
-    if (entry.offset < listEnd || entry.offset > length || entry.offset < previous ||
-        (i > 0 && entry.offset - previous > kMaxRecordSize)) {
+    if (entry.offset < listEnd || entry.offset > length || entry.offset < previous) {
       logFormat("The offset of the record #%d (%u) is not right.", i + 1, entry.offset);
       return false;
     }
     entries.push_back(entry);
   }
-  if (!entries.empty() && length - entries.back().offset > kMaxRecordSize) {
-    logFormat("The offset of the record #%d (%u) is not right.", n, entries.back().offset);
-    return false;
-  }
 
   PointerList read(releaseBottle, nullptr);
   RecordBuffer buffer;
   for (size_t i = 0; i < entries.size(); ++i) {
+    const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
-    const auto size = static_cast<size_t>(end - entries[i].offset);
     if (entries[i].attributes & kDeletedRecord) {
-      logFormat("The record #%d is marked deleted. Ignoring.", static_cast<int32_t>(i + 1));
+      logFormat("The record #%d is marked deleted. Ignoring.", number);
       continue;
     }
-    auto block = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
+    if (end == entries[i].offset) {
+      logFormat("The record #%d is empty. Ignoring.", number);
+      ++skippedRecords;
+      continue;
+    }
+    // Whatever a record claims, no more than the handheld's largest record
+    // is read; bytes past the fields are never looked at anyway.
+    const auto size =
+        static_cast<size_t>(std::min<uint64_t>(end - entries[i].offset, kMaxRecordBytes));
+    auto block = std::make_unique_for_overwrite<uint8_t[]>(size);
     if (!in.skipTo(entries[i].offset) || in.read(block.get(), size) != size) return false;
+    if (block[0] != kRecordVersion) {
+      logFormat("The record #%d has version %d; it is left out", number,
+                static_cast<int8_t>(block[0]));
+      ++skippedRecords;
+      continue;
+    }
     buffer.attach(std::move(block), static_cast<int32_t>(size));
     auto* bottle = new Bottle;
     unpack(*bottle, buffer);
+    if (buffer.ranOut()) {
+      logFormat("The record #%d is cut short", number);
+      ++cutRecords;
+    }
     read.add(bottle);
   }
   for (int32_t i = 0; i < read.count(); ++i) bottles.add(read.get(i));

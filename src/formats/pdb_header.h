@@ -21,6 +21,8 @@ constexpr int32_t kHeaderSize = 78;
 constexpr int32_t kEntrySize = 8;
 constexpr int32_t kMaxRecords = 32767;
 constexpr uint8_t kDeletedRecord = 0x80;
+// The handheld keeps no record larger than this.
+constexpr int32_t kMaxRecordBytes = 65535;
 
 class PdbHeader {
  public:
@@ -34,8 +36,12 @@ class PdbHeader {
   // Adds one new bottle per record to the end of bottles, which takes them
   // over. False, and bottles untouched, when the file can't be opened, its
   // header or record list is refused (each refusal logs why), or reading
-  // fails. Deleted records are skipped with a message; a record of another
-  // version gives an empty bottle with a message.
+  // fails. Each of these records is logged and gives no bottle: a deleted
+  // one, one of no bytes or of another version (counted in skippedRecords).
+  // A record whose fields run past its end gives a bottle of what it holds
+  // and is logged and counted in cutRecords. Only the first kMaxRecordBytes
+  // of a longer record are read, so memory stays bounded whatever the sizes
+  // the record list implies.
   bool readBottles(PointerList& bottles, const TextString& path);
   bool readBottles(PointerList& bottles, InputFile& in);
 
@@ -52,4 +58,8 @@ class PdbHeader {
   char creator[5] = {};
   uint32_t uniqueIdSeed = 0;
   uint32_t nextRecordListId = 0;
+
+  // What the last readBottles met on its way.
+  int32_t cutRecords = 0;
+  int32_t skippedRecords = 0;
 };

@@ -25,16 +25,21 @@ void RecordBuffer::append(const void* bytes, int32_t n) {
   position_ += n;
 }
 
-void RecordBuffer::readBytes(void* destination, int32_t n) {
-  if (position_ < 0 || n > blockSize_ - position_) return;
+bool RecordBuffer::readBytes(void* destination, int32_t n) {
+  if (position_ < 0 || n > blockSize_ - position_) {
+    ranOut_ = true;
+    return false;
+  }
   std::memcpy(destination, block_.get() + position_, static_cast<size_t>(n));
   position_ += n;
+  return true;
 }
 
 void RecordBuffer::readText(TextString& text) {
   if (position_ >= blockSize_) {
     text.assign("");
     position_ = blockSize_;
+    ranOut_ = true;
     return;
   }
   const auto* start = block_.get() + position_;
@@ -43,4 +48,5 @@ void RecordBuffer::readText(TextString& text) {
   const size_t n = nul ? static_cast<size_t>(static_cast<const uint8_t*>(nul) - start) : remaining;
   text.assign(reinterpret_cast<const char*>(start), n);
   position_ += static_cast<int32_t>(nul ? n + 1 : n);
+  if (!nul) ranOut_ = true;
 }

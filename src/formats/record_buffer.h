@@ -19,17 +19,24 @@ class RecordBuffer {
   // Takes block (size bytes) as the data, releasing the previous one;
   // position stays.
   void attach(std::unique_ptr<uint8_t[]> block, int32_t size);
-  void rewind() { position_ = 0; }
+  // Back to the first byte; forgets that a read ran out.
+  void rewind() {
+    position_ = 0;
+    ranOut_ = false;
+  }
   // Grows the block to at least n bytes: to n + 128 when that is less than
   // 128 more than now, else to exactly n.
   void reserve(int32_t n);
   void append(const void* bytes, int32_t n);
   // Copies n bytes at the cursor and moves past them; when fewer remain,
-  // nothing happens.
-  void readBytes(void* destination, int32_t n);
+  // nothing happens and false is returned.
+  bool readBytes(void* destination, int32_t n);
   // The bytes up to the next NUL, or up to the end of the block when none
   // follows; the empty text at or past the end. Never reads past blockSize.
   void readText(TextString& text);
+  // Since the last rewind, a read wanted more than the block holds: a text
+  // found no NUL, or a number did not fit.
+  bool ranOut() const { return ranOut_; }
 
   int32_t blockSize() const { return blockSize_; }
   int32_t position() const { return position_; }
@@ -41,4 +48,5 @@ class RecordBuffer {
   int32_t blockSize_ = 0;
   int32_t position_ = 0;
   std::unique_ptr<uint8_t[]> block_;
+  bool ranOut_ = false;
 };

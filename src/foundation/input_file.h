@@ -12,7 +12,8 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // False when the path is missing, unreadable, or not a regular file.
+  // False when the path is missing, unreadable, or not a regular file
+  // (a FIFO, socket or device is refused without waiting for data).
   bool open(const char* path);
   // Reads the caller's bytes, which must outlive the reads.
   void openMemory(const void* data, size_t size);

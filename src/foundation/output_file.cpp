@@ -9,10 +9,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+
+#include "foundation/temporary_files.h"
 
 namespace {
 
 int64_t writeBudget = -1;
+bool unnamedAllowed = true;
 
 bool spendWrite() {
   if (writeBudget < 0) return true;
@@ -28,23 +32,88 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 mode_t newFileMode() {
   const mode_t mask = umask(0);
   umask(mask);
   return static_cast<mode_t>(0666 & ~mask);
 }
 
+// The number after prefix when that is all of text, else -1.
+int descriptorAfter(const char* text, const char* prefix) {
+  const size_t length = std::strlen(prefix);
+  if (std::strncmp(text, prefix, length) != 0) return -1;
+  const char* digits = text + length;
+  if (*digits == '\0') return -1;
+  long number = 0;
+  for (const char* c = digits; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    number = number * 10 + (*c - '0');
+    if (number > INT_MAX) return -1;
+  }
+  return static_cast<int>(number);
+}
+
+// Gives the unnamed file behind fd a fresh name of the temporary pattern.
+bool linkUnnamed(int fd, const std::string& pattern, std::string& name) {
+  static constexpr char kChars[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::minstd_rand random(seed());
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = pattern;
+    for (size_t i = name.size() - 6; i < name.size(); ++i) {
+      name[i] = kChars[random() % (sizeof kChars - 1)];
+    }
+    // AT_EMPTY_PATH needs a capability; the /proc path works for everyone.
+    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
+        linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  name.clear();
+  return false;
+}
+
 }  // namespace
 
 void setOutputWriteBudget(int64_t writes) { writeBudget = writes; }
+void setOutputUnnamedFiles(bool allowed) { unnamedAllowed = allowed; }
+
+int streamDescriptor(const char* path) {
+  if (std::strcmp(path, "/dev/stdout") == 0) return STDOUT_FILENO;
+  if (std::strcmp(path, "/dev/stderr") == 0) return STDERR_FILENO;
+  const int fd = descriptorAfter(path, "/dev/fd/");
+  return fd >= 0 ? fd : descriptorAfter(path, "/proc/self/fd/");
+}
 
 OutputFile::OutputFile() = default;
 
 OutputFile::~OutputFile() { abandon(); }
 
+bool OutputFile::startWriting(int fd) {
+  fd_ = fd;
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+  used_ = 0;
+  return true;
+}
+
 bool OutputFile::open(const char* path) {
   abandon();
   failed_ = false;
+  // An open stream is written where it stands: reopening its name would
+  // truncate or replace what the caller redirected it to.
+  const int stream = streamDescriptor(path);
+  if (stream >= 0) {
+    const int fd = fcntl(stream, F_DUPFD_CLOEXEC, 0);
+    return fd >= 0 && startWriting(fd);
+  }
   target_ = path;
   struct stat info {};
   if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -54,26 +123,31 @@ bool OutputFile::open(const char* path) {
   if (target_.empty()) return false;
   if (stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     if (S_ISDIR(info.st_mode)) return false;
-    // A device or a pipe (/dev/stdout, /dev/null) is written in place:
-    // renaming over it would replace the device itself.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
-    used_ = 0;
-    return true;
+    // A device or a pipe (/dev/null) is written in place: renaming over it
+    // would replace the device itself.
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    return fd >= 0 && startWriting(fd);
   }
 
-  const size_t slash = target_.rfind('/');
-  const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  temporary_ = folderOf(target_) + "/." + name + ".XXXXXX";
-  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) {
+  const std::string folder = folderOf(target_);
+  sweepStaleTemporaries(folder);
+  temporary_ = temporaryNamePattern(folder, nameOf(target_));
+  // An unnamed file leaves nothing behind, however the process ends.
+  if (unnamedAllowed) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      unnamed_ = true;
+      return startWriting(fd);
+    }
+  }
+  const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd < 0) {
     temporary_.clear();
     return false;
   }
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
-  used_ = 0;
-  return true;
+  named_ = true;
+  slot_ = registerTemporary(temporary_);
+  return startWriting(fd);
 }
 
 void OutputFile::openMemory(std::string* target) {
@@ -137,16 +211,35 @@ bool OutputFile::commit() {
     return closed;
   }
   struct stat old {};
-  const mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : newFileMode();
-  const bool written = fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
+  const bool replacing = stat(target_.c_str(), &old) == 0;
+  // Not allowed to give the file away, the process may still set its group;
+  // when neither is allowed it stays ours, as a new file would.
+  if (replacing && fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+      fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    errno = 0;
+  }
+  // After fchown, which may clear the set-id bits.
+  const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
+  bool written = fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
+  if (written && unnamed_) {
+    std::string name;
+    written = linkUnnamed(fd_, temporary_, name);
+    if (written) {
+      temporary_ = name;
+      named_ = true;
+      slot_ = registerTemporary(temporary_);
+    }
+  }
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
   if (!written || !closed || rename(temporary_.c_str(), target_.c_str()) != 0) {
-    unlink(temporary_.c_str());
-    temporary_.clear();
     failed_ = true;
+    abandon();
     return false;
   }
+  forgetTemporary(slot_);
+  slot_ = -1;
+  named_ = false;
   temporary_.clear();
   return true;
 }
@@ -155,7 +248,12 @@ void OutputFile::abandon() {
   memory_ = nullptr;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) unlink(temporary_.c_str());
+  // An unnamed file vanishes with its descriptor.
+  if (named_) unlink(temporary_.c_str());
+  forgetTemporary(slot_);
+  slot_ = -1;
+  named_ = false;
+  unnamed_ = false;
   temporary_.clear();
   used_ = 0;
 }

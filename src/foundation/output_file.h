@@ -10,9 +10,14 @@
 // renames over the output once everything was written and the file closed
 // without error. On any failure, and when the object is destroyed without
 // commit, the temporary file is removed and an existing output keeps its
-// bytes. A replaced file keeps its permission bits; a new one gets 0666 less
-// the umask. A path that is a link is written through to the linked file;
-// an existing device or pipe is written in place.
+// bytes. On Linux the temporary file has no name until commit() links it
+// (O_TMPFILE), so a killed process leaves nothing; where that is not
+// available it is named as temporary_files.h says, and open() sweeps stale
+// ones of ours from the folder. A replaced file keeps its permission bits,
+// and its owner and group where the process may set them; a new one gets
+// 0666 less the umask. A path that is a link is written through to the
+// linked file; an existing device or pipe is written in place, and so is an
+// open stream named by streamDescriptor(), which is never reopened.
 class OutputFile {
  public:
   OutputFile();
@@ -20,7 +25,8 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // False when the path names a folder or the temporary file can't be made.
+  // False when the path names a folder or a stream that is not open, or
+  // the temporary file can't be made.
   bool open(const char* path);
   // Writes into target instead of a file; commit() then always succeeds
   // unless a write failed.
@@ -36,6 +42,7 @@ class OutputFile {
 
  private:
   bool flush();
+  bool startWriting(int fd);
 
   static constexpr size_t kBufferSize = 64 * 1024;
 
@@ -46,8 +53,18 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
+  bool unnamed_ = false;  // fd_ is an O_TMPFILE not yet linked
+  bool named_ = false;    // a file of ours exists at temporary_
+  int slot_ = -1;         // registerTemporary() slot of temporary_
 };
+
+// The descriptor that an output path names as an already open stream:
+// /dev/stdout (1), /dev/stderr (2), /dev/fd/N and /proc/self/fd/N; else -1.
+int streamDescriptor(const char* path);
 
 // Test seam: the next `writes` calls of write() and commit() succeed and
 // every later one fails, as on a full disk. Negative: no limit (the default).
 void setOutputWriteBudget(int64_t writes);
+// Test seam: false makes open() use a named temporary file, as where
+// O_TMPFILE is not available. True by default.
+void setOutputUnnamedFiles(bool allowed);

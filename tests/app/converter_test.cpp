@@ -513,6 +513,65 @@ TEST_F(ConverterTest, PdbToCsvFailures) {
   EXPECT_FALSE(exists("missing.txt"));
 }
 
+// What became of the records is counted for the exit status; records that
+// were there but gave no bottle at all make the export fail.
+TEST_F(ConverterTest, DamagedDatabasesTellWhatWasLeftOut) {
+  PointerList two(releaseBottle, nullptr);
+  two.add(sampleBottle("Margaux", 1));
+  two.add(sampleBottle("Pauillac", 2));
+  savePdb("good.pdb", two);
+  const std::string good = read("good.pdb");
+  auto offset = [&](size_t record) {
+    size_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<uint8_t>(good[78 + 8 * record + i]);
+    return value;
+  };
+  auto damaged = [&](std::initializer_list<std::pair<size_t, char>> bytes) {
+    std::string copy = good;
+    for (const auto& [at, byte] : bytes) copy[at] = byte;
+    return copy;
+  };
+  const std::string kDone = "OK, all right.";
+  const std::string kNothing = "No record of the PDB file could be read: nothing is written";
+  struct Case {
+    const char* label;
+    std::string file;
+    bool done;
+    int32_t leftOut;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"second of another version", damaged({{offset(1), '\x02'}}), true, 1,
+       {"The record #2 has version 2; it is left out", "There was '1' bottles dumped in CSV file",
+        kDone}},
+      {"last cut short", good.substr(0, good.size() - 3), true, 1,
+       {"The record #2 is cut short", "There was '2' bottles dumped in CSV file", kDone}},
+      {"every record unreadable", damaged({{offset(0), '\0'}, {offset(1), '\x07'}}), false, 2,
+       {"The record #1 has version 0; it is left out",
+        "The record #2 has version 7; it is left out", kNothing}},
+      {"deleted and unreadable", damaged({{78 + 4, '\x80'}, {offset(1), '\0'}}), false, 1,
+       {"The record #1 is marked deleted. Ignoring.",
+        "The record #2 has version 0; it is left out", kNothing}},
+      {"every record deleted", damaged({{78 + 4, '\x80'}, {78 + 8 + 4, '\xC0'}}), true, 0,
+       {"The record #1 is marked deleted. Ignoring.", "The record #2 is marked deleted. Ignoring.",
+        "There was '0' bottles dumped in CSV file", kDone}},
+  };
+  for (const Case& c : cases) {
+    write("damaged.pdb", c.file);
+    write("old.txt", "old text");
+    EXPECT_EQ(pdbToCsv("damaged.pdb", "old.txt"), c.done) << c.label;
+    EXPECT_EQ(sink_.lines, c.lines) << c.label;
+    EXPECT_EQ(converter_.leftOut, c.leftOut) << c.label;
+    EXPECT_EQ(converter_.incomplete(), c.leftOut > 0) << c.label;
+    if (!c.done) {
+      EXPECT_EQ(read("old.txt"), "old text") << c.label;
+    }
+  }
+  EXPECT_EQ(read("old.txt").find("\r\n"), read("old.txt").size() - 2) << "header only";
+  ASSERT_TRUE(pdbToCsv("good.pdb", "old.txt"));
+  EXPECT_FALSE(converter_.incomplete()) << "reset when a command starts";
+}
+
 TEST_F(ConverterTest, AbsentBottleStopsTheCsvExport) {
   PointerList bottles(releaseBottle, nullptr);
   bottles.add(sampleBottle("Margaux", 0));

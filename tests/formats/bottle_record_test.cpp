@@ -295,6 +295,25 @@ TEST(BottleRecord, TruncatedRecordsKeepFields) {
   }
 }
 
+// Only a record that ends right after its last text may lack the rest.
+TEST(BottleRecord, RanOutTellsACutRecord) {
+  Bottle pauillac;
+  makePauillac(pauillac);
+  const size_t withoutEvents = packedBytes(pauillac).size();
+  pauillac.appendEvent("e");
+  const std::string full = packedBytes(pauillac);
+  RecordBuffer buffer;
+  for (size_t length = 1; length <= full.size(); ++length) {
+    auto block = std::make_unique<uint8_t[]>(length);
+    std::memcpy(block.get(), full.data(), length);
+    buffer.attach(std::move(block), static_cast<int32_t>(length));
+    Bottle bottle;
+    ASSERT_TRUE(unpack(bottle, buffer)) << length;
+    const bool whole = length == full.size() || length == withoutEvents - 1;
+    EXPECT_EQ(buffer.ranOut(), !whole) << length;
+  }
+}
+
 TEST(BottleRecord, TextWithoutNulRunsToTheEnd) {
   Bottle bottle;
   ASSERT_TRUE(unpackBytes(bottle, std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14)));

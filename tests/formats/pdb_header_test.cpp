@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -404,8 +405,8 @@ TEST_F(PdbHeaderTest, DeletedRecordsAreSkipped) {
   }
 }
 
-TEST_F(PdbHeaderTest, BadRecordsStillGiveBottles) {
-  const std::string fresh = describe(Bottle());
+// A record that would give a bottle of nothing is left out, never made up.
+TEST_F(PdbHeaderTest, UnreadableRecordsAreLeftOut) {
   struct Case {
     const char* label;
     std::function<void(std::string&)> damage;
@@ -413,34 +414,108 @@ TEST_F(PdbHeaderTest, BadRecordsStillGiveBottles) {
   };
   const Case cases[] = {
       {"version 2", [](std::string& f) { setRecordVersion(f, 1, 2); },
-       {"Invalid version (2) loaded while waiting for (1)"}},
-      {"no bytes", [](std::string& f) { emptyRecord(f, 1); },
-       {"Invalid version (0) loaded while waiting for (1)"}},
+       {"The record #2 has version 2; it is left out"}},
+      {"version 0", [](std::string& f) { setRecordVersion(f, 1, 0); },
+       {"The record #2 has version 0; it is left out"}},
+      {"version FF", [](std::string& f) { setRecordVersion(f, 1, 0xFF); },
+       {"The record #2 has version -1; it is left out"}},
+      {"no bytes", [](std::string& f) { emptyRecord(f, 1); }, {"The record #2 is empty. Ignoring."}},
   };
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.damage(file);
     CapturedLog log;
     PointerList read(releaseBottle, nullptr);
-    ASSERT_TRUE(readFromMemory(file, read)) << c.label;
-    const Lines expected = {describe(*static_cast<Bottle*>(three_.get(0))), fresh,
+    InputFile in;
+    in.openMemory(file.data(), file.size());
+    PdbHeader header;
+    ASSERT_TRUE(header.readBottles(read, in)) << c.label;
+    const Lines expected = {describe(*static_cast<Bottle*>(three_.get(0))),
                             describe(*static_cast<Bottle*>(three_.get(2)))};
     EXPECT_EQ(describeAll(read), expected) << c.label;
     EXPECT_EQ(log.lines(), c.messages) << c.label;
+    EXPECT_EQ(header.skippedRecords, 1) << c.label;
+    EXPECT_EQ(header.cutRecords, 0) << c.label;
   }
 }
 
-TEST_F(PdbHeaderTest, LastRecordCutShortReadsWhatIsThere) {
-  std::string file = threeFile_;
-  file.resize(offsetOf(file, 2) + 4);  // version, quantity, vintage
-  PointerList read(releaseBottle, nullptr);
-  ASSERT_TRUE(readFromMemory(file, read));
-  ASSERT_EQ(read.count(), 3);
-  const auto* last = static_cast<Bottle*>(read.get(2));
-  EXPECT_EQ(last->quantity, 3);
-  EXPECT_EQ(last->vintage, 1993);
-  EXPECT_TRUE(last->appellation.empty());
-  EXPECT_EQ(last->events.count(), 0);
+// Cuts the last `bytes` bytes of record `record`, moving the later offsets.
+void cutRecord(std::string& f, size_t record, size_t bytes) {
+  const size_t end = record + 1 < recordCount(f) ? offsetOf(f, record + 1) : f.size();
+  f.erase(end - bytes, bytes);
+  for (size_t i = record + 1; i < recordCount(f); ++i) {
+    setOffset(f, i, offsetOf(f, i) - static_cast<uint32_t>(bytes));
+  }
+}
+
+TEST_F(PdbHeaderTest, CutRecordsGiveWhatTheyHold) {
+  // Bottles like those of the fixture (newBottle(i + 1, 5 * i, i)) with less of their tail.
+  auto like = [](int32_t number, size_t noteLength, int32_t events) {
+    const std::unique_ptr<Bottle> bottle(newBottle(number, noteLength, events));
+    return describe(*bottle);
+  };
+  struct Case {
+    const char* label;
+    std::function<void(std::string&)> damage;
+    Lines bottles;
+    Lines messages;
+  };
+  const std::string first = like(1, 0, 0);
+  const std::string second = like(2, 5, 1);
+  const std::string third = like(3, 10, 2);
+  ASSERT_EQ(describeAll(three_), (Lines{first, second, third}));
+  // Record 2 ends with its note's NUL, the count byte 01 and 10 bytes of
+  // event; record 3 with the count byte 02 and two events of 10 bytes.
+  const Case cases[] = {
+      {"file cut by 10 bytes", [](std::string& f) { f.resize(f.size() - 10); },
+       {first, second, like(3, 10, 1)}, {"The record #3 is cut short"}},
+      {"file cut inside the note",
+       [](std::string& f) { f.resize(f.find("nnnnnnnnnn") + 4); },
+       {first, second, like(3, 4, 0)}, {"The record #3 is cut short"}},
+      {"record cut by the next offset", [](std::string& f) { cutRecord(f, 1, 12); },
+       {first, like(2, 5, 0), third}, {"The record #2 is cut short"}},
+      {"record ends after its last text", [](std::string& f) { cutRecord(f, 1, 11); },
+       {first, like(2, 5, 0), third}, {}},
+  };
+  for (const Case& c : cases) {
+    std::string file = threeFile_;
+    c.damage(file);
+    CapturedLog log;
+    PointerList read(releaseBottle, nullptr);
+    InputFile in;
+    in.openMemory(file.data(), file.size());
+    PdbHeader header;
+    ASSERT_TRUE(header.readBottles(read, in)) << c.label;
+    EXPECT_EQ(describeAll(read), c.bottles) << c.label;
+    EXPECT_EQ(log.lines(), c.messages) << c.label;
+    EXPECT_EQ(header.cutRecords, static_cast<int32_t>(c.messages.size())) << c.label;
+    EXPECT_EQ(header.skippedRecords, 0) << c.label;
+  }
+}
+
+// A record longer than the handheld's largest is read only that far.
+TEST_F(PdbHeaderTest, OversizedRecordsAreReadToTheHandheldsLimit) {
+  std::string padded = threeFile_;
+  padded.append(100000, '\0');
+  const size_t noteAt = threeFile_.find("nnnnnnnnnn");
+  std::string longNote = threeFile_;
+  longNote.insert(noteAt, std::string(70000, 'n'));
+  for (const std::string* file : {&padded, &longNote}) {
+    CapturedLog log;
+    PointerList read(releaseBottle, nullptr);
+    ASSERT_TRUE(readFromMemory(*file, read));
+    ASSERT_EQ(read.count(), 3);
+    const auto* last = static_cast<const Bottle*>(read.get(2));
+    if (file == &padded) {
+      EXPECT_EQ(describeAll(read), describeAll(three_));
+      EXPECT_TRUE(log.lines().empty());
+    } else {
+      const auto noteStart = static_cast<int32_t>(noteAt - offsetOf(longNote, 2));
+      EXPECT_EQ(last->note.length(), kMaxRecordBytes - noteStart);
+      EXPECT_EQ(last->events.count(), 0);
+      EXPECT_EQ(log.lines(), Lines{"The record #3 is cut short"});
+    }
+  }
 }
 
 TEST_F(PdbHeaderTest, LargestCountIsWrittenAndReadBack) {

@@ -2,9 +2,13 @@
 #include "foundation/input_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "scratch_folder.h"
@@ -31,6 +35,36 @@ TEST(InputFile, RefusesWhatIsNotAReadableFile) {
   uint8_t byte = 0;
   EXPECT_FALSE(in.readByte(byte));
   EXPECT_EQ(in.length(), 0u);
+}
+
+// A FIFO with no writer would block open() and read() for ever; the alarm
+// ends the test if it does.
+TEST(InputFile, RefusesFifosSocketsAndDevicesAtOnce) {
+  ScratchFolder folder;
+  const std::string fifo = folder.file("cellar.csv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = folder.file("cellar.sock");
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 1), 0);
+
+  alarm(10);
+  InputFile in;
+  for (const std::string& path : {fifo, socketPath, std::string("/dev/zero"), std::string("/dev/null")}) {
+    EXPECT_FALSE(in.open(path.c_str())) << path;
+  }
+  alarm(0);
+  close(listening);
+
+  writeWholeFile(folder.file("plain"), "abc");
+  ASSERT_TRUE(in.open(folder.file("plain").c_str()));
+  char bytes[4] = {};
+  EXPECT_EQ(in.read(bytes, 4), 3u) << "a regular file reads as before";
+  EXPECT_STREQ(bytes, "abc");
 }
 
 TEST(InputFile, RefusesUnreadableFile) {

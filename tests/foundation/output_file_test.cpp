@@ -2,12 +2,19 @@
 #include "foundation/output_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "foundation/temporary_files.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -22,27 +29,39 @@ mode_t modeOf(const std::string& path) {
 
 class OutputFileTest : public ::testing::Test {
  protected:
-  void TearDown() override { setOutputWriteBudget(-1); }
+  void TearDown() override {
+    setOutputWriteBudget(-1);
+    setOutputUnnamedFiles(true);
+  }
 
   ScratchFolder folder_;
 };
 
+// Unnamed, the temporary file never shows in the folder; named (where
+// O_TMPFILE is missing) it follows the documented pattern.
 TEST_F(OutputFileTest, ReplacesTheOutputOnlyOnCommit) {
-  const std::string path = folder_.file("list.csv");
-  writeWholeFile(path, "old content");
-  OutputFile out;
-  ASSERT_TRUE(out.open(path.c_str()));
-  ASSERT_TRUE(out.write("new ", 4));
-  ASSERT_TRUE(out.writeByte('!'));
-  EXPECT_EQ(readWholeFile(path), "old content");
-  const Names during = folder_.names();
-  ASSERT_EQ(during.size(), 2u);
-  EXPECT_EQ(during[0].rfind(".list.csv.", 0), 0u) << "temporary file beside the output: " << during[0];
-
-  ASSERT_TRUE(out.commit());
-  EXPECT_EQ(readWholeFile(path), "new !");
-  EXPECT_EQ(folder_.names(), Names{"list.csv"});
-  EXPECT_FALSE(out.failed());
+  for (const bool unnamed : {true, false}) {
+    setOutputUnnamedFiles(unnamed);
+    const std::string path = folder_.file("list.csv");
+    writeWholeFile(path, "old content");
+    OutputFile out;
+    ASSERT_TRUE(out.open(path.c_str()));
+    ASSERT_TRUE(out.write("new ", 4));
+    ASSERT_TRUE(out.writeByte('!'));
+    EXPECT_EQ(readWholeFile(path), "old content");
+    const Names during = folder_.names();
+    if (unnamed) {
+      EXPECT_EQ(during, Names{"list.csv"});
+    } else {
+      ASSERT_EQ(during.size(), 2u);
+      EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.list\.csv\.csv2vinorel-[A-Za-z0-9]{6})")))
+          << during[0];
+    }
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(readWholeFile(path), "new !");
+    EXPECT_EQ(folder_.names(), Names{"list.csv"});
+    EXPECT_FALSE(out.failed());
+  }
 }
 
 TEST_F(OutputFileTest, WritesLargeOutputExactly) {
@@ -144,6 +163,129 @@ TEST_F(OutputFileTest, WritesADeviceInPlace) {
   struct stat info {};
   ASSERT_EQ(stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "/dev/null must stay a device";
+}
+
+TEST(StreamDescriptor, NamesOfOpenStreams) {
+  const struct {
+    const char* path;
+    int fd;
+  } cases[] = {
+      {"/dev/stdout", 1}, {"/dev/stderr", 2},     {"/dev/fd/0", 0},       {"/dev/fd/17", 17},
+      {"/proc/self/fd/1", 1}, {"/proc/self/fd/250", 250}, {"/dev/fd/", -1}, {"/dev/fd/1x", -1},
+      {"/dev/fd/99999999999", -1}, {"/dev/null", -1}, {"-", -1}, {"dev/stdout", -1},
+      {"/proc/1/fd/1", -1},   {"out.csv", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(streamDescriptor(c.path), c.fd) << c.path;
+}
+
+// `pdb2csv x.pdb /dev/stdout >> journal.txt`: the stream is written where it
+// stands, so the journal keeps its earlier lines and stays the same file.
+TEST_F(OutputFileTest, StreamPathsAreWrittenThroughTheOpenStream) {
+  const std::string journal = folder_.file("journal.txt");
+  writeWholeFile(journal, "earlier\n");
+  struct stat before {};
+  ASSERT_EQ(stat(journal.c_str(), &before), 0);
+  const int fd = ::open(journal.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (const std::string& path : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+    OutputFile out;
+    ASSERT_TRUE(out.open(path.c_str())) << path;
+    ASSERT_TRUE(out.write("line\n", 5));
+    ASSERT_TRUE(out.commit()) << path;
+  }
+  EXPECT_GE(fcntl(fd, F_GETFD), 0) << "the caller's descriptor stays open";
+  close(fd);
+  EXPECT_EQ(readWholeFile(journal), "earlier\nline\nline\n");
+  struct stat after {};
+  ASSERT_EQ(stat(journal.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder_.names(), Names{"journal.txt"});
+
+  OutputFile out;
+  EXPECT_FALSE(out.open("/dev/fd/987")) << "a stream that is not open";
+}
+
+TEST_F(OutputFileTest, ReplacedFileKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  const std::string path = folder_.file("theirs.csv");
+  writeWholeFile(path, "old");
+  ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  OutputFile out;
+  ASSERT_TRUE(out.open(path.c_str()));
+  ASSERT_TRUE(out.write("new", 3));
+  ASSERT_TRUE(out.commit());
+  struct stat info {};
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4321u);
+  EXPECT_EQ(info.st_gid, 4322u);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+  EXPECT_EQ(readWholeFile(path), "new");
+}
+
+// Only what is ours for sure goes: our pattern, a regular file of this
+// user, untouched for more than an hour.
+TEST_F(OutputFileTest, StaleTemporariesOfOursAreSwept) {
+  const time_t now = time(nullptr);
+  const struct {
+    const char* name;
+    time_t age;
+    bool swept;
+  } files[] = {
+      {".list.csv.csv2vinorel-a1B2c3", 2 * 3600, true},
+      {".other.pdb.csv2vinorel-ZZZZZZ", 3601 + 60, true},
+      {".list.csv.csv2vinorel-fresh1", 60, false},
+      {".list.csv.Ab12Cd", 2 * 3600, false},
+      {"list.csv.csv2vinorel-a1B2c3", 2 * 3600, false},
+      {".list.csv.csv2vinorel-a1B2c", 2 * 3600, false},
+  };
+  for (const auto& f : files) {
+    const std::string path = folder_.file(f.name);
+    writeWholeFile(path, "left over");
+    const timespec times[2] = {{now - f.age, 0}, {now - f.age, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  ASSERT_EQ(mkdir(folder_.file(".dir.csv2vinorel-aaaaaa").c_str(), 0700), 0);
+  const timespec old[2] = {{now - 7200, 0}, {now - 7200, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, folder_.file(".dir.csv2vinorel-aaaaaa").c_str(), old, 0), 0);
+
+  for (const bool unnamed : {true, false}) {
+    setOutputUnnamedFiles(unnamed);
+    OutputFile out;
+    ASSERT_TRUE(out.open(folder_.file("list.csv").c_str()));
+    ASSERT_TRUE(out.commit());
+  }
+  Names expected = {"list.csv", ".dir.csv2vinorel-aaaaaa"};
+  for (const auto& f : files) {
+    if (!f.swept) expected.push_back(f.name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_.names(), expected);
+}
+
+// Where the temporary file has a name, the signals that stop a run remove it.
+TEST_F(OutputFileTest, NamedTemporaryIsRemovedWhenTheProcessIsStopped) {
+  const std::string path = folder_.file("list.pdb");
+  writeWholeFile(path, "old");
+  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setOutputUnnamedFiles(false);
+      removeTemporariesOnSignals();
+      OutputFile out;
+      if (!out.open(path.c_str()) || !out.write("half", 4)) _exit(10);
+      if (folder_.names().size() != 2) _exit(11);
+      raise(signalNumber);
+      _exit(12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber << " exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), signalNumber);
+    EXPECT_EQ(folder_.names(), Names{"list.pdb"}) << signalNumber;
+    EXPECT_EQ(readWholeFile(path), "old") << signalNumber;
+  }
 }
 
 TEST_F(OutputFileTest, RefusesFoldersAndMissingFolders) {
