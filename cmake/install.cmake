@@ -56,7 +56,7 @@ if(CSV2VINOREL_GUI)
   install(FILES ${packaging}/csv2vinorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${packaging}/${CSV2VINOREL_APPSTREAM_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  file(GLOB icon_sizes RELATIVE ${artwork} ${artwork}/icon-*.png)
+  file(GLOB icon_sizes CONFIGURE_DEPENDS RELATIVE ${artwork} ${artwork}/icon-*.png)
   foreach(icon ${icon_sizes})
     string(REGEX REPLACE "^icon-([0-9]+)\\.png$" "\\1" size ${icon})
     install(FILES ${artwork}/${icon}
