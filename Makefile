@@ -3,18 +3,28 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+CLANG_BUILD ?= build-clang
+RELEASE_BUILD ?= build-release
+PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools
 TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n
+CLANG_PACKAGES := clang
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine time eatmydata
 GUI_PACKAGES   :=
+PACKAGE_PACKAGES := dpkg-dev file gzip
+PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
 
-CONFIGURE = cmake -S . -G Ninja -Wno-dev
+CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
+# The programs people install are built with all of Debian's hardening flags.
+BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+RELEASE_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 
-.PHONY: all build test demo gui fuzz bench clean packages test-packages
+.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package
 
 all: build
 
@@ -22,7 +32,7 @@ packages:
 	@scripts/ensure-packages $(BUILD_PACKAGES)
 
 test-packages: packages
-	@scripts/ensure-packages $(TEST_PACKAGES)
+	@scripts/ensure-packages $(TEST_PACKAGES) $(CLANG_PACKAGES) $(PACKAGE_PACKAGES) $(PACKAGE_TEST_PACKAGES)
 
 build: packages
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -34,6 +44,11 @@ test: test-packages build
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(CONFIGURE) -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory package
+	scripts/package-test $(RELEASE_BUILD)
 
 demo: build
 	@scripts/demo $(BUILD)/bin/csv2vinorel-cli $(BUILD)/demo
@@ -55,5 +70,19 @@ bench: packages
 	@cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@scripts/bench $(BENCH_BUILD)
 
+# The build that `make install` and `make package` ship: Release, without the tests.
+release: packages
+	@scripts/ensure-packages $(PACKAGE_PACKAGES)
+	@$(CONFIGURE) -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DCSV2VINOREL_TESTS=OFF $(RELEASE_FLAGS) > /dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+install: release
+	cmake --install $(RELEASE_BUILD) --prefix $(PREFIX)
+
+package: release
+	@rm -f $(RELEASE_BUILD)/csv2vinorel_*.deb
+	cd $(RELEASE_BUILD) && cpack -G DEB
+	@ls $(RELEASE_BUILD)/csv2vinorel_*.deb
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "../time_prefix.h"
 #include "app/converter.h"
 #include "app/front_end.h"
 #include "foundation/log.h"
@@ -15,9 +15,8 @@
 class RecordingSink : public LogSink {
  public:
   void insertLineAtTop(const char* line) override {
-    static const std::regex prefix("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: ");
     const std::string text(line);
-    EXPECT_TRUE(std::regex_search(text, prefix)) << text;
+    EXPECT_TRUE(hasTimePrefix(text)) << text;
     lines.push_back(text.size() >= 10 ? text.substr(10) : text);
   }
   void clearLines() override {

@@ -13,10 +13,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "../test_bytes.h"
+#include "../time_prefix.h"
 #include <utility>
 #include <vector>
 
@@ -135,13 +135,12 @@ inline Result runProgram(const std::string& program, const Lines& args,
   waitpid(child, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 
-  static const std::regex prefix("^[0-2][0-9]:[0-5][0-9]:[0-6][0-9]: ");
   size_t start = 0;
   while (start < result.out.size()) {
     size_t end = result.out.find('\n', start);
     if (end == std::string::npos) end = result.out.size();
     const std::string line = result.out.substr(start, end - start);
-    if (std::regex_search(line, prefix)) {
+    if (hasTimePrefix(line)) {
       result.messages.push_back(line.substr(10));
     } else {
       result.allPrefixed = false;

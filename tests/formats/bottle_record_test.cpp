@@ -54,6 +54,18 @@ void makePauillac(Bottle& bottle) {
   bottle.drinkTo = 2010;
 }
 
+// These two avoid "text" + std::string, in which GCC 12 at -O3 reports a false -Wrestrict.
+std::string numberedNote(int32_t i) {
+  std::string note = "n";
+  note += std::to_string(i);
+  return note;
+}
+
+std::string withVersionByte(std::string record, char version) {
+  record[0] = version;
+  return record;
+}
+
 const char kPauillacHex[] =
     "01 06 07 CB 50 61 75 69 6C 6C 61 63 00 00 00 00 00 00 00 07 D0 07 DA 00 00 00 00 00 00 00 00";
 
@@ -160,7 +172,7 @@ TEST(BottleRecord, EventCountRule) {
   for (const Case& c : cases) {
     Bottle bottle;
     for (int32_t i = 0; i < c.events; ++i) {
-      bottle.appendEvent(("n" + std::to_string(i)).c_str());
+      bottle.appendEvent(numberedNote(i).c_str());
       bottle.event(i)->date.setBits(static_cast<uint16_t>(0x8000 + i));
     }
     const std::string record = packedBytes(bottle);
@@ -174,7 +186,7 @@ TEST(BottleRecord, EventCountRule) {
     ASSERT_TRUE(unpackBytes(back, record));
     ASSERT_EQ(back.events.count(), c.stored) << c.events << " events";
     for (int32_t i = 0; i < c.stored; ++i) {
-      EXPECT_EQ(back.event(i)->note.str(), "n" + std::to_string(i));
+      EXPECT_EQ(back.event(i)->note.str(), numberedNote(i));
       EXPECT_EQ(back.event(i)->date.bits(), 0x8000 + i);
     }
   }
@@ -220,9 +232,9 @@ TEST(BottleRecord, OtherVersionsAreRefused) {
   makePauillac(pauillac);
   const std::string good = packedBytes(pauillac);
   const Case cases[] = {
-      {"\x02" + good.substr(1), "Invalid version (2) loaded while waiting for (1)"},
-      {"\xFF" + good.substr(1), "Invalid version (-1) loaded while waiting for (1)"},
-      {std::string(1, '\0') + good.substr(1), "Invalid version (0) loaded while waiting for (1)"},
+      {withVersionByte(good, '\x02'), "Invalid version (2) loaded while waiting for (1)"},
+      {withVersionByte(good, '\xFF'), "Invalid version (-1) loaded while waiting for (1)"},
+      {withVersionByte(good, '\0'), "Invalid version (0) loaded while waiting for (1)"},
       {"", "Invalid version (0) loaded while waiting for (1)"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,69 @@
+# What `cmake --install` puts where: the two programs, the menu entry with its icons and AppStream
+# data, the man pages and the documents, at the GNU places under CMAKE_INSTALL_PREFIX.
+include(GNUInstallDirs)
+# The documents' folder is named after the package, which is lower case, unless one was chosen.
+if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
+  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/csv2vinorel)
+endif()
+
+set(CSV2VINOREL_APPSTREAM_ID io.github.csv2vinorel.csv2vinorel)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(artwork ${PROJECT_SOURCE_DIR}/src/gui/resources)
+set(generated ${PROJECT_BINARY_DIR}/packaging)
+
+install(TARGETS csv2vinorel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Debian wants man pages and the changelog compressed with gzip -9n (no name, no time stamp), so
+# that two builds of one version give the same bytes.
+function(csv2vinorel_gzip output input)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9nc ${input} > ${output}
+    DEPENDS ${input}
+    VERBATIM)
+endfunction()
+
+set(compressed)
+set(man_pages csv2vinorel-cli)
+if(CSV2VINOREL_GUI)
+  list(APPEND man_pages csv2vinorel)
+endif()
+foreach(page ${man_pages})
+  configure_file(${packaging}/${page}.1.in ${generated}/${page}.1 @ONLY)
+  csv2vinorel_gzip(${generated}/${page}.1.gz ${generated}/${page}.1)
+  list(APPEND compressed ${generated}/${page}.1.gz)
+  install(FILES ${generated}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# The changelog names the version it describes; a release must not ship another one's notes.
+file(STRINGS ${packaging}/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^csv2vinorel \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with '${changelog_head}', "
+    "not with an entry for version ${PROJECT_VERSION}")
+endif()
+csv2vinorel_gzip(${generated}/changelog.gz ${packaging}/changelog)
+list(APPEND compressed ${generated}/changelog.gz)
+add_custom_target(compressed_documents ALL DEPENDS ${compressed})
+
+install(FILES
+    ${PROJECT_SOURCE_DIR}/README.md
+    ${PROJECT_SOURCE_DIR}/docs/formats.md
+    ${packaging}/copyright
+    ${generated}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+if(CSV2VINOREL_GUI)
+  install(TARGETS csv2vinorel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${packaging}/csv2vinorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${packaging}/${CSV2VINOREL_APPSTREAM_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  file(GLOB icon_sizes CONFIGURE_DEPENDS RELATIVE ${artwork} ${artwork}/icon-*.png)
+  foreach(icon ${icon_sizes})
+    string(REGEX REPLACE "^icon-([0-9]+)\\.png$" "\\1" size ${icon})
+    install(FILES ${artwork}/${icon}
+      DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME csv2vinorel.png)
+  endforeach()
+  install(FILES ${artwork}/icon.svg
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+    RENAME csv2vinorel.svg)
+endif()
