@@ -251,6 +251,7 @@ TEST(CsvImport, EventCellsBecomeEventsInAscendingOrder) {
 }
 
 TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
+  static const char kPdbStart[] = "vinorelBottlesDB\0\0\0\x80\0BOTLVNRL";
   struct Case {
     const char* label;
     std::string csv;
@@ -270,7 +271,7 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
        {"The column 'Valeur' can not be found. Ignoring.",
         "The column 'Remarque' can not be found. Ignoring.",
         "No column of the CSV file is known: nothing is written"}},
-      {"a PDB given as CSV", std::string("vinorelBottlesDB\0\0\0\x80\0BOTLVNRL", 34),
+      {"a PDB given as CSV", std::string(kPdbStart, sizeof kPdbStart - 1),
        {"The column 'vinorelBottlesDB' can not be found. Ignoring.",
         "No column of the CSV file is known: nothing is written"}},
       {"header too wide", wideHeader + "\n1\n", {"The header of the CSV file has too many cells (1002)"}},
