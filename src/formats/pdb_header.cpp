@@ -219,7 +219,9 @@ bool PdbHeader::readBottles(PointerList& bottles, InputFile& in) {
     // is read; bytes past the fields are never looked at anyway.
     const auto size =
         static_cast<size_t>(std::min<uint64_t>(end - entries[i].offset, kMaxRecordBytes));
-    auto block = std::make_unique_for_overwrite<uint8_t[]>(size);
+    // Left uninitialised, as it is read over at once; emscripten's libc++
+    // lacks std::make_unique_for_overwrite.
+    std::unique_ptr<uint8_t[]> block(new uint8_t[size]);
     if (!in.skipTo(entries[i].offset) || in.read(block.get(), size) != size) return false;
     if (block[0] != kRecordVersion) {
       logFormat("The record #%d has version %d; it is left out", number,
