@@ -5,6 +5,7 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 CLANG_BUILD ?= build-clang
 RELEASE_BUILD ?= build-release
+WEB_BUILD  ?= build-web
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
@@ -17,6 +18,8 @@ BENCH_PACKAGES := hyperfine time eatmydata
 GUI_PACKAGES   :=
 PACKAGE_PACKAGES := dpkg-dev file gzip
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
+WEB_PACKAGES := emscripten binaryen nodejs
+WEB_TEST_PACKAGES := chromium
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
 # The programs people install are built with all of Debian's hardening flags.
@@ -24,7 +27,7 @@ BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 RELEASE_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 
-.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package
+.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package web web-test
 
 all: build
 
@@ -49,6 +52,7 @@ test: test-packages build
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory package
 	scripts/package-test $(RELEASE_BUILD)
+	@$(MAKE) --no-print-directory web-test
 
 demo: build
 	@scripts/demo $(BUILD)/bin/csv2vinorel-cli $(BUILD)/demo
@@ -84,5 +88,21 @@ package: release
 	cd $(RELEASE_BUILD) && cpack -G DEB
 	@ls $(RELEASE_BUILD)/csv2vinorel_*.deb
 
+# The page: emscripten's tools find acorn in Debian's node modules; EM_CACHE stays unset, so that
+# Debian's prebuilt system libraries are used.
+web: packages
+	@scripts/ensure-packages $(WEB_PACKAGES)
+	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel > /dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+	@ls -l $(WEB_BUILD)/web/csv2vinorel.html $(WEB_BUILD)/web/hosted/
+
+# The page in headless Chromium against build/'s command line; make-cellar comes from the bench build.
+web-test: web build
+	@scripts/ensure-packages $(WEB_TEST_PACKAGES)
+	@$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCSV2VINOREL_BENCH=ON \
+	  -DCSV2VINOREL_TESTS=OFF > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target make-cellar
+	scripts/web-test $(WEB_BUILD) $(BUILD)/bin/csv2vinorel-cli $(BENCH_BUILD)/bin/make-cellar
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(WEB_BUILD)

@@ -13,8 +13,8 @@
       isPdb: 'This is a PDB database (BOTL, VNRL): PDB -> CSV.',
       isCsv: 'This is not a PDB database: read as CSV, CSV -> PDB.',
       unreadable: 'The file could not be read.',
-      done: 'Done in {s} s: {name}.',
-      incomplete: 'Done in {s} s: {name}, but rows or records were left out or values changed (see the messages).',
+      done: 'Done in {took}: {name}.',
+      incomplete: 'Done in {took}: {name}, but rows or records were left out or values changed (see the messages).',
       failed: 'The conversion failed (see the messages); nothing was written.',
       download: 'Download {name}'
     },
@@ -29,8 +29,8 @@
       isPdb: 'C\'est une base PDB (BOTL, VNRL) : PDB -> CSV.',
       isCsv: 'Ce n\'est pas une base PDB : lu comme CSV, CSV -> PDB.',
       unreadable: 'Le fichier n\'a pas pu être lu.',
-      done: 'Terminé en {s} s : {name}.',
-      incomplete: 'Terminé en {s} s : {name}, mais des lignes ou des fiches ont été laissées de côté ou des valeurs changées (voir les messages).',
+      done: 'Terminé en {took} : {name}.',
+      incomplete: 'Terminé en {took} : {name}, mais des lignes ou des fiches ont été laissées de côté ou des valeurs changées (voir les messages).',
       failed: 'La conversion a échoué (voir les messages) ; rien n\'a été écrit.',
       download: 'Télécharger {name}'
     }
@@ -124,7 +124,6 @@
     var started = performance.now();
     var result = converter.convert(direction, chosen.bytes,
                                    { language: language.value, utf8: utf8.checked });
-    var seconds = ((performance.now() - started) / 1000).toFixed(2);
     result.log.forEach(function (line) {
       var item = document.createElement('li');
       item.textContent = line;
@@ -142,8 +141,10 @@
     download.download = name;
     download.textContent = fill(text.download, { name: name });
     download.hidden = false;
-    statusLine.setAttribute('data-ms', String(Math.round((performance.now() - started))));
-    showStatus(fill(result.exitStatus === 0 ? text.done : text.incomplete, { s: seconds, name: name }),
+    var ms = performance.now() - started;
+    statusLine.setAttribute('data-ms', String(Math.round(ms)));
+    var took = ms < 1000 ? Math.max(1, Math.round(ms)) + ' ms' : (ms / 1000).toFixed(1) + ' s';
+    showStatus(fill(result.exitStatus === 0 ? text.done : text.incomplete, { took: took, name: name }),
                result.exitStatus === 0 ? 'ok' : 'incomplete');
     download.click();
   }
@@ -168,6 +169,7 @@
   showStatus(text.loading, '');
   Csv2Vinorel().then(function (module) {
     converter = module;
+    document.body.setAttribute('data-ready', 'true');
     showStatus(text.pick, '');
     updateButtons();
   });

@@ -1,0 +1,191 @@
+// The page in headless Chromium against the native command line: the same bytes, exit status and
+// messages for each case, no download after a failure, no request leaving the page.
+//   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--chromium PATH] [--screenshots DIR]
+// DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, left-out.csv, damaged.pdb, empty.csv.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { Chromium } from './chromium.mjs';
+
+const options = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const required of ['page', 'cli', 'data', 'work']) {
+  if (!options[required]) throw new Error(`--${required} is missing`);
+}
+const chromiumPath = options.chromium ?? '/usr/bin/chromium';
+const work = resolve(options.work);
+const data = resolve(options.data);
+const downloads = join(work, 'downloads');
+const native = join(work, 'native');
+const timedRepeats = 5;
+
+// Each input file is picked once, then converted as each of its runs says.
+const cases = [
+  { file: 'cellar.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: false }, { direction: 'csv2pdb', lang: 'en', utf8: true }] },
+  { file: 'cellar.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false }, { direction: 'pdb2csv', lang: 'en', utf8: true, screenshot: true }] },
+  { file: 'cellar-32767.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, repeat: timedRepeats }] },
+  { file: 'cellar-32767.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false, repeat: timedRepeats }, { direction: 'pdb2csv', lang: 'en', utf8: true }] },
+  { file: 'left-out.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 3 }] },
+  { file: 'damaged.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },
+  { file: 'empty.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 1 }, { direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },
+];
+
+const failures = [];
+function check(condition, what) {
+  if (!condition) failures.push(what);
+  return condition;
+}
+
+const timePrefix = /^\d\d:\d\d:\d\d: /;
+function withoutTime(lines, where) {
+  return lines.map((line) => {
+    check(timePrefix.test(line), `${where}: line without its time: ${line}`);
+    return line.replace(timePrefix, '');
+  });
+}
+
+function derivedName(file, run) {
+  const stem = file.slice(0, file.lastIndexOf('.'));
+  return stem + (run.direction === 'csv2pdb' ? '.pdb' : run.utf8 ? '.csv' : '.txt');
+}
+
+// What csv2vinorel-cli does with the same input and options.
+function runNative(file, run, index) {
+  const output = join(native, `${index}-${derivedName(file, run)}`);
+  const args = [run.direction, '--lang', run.lang];
+  if (run.utf8 && run.direction === 'pdb2csv') args.push('--utf8');
+  args.push(join(data, file), output);
+  let stdout;
+  let status = 0;
+  try {
+    stdout = execFileSync(options.cli, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (error) {
+    stdout = error.stdout;
+    status = error.status;
+  }
+  const log = withoutTime(stdout.toString('utf8').split('\n').filter((line) => line !== ''), `native ${file}`);
+  return { status, log, bytes: existsSync(output) ? readFileSync(output) : null };
+}
+
+function pause(ms) {
+  return new Promise((done) => setTimeout(done, ms));
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+rmSync(work, { recursive: true, force: true });
+mkdirSync(downloads, { recursive: true });
+mkdirSync(native, { recursive: true });
+
+const pageUrl = pathToFileURL(resolve(options.page)).href;
+const browser = await Chromium.launch(chromiumPath, 'en-US');
+const requests = [];
+const started = new Map();
+const finished = new Map();
+try {
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  browser.on('Browser.downloadWillBegin', (event) => started.set(event.guid, event.suggestedFilename));
+  browser.on('Browser.downloadProgress', (event) => {
+    if (event.state !== 'inProgress') finished.set(event.guid, event.state);
+  });
+  const page = await browser.newPage();
+  browser.on('Network.requestWillBeSent', (event, session) => { if (session === page.sessionId) requests.push(event.request.url); });
+  browser.on('Network.webSocketCreated', (event, session) => { if (session === page.sessionId) requests.push(event.url); });
+  await page.send('Network.enable');
+  await page.send('Page.enable');
+  await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+  await page.send('Page.navigate', { url: pageUrl });
+  await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
+
+  let index = 0;
+  const timings = {};
+  for (const { file, runs } of cases) {
+    await page.setFile('#file', join(data, file));
+    await page.waitFor(`document.getElementById('file-name').textContent === ${JSON.stringify(file)} && !document.getElementById('to-pdb').disabled`);
+    for (const run of runs) {
+      const label = `${file} ${run.direction} ${run.lang}${run.utf8 ? ' utf8' : ''}`;
+      const expected = runNative(file, run, index++);
+      check(expected.status === (run.status ?? 0), `${label}: the command line ended with ${expected.status}`);
+      await page.evaluate(`document.getElementById('lang').value = ${JSON.stringify(run.lang)};
+        document.getElementById('utf8').checked = ${run.utf8}; true`);
+      for (let repeat = 0; repeat < (run.repeat ?? 1); ++repeat) {
+        const before = started.size;
+        await page.click(run.direction === 'csv2pdb' ? '#to-pdb' : '#to-csv');
+        await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
+        const shown = await page.evaluate(`({
+          status: Number(document.getElementById('log').getAttribute('data-status')),
+          lines: Array.from(document.querySelectorAll('#log li'), (item) => item.textContent),
+          downloadHidden: document.getElementById('download').hidden,
+          ms: Number(document.getElementById('status').getAttribute('data-ms')) })`);
+        check(shown.status === expected.status, `${label}: exit status ${shown.status}, the command line's ${expected.status}`);
+        // The list shows the newest line first; the command line prints them as they come.
+        const lines = withoutTime(shown.lines, label).reverse();
+        check(JSON.stringify(lines) === JSON.stringify(expected.log),
+          `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(expected.log)}`);
+        if (expected.status === 1) {
+          await pause(300);
+          check(started.size === before, `${label}: a download was offered after a failure`);
+          check(shown.downloadHidden, `${label}: the download link is shown after a failure`);
+          continue;
+        }
+        const deadline = Date.now() + 30000;
+        while (started.size === before && Date.now() < deadline) await pause(20);
+        const guid = [...started.keys()][before];
+        if (!check(guid !== undefined, `${label}: no download`)) continue;
+        while (!finished.has(guid) && Date.now() < deadline) await pause(20);
+        check(finished.get(guid) === 'completed', `${label}: download ${finished.get(guid) ?? 'never finished'}`);
+        check(started.get(guid) === derivedName(file, run), `${label}: downloaded as ${started.get(guid)}`);
+        const bytes = readFileSync(join(downloads, guid));
+        check(expected.bytes !== null && bytes.equals(expected.bytes),
+          `${label}: ${bytes.length} bytes differ from the command line's ${expected.bytes?.length}`);
+        if (run.repeat) (timings[label] ??= []).push(shown.ms);
+        if (run.screenshot && options.screenshots) {
+          mkdirSync(options.screenshots, { recursive: true });
+          for (const [name, width, height, mobile] of [['web-page.png', 1024, 768, false], ['web-page-phone.png', 390, 844, true]]) {
+            await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: mobile ? 2 : 1, mobile });
+            await page.evaluate('window.scrollTo(0, 0); true');
+            const { data: png } = await page.send('Page.captureScreenshot', { format: 'png' });
+            writeFileSync(join(options.screenshots, name), Buffer.from(png, 'base64'));
+          }
+          await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+        }
+      }
+      console.log(`ok   ${label}`);
+    }
+  }
+  for (const [label, values] of Object.entries(timings)) {
+    console.log(`time ${label}: median ${median(values)} ms of ${values.length} (${values.join(', ')})`);
+  }
+  // Loading the page is its one request; the downloads are blob: URLs made in the page.
+  const outside = requests.filter((url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
+  check(outside.length === 0, `requests left the page: ${outside.join(', ')}`);
+  check(requests.includes(pageUrl), 'the page load itself was not seen: the request log is not working');
+  console.log(`ok   ${requests.length} requests, none leaving the page`);
+} finally {
+  await browser.close();
+}
+
+// The page follows the browser's language: French texts and a French header by default.
+const french = await Chromium.launch(chromiumPath, 'fr-FR');
+try {
+  const page = await french.newPage();
+  await page.send('Page.navigate', { url: pageUrl });
+  await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
+  const shown = await page.evaluate(`({ lang: document.documentElement.lang, header: document.getElementById('lang').value,
+    utf8: document.getElementById('utf8').checked, label: document.querySelector('[data-text=utf8]').textContent })`);
+  check(shown.lang === 'fr' && shown.header === 'fr' && shown.utf8 && shown.label === 'CSV en UTF-8',
+    `French page: ${JSON.stringify(shown)}`);
+  console.log('ok   the page in French after the browser\'s language');
+} finally {
+  await french.close();
+}
+
+if (failures.length > 0) {
+  console.error(`FAILED:\n${failures.join('\n')}`);
+  process.exit(1);
+}
+console.log('All page tests passed');
