@@ -2,10 +2,10 @@
 // messages for each case, no download after a failure, no request leaving the page.
 //   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--chromium PATH] [--screenshots DIR]
 // DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, left-out.csv, damaged.pdb, empty.csv.
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { cases, check, derivedName, failures, runNative, withoutTime } from './cases.mjs';
 import { Chromium } from './chromium.mjs';
 
 const options = {};
@@ -18,55 +18,6 @@ const work = resolve(options.work);
 const data = resolve(options.data);
 const downloads = join(work, 'downloads');
 const native = join(work, 'native');
-const timedRepeats = 5;
-
-// Each input file is picked once, then converted as each of its runs says.
-const cases = [
-  { file: 'cellar.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: false }, { direction: 'csv2pdb', lang: 'en', utf8: true }] },
-  { file: 'cellar.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false }, { direction: 'pdb2csv', lang: 'en', utf8: true, screenshot: true }] },
-  { file: 'cellar-32767.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, repeat: timedRepeats }] },
-  { file: 'cellar-32767.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false, repeat: timedRepeats }, { direction: 'pdb2csv', lang: 'en', utf8: true }] },
-  { file: 'left-out.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 3 }] },
-  { file: 'damaged.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },
-  { file: 'empty.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 1 }, { direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },
-];
-
-const failures = [];
-function check(condition, what) {
-  if (!condition) failures.push(what);
-  return condition;
-}
-
-const timePrefix = /^\d\d:\d\d:\d\d: /;
-function withoutTime(lines, where) {
-  return lines.map((line) => {
-    check(timePrefix.test(line), `${where}: line without its time: ${line}`);
-    return line.replace(timePrefix, '');
-  });
-}
-
-function derivedName(file, run) {
-  const stem = file.slice(0, file.lastIndexOf('.'));
-  return stem + (run.direction === 'csv2pdb' ? '.pdb' : run.utf8 ? '.csv' : '.txt');
-}
-
-// What csv2vinorel-cli does with the same input and options.
-function runNative(file, run, index) {
-  const output = join(native, `${index}-${derivedName(file, run)}`);
-  const args = [run.direction, '--lang', run.lang];
-  if (run.utf8 && run.direction === 'pdb2csv') args.push('--utf8');
-  args.push(join(data, file), output);
-  let stdout;
-  let status = 0;
-  try {
-    stdout = execFileSync(options.cli, args, { env: { ...process.env, LC_ALL: 'C.UTF-8' }, stdio: ['ignore', 'pipe', 'pipe'] });
-  } catch (error) {
-    stdout = error.stdout;
-    status = error.status;
-  }
-  const log = withoutTime(stdout.toString('utf8').split('\n').filter((line) => line !== ''), `native ${file}`);
-  return { status, log, bytes: existsSync(output) ? readFileSync(output) : null };
-}
 
 function pause(ms) {
   return new Promise((done) => setTimeout(done, ms));
@@ -108,7 +59,7 @@ try {
     await page.waitFor(`document.getElementById('file-name').textContent === ${JSON.stringify(file)} && !document.getElementById('to-pdb').disabled`);
     for (const run of runs) {
       const label = `${file} ${run.direction} ${run.lang}${run.utf8 ? ' utf8' : ''}`;
-      const expected = runNative(file, run, index++);
+      const expected = runNative(options.cli, data, native, file, run, index++);
       check(expected.status === (run.status ?? 0), `${label}: the command line ended with ${expected.status}`);
       await page.evaluate(`document.getElementById('lang').value = ${JSON.stringify(run.lang)};
         document.getElementById('utf8').checked = ${run.utf8}; true`);
