@@ -1,9 +1,11 @@
 // The page in headless Chromium against the native command line: the same bytes, exit status and
 // messages for each case, no download after a failure, no request leaving the page.
-//   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--chromium PATH] [--screenshots DIR]
+//   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--hosted DIR]
+//     [--chromium PATH] [--screenshots DIR]
 // DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, left-out.csv, damaged.pdb, empty.csv.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { createServer } from 'node:http';
+import { basename, extname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { cases, check, derivedName, failures, runNative, withoutTime } from './cases.mjs';
 import { Chromium } from './chromium.mjs';
@@ -133,6 +135,46 @@ try {
   console.log('ok   the page in French after the browser\'s language');
 } finally {
   await french.close();
+}
+
+// The hosted variant, served from 127.0.0.1: the page fetches its script and the .wasm beside it.
+if (options.hosted) {
+  const types = { '.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = createServer((request, response) => {
+    const name = request.url === '/' ? 'index.html' : basename(request.url);
+    try {
+      const body = readFileSync(join(resolve(options.hosted), name));
+      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+  const hostedBrowser = await Chromium.launch(chromiumPath, 'en-US');
+  try {
+    const hostedDownloads = join(work, 'hosted-downloads');
+    mkdirSync(hostedDownloads, { recursive: true });
+    const done = new Map();
+    await hostedBrowser.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: hostedDownloads, eventsEnabled: true });
+    hostedBrowser.on('Browser.downloadProgress', (event) => { if (event.state === 'completed') done.set(event.guid, true); });
+    const page = await hostedBrowser.newPage();
+    await page.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/` });
+    await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
+    await page.setFile('#file', join(data, 'cellar.csv'));
+    await page.waitFor("!document.getElementById('to-pdb').disabled");
+    await page.click('#to-pdb');
+    const deadline = Date.now() + 30000;
+    while (done.size === 0 && Date.now() < deadline) await pause(20);
+    const [guid] = done.keys();
+    check(guid !== undefined && readFileSync(join(hostedDownloads, guid)).equals(readFileSync(join(data, 'cellar.pdb'))),
+      'hosted page: cellar.csv did not give the sample cellar.pdb');
+    console.log('ok   the hosted page, served from 127.0.0.1');
+  } finally {
+    await hostedBrowser.close();
+    server.close();
+  }
 }
 
 if (failures.length > 0) {
