@@ -92,7 +92,8 @@ package: release
 # Debian's prebuilt system libraries are used.
 web: packages
 	@scripts/ensure-packages $(WEB_PACKAGES)
-	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel > /dev/null
+	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DCSV2VINOREL_SPREADSHEET=OFF > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_BUILD)/web/csv2vinorel.html $(WEB_BUILD)/web/hosted/
 
