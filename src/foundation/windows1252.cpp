@@ -129,7 +129,8 @@ bool unicodeToWindows1252(char32_t codePoint, uint8_t& byte) {
 void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n) {
   if (n == 0) return;
   const unsigned char* p = asBytes(bytes);
-  out.reserve(out.size() + n);
+  // No reserve here: libc++ reserves exactly what is asked, so one before each cell
+  // of a growing text would copy the whole text every time.
   size_t i = 0;
   while (i < n) {
     if (p[i] < 0x80) {
@@ -190,7 +191,8 @@ Utf8Check checkUtf8(const char* bytes, size_t n) {
 size_t utf8ToWindows1252(const char* in, size_t n, std::string& out) {
   if (n == 0) return 0;
   const unsigned char* p = asBytes(in);
-  out.reserve(out.size() + n);
+  // No reserve here: libc++ reserves exactly what is asked, so one before each cell
+  // of a growing text would copy the whole text every time.
   size_t replaced = 0;
   size_t i = 0;
   while (i < n) {

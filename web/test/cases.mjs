@@ -11,6 +11,7 @@ export const cases = [
   { file: 'cellar.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false }, { direction: 'pdb2csv', lang: 'en', utf8: true, screenshot: true }] },
   { file: 'cellar-32767.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, repeat: timedRepeats }] },
   { file: 'cellar-32767.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: false, repeat: timedRepeats }, { direction: 'pdb2csv', lang: 'en', utf8: true }] },
+  { file: 'cellar-32767-utf8.csv', runs: [{ direction: 'csv2pdb', lang: 'en', utf8: true }] },
   { file: 'left-out.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 3 }] },
   { file: 'damaged.pdb', runs: [{ direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },
   { file: 'empty.csv', runs: [{ direction: 'csv2pdb', lang: 'fr', utf8: true, status: 1 }, { direction: 'pdb2csv', lang: 'fr', utf8: true, status: 1 }] },

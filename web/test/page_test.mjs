@@ -2,7 +2,8 @@
 // messages for each case, no download after a failure, no request leaving the page.
 //   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--hosted DIR]
 //     [--chromium PATH] [--screenshots DIR]
-// DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, left-out.csv, damaged.pdb, empty.csv.
+// DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, cellar-32767-utf8.csv,
+// left-out.csv, damaged.pdb, empty.csv.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, extname, join, resolve } from 'node:path';
