@@ -1,0 +1,108 @@
+// The CSV export, and the cells it is made of, which spreadsheet files share.
+#include "csv_export.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "foundation/windows1252.h"
+#include "model/column_access.h"
+#include "model/column_names.h"
+
+namespace {
+
+void appendCell(std::string& line, std::string_view value, bool utf8) {
+  line.push_back('"');
+  while (!value.empty()) {
+    const void* quote = std::memchr(value.data(), '"', value.size());
+    const size_t run = quote != nullptr ? static_cast<size_t>(static_cast<const char*>(quote) - value.data())
+                                        : value.size();
+    if (utf8) {
+      appendWindows1252AsUtf8(line, value.data(), run);
+    } else {
+      line.append(value.data(), run);
+    }
+    if (quote == nullptr) break;
+    line.append("\"\"");
+    value.remove_prefix(run + 1);
+  }
+  line.push_back('"');
+}
+
+void appendEventDate(std::string& out, const PackedDate& date) {
+  if (!date.isZero()) date.render(out);
+}
+
+}  // namespace
+
+uint32_t maxEventCount(const Cellar& cellar) {
+  uint32_t most = 0;
+  for (const Bottle& bottle : cellar.bottles) most = std::max(most, bottle.eventCount);
+  return most;
+}
+
+std::vector<std::string> csvHeaderCells(const Cellar& cellar, Language language) {
+  std::vector<std::string> cells;
+  for (int32_t column = 0; column < kColumnCount; ++column) cells.emplace_back(columnName(column, language));
+  const uint32_t events = maxEventCount(cellar);
+  for (uint32_t j = 0; j < events; ++j) {
+    cells.push_back("Date" + std::to_string(j));
+    cells.push_back("Note" + std::to_string(j));
+  }
+  return cells;
+}
+
+void csvRowCells(const Cellar& cellar, const Bottle& bottle, uint32_t events,
+                 std::vector<std::string>& cells) {
+  cells.resize(kColumnCount + 2 * static_cast<size_t>(events));
+  for (int32_t column = 0; column < kColumnCount; ++column) {
+    std::string& cell = cells[static_cast<size_t>(column)];
+    cell.clear();
+    renderColumn(cellar, bottle, column, cell);
+  }
+  const std::span<const Event> own = cellar.eventsOf(bottle);
+  for (uint32_t j = 0; j < events; ++j) {
+    std::string& date = cells[kColumnCount + 2 * j];
+    std::string& note = cells[kColumnCount + 2 * j + 1];
+    date.clear();
+    note.clear();
+    if (j >= own.size()) continue;
+    appendEventDate(date, own[j].date);
+    note = cellar.text(own[j].note);
+  }
+}
+
+void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::string& out) {
+  if (options.utf8) out.append(reinterpret_cast<const char*>(kUtf8ByteOrderMark), sizeof kUtf8ByteOrderMark);
+  const uint32_t events = maxEventCount(cellar);
+  const std::vector<std::string> header = csvHeaderCells(cellar, options.language);
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (i > 0) out.push_back(options.separator);
+    appendCell(out, header[i], false);
+  }
+  out.append("\r\n");
+
+  std::string scratch;
+  for (const Bottle& bottle : cellar.bottles) {
+    for (int32_t column = 0; column < kColumnCount; ++column) {
+      if (column > 0) out.push_back(options.separator);
+      const Field& field = fieldOfColumn(column);
+      if (field.kind == FieldKind::Text) {
+        appendCell(out, cellar.text(bottle, field.text), options.utf8);
+      } else {
+        scratch.clear();
+        renderColumn(cellar, bottle, column, scratch);
+        appendCell(out, scratch, false);
+      }
+    }
+    const std::span<const Event> own = cellar.eventsOf(bottle);
+    for (uint32_t j = 0; j < events; ++j) {
+      scratch.clear();
+      if (j < own.size()) appendEventDate(scratch, own[j].date);
+      out.push_back(options.separator);
+      appendCell(out, scratch, false);
+      out.push_back(options.separator);
+      appendCell(out, j < own.size() ? cellar.text(own[j].note) : std::string_view(), options.utf8);
+    }
+    out.append("\r\n");
+  }
+}

@@ -1,0 +1,38 @@
+// The cellar's text store and event list.
+#include "cellar.h"
+
+#include <cstring>
+#include <limits>
+
+std::string_view upToNul(std::string_view bytes) {
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+    return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
+  }
+  return bytes;
+}
+
+TextSpan Cellar::storeText(std::string_view bytes) {
+  bytes = upToNul(bytes);
+  const TextSpan span{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
+  store_.append(bytes);
+  return span;
+}
+
+void Cellar::addEvent(PackedDate date, TextSpan note) {
+  Bottle& bottle = bottles.back();
+  if (bottle.eventCount == 0) bottle.firstEvent = static_cast<uint32_t>(events.size());
+  events.push_back({date, note});
+  ++bottle.eventCount;
+}
+
+void Cellar::reserveFor(size_t fileBytes, size_t bottleCount) {
+  // The store never needs more than the file holds, and never 4 GB.
+  store_.reserve(std::min<size_t>(fileBytes, std::numeric_limits<uint32_t>::max()));
+  bottles.reserve(bottleCount);
+}
+
+void Cellar::clear() {
+  bottles.clear();
+  events.clear();
+  store_.clear();
+}

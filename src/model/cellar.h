@@ -1,0 +1,92 @@
+// The cellar in memory: bottles as plain values, their texts in one byte store, their dated notes in one list.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/packed_date.h"
+
+// Where a text lies in its cellar's store.
+struct TextSpan {
+  uint32_t offset = 0;
+  uint32_t size = 0;
+};
+
+// The 13 text fields, in the order of the PDB record.
+enum class TextField : uint8_t {
+  Appellation,
+  WineType,
+  Capacity,
+  Blend,
+  Region,
+  Rating,
+  Classification,
+  Producer,
+  GrapeVariety,
+  PurchasePlace,
+  Price,
+  Rack,
+  Note,
+};
+constexpr size_t kTextFieldCount = 13;
+
+// A dated note; 0 is no date.
+struct Event {
+  PackedDate date;
+  TextSpan note;
+};
+
+// One kind of wine held. A new bottle has empty texts, no purchase date, no
+// events, quantity 0, vintage 1900 and drink years 0: what empty CSV cells
+// give. Years of 1900 and below count as none.
+struct Bottle {
+  static constexpr int16_t kNoYear = 1900;
+
+  int8_t quantity = 0;
+  int16_t vintage = kNoYear;
+  int16_t drinkFrom = 0;
+  int16_t drinkTo = 0;
+  PackedDate purchaseDate;
+  std::array<TextSpan, kTextFieldCount> texts{};
+  // The bottle's events are events[firstEvent, firstEvent + eventCount).
+  uint32_t firstEvent = 0;
+  uint32_t eventCount = 0;
+};
+
+// The bytes before the first NUL: all that a text of the handheld holds.
+std::string_view upToNul(std::string_view bytes);
+
+// Texts are bytes of the handheld's code page, Windows-1252, and hold no
+// NUL: a text ends at its first NUL. Bottles are kept in the order they were
+// added; each bottle's events follow each other in `events`.
+class Cellar {
+ public:
+  std::vector<Bottle> bottles;
+  std::vector<Event> events;
+
+  std::string_view text(TextSpan span) const { return {store_.data() + span.offset, span.size}; }
+  std::string_view text(const Bottle& bottle, TextField field) const {
+    return text(bottle.texts[static_cast<size_t>(field)]);
+  }
+  std::span<const Event> eventsOf(const Bottle& bottle) const {
+    return {events.data() + bottle.firstEvent, bottle.eventCount};
+  }
+
+  // Copies the bytes up to the first NUL into the store.
+  TextSpan storeText(std::string_view bytes);
+  // Adds an event to the last bottle added.
+  void addEvent(PackedDate date, TextSpan note);
+  // Room for what a file of about this many bytes holds, so that reading
+  // it allocates once.
+  void reserveFor(size_t fileBytes, size_t bottleCount);
+  // Forgets the bottles, events and texts.
+  void clear();
+
+ private:
+  std::string store_;
+};
