@@ -8,8 +8,8 @@
         <translation>À propos de Csv2Vinorel</translation>
     </message>
     <message>
-        <source>Csv2Vinorel Version 1.3</source>
-        <translation>Csv2Vinorel version 1.3</translation>
+        <source>Csv2Vinorel Version %1</source>
+        <translation>Csv2Vinorel version %1</translation>
     </message>
     <message>
         <source>OK</source>

@@ -10,6 +10,7 @@
 
 #include "app/converter.h"
 #include "app/front_end.h"
+#include "app/version.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/temporary_files.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     if (arg == "--version") {
-      std::puts("Csv2Vinorel Version 1.3");
+      std::printf("Csv2Vinorel Version %s\n", kVersion);
       return kExitOk;
     }
     if (arg == "--") break;
@@ -145,18 +146,16 @@ int main(int argc, char** argv) {
 
   removeTemporariesOnSignals();
   StandardOutput output(outputIsStdout ? stderr : stdout, terminalIsUtf8());
-  setLogSink(&output);
-  fillColumnNames();
-  Converter converter(output);
+  Log log(output);
+  Converter converter(output, log);
   converter.language = language;
   converter.utf8Output = utf8;
-  TextString& input = toPdb ? converter.csvPath : converter.pdbPath;
-  TextString& target = toPdb ? converter.pdbPath : converter.csvPath;
-  input.assign(paths[0].c_str());
-  target.assign(paths.size() > 1 ? paths[1].c_str() : "");
+  std::string& input = toPdb ? converter.csvPath : converter.pdbPath;
+  std::string& target = toPdb ? converter.pdbPath : converter.csvPath;
+  input = paths[0];
+  target = paths.size() > 1 ? paths[1] : "";
 
   const bool done = toPdb ? converter.convertCsvToPdb() : converter.convertPdbToCsv();
-  setLogSink(nullptr);
   std::fflush(stdout);
   if (!done) return kExitFailed;
   return converter.incomplete() ? kExitIncomplete : kExitOk;

@@ -26,12 +26,14 @@ class CsvRow {
 
  private:
   friend class CsvReader;
-  struct Span {
+  // Cells whose quotes had to be resolved, in text_; their views are set
+  // once the row is complete, when text_ no longer moves.
+  struct OwnCell {
+    size_t cell;
     size_t offset;
     size_t size;
-    bool own;  // in text_, not in the reader's text
   };
-  std::vector<Span> spans_;
+  std::vector<OwnCell> ownCells_;
   std::string text_;
   bool blank_ = false;
 };
@@ -66,8 +68,11 @@ class CsvReader {
  private:
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;
+  // The next double quote from p, or npos.
+  size_t nextQuote(size_t p) const;
   void decideSeparator(char c);
-  void addCell(CsvRow& row, size_t offset, size_t size, bool own) const;
+  void addCell(CsvRow& row, std::string_view cell) const;
+  void addOwnCell(CsvRow& row, size_t offset) const;
 
   std::string_view text_;
   size_t maxCells_;

@@ -166,8 +166,9 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
     entries.push_back(entry);
   }
 
-  const size_t bottlesBefore = cellar.bottles.size();
-  cellar.bottles.reserve(bottlesBefore + entries.size());
+  // The texts stay in the file.
+  cellar.setSource(file);
+  cellar.bottles.reserve(cellar.bottles.size() + entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;

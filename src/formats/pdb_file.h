@@ -57,6 +57,7 @@ struct PdbReadReport {
 // bottle and are logged; a record whose fields run past its end gives what
 // it holds and is logged "The record #%d is cut short". No more than
 // kMaxRecordSize bytes of a record are looked at, whatever the offsets say.
+// The cellar's texts stay in file, which must outlive the cellar's use.
 bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,
              PdbHeader* header = nullptr);
 

@@ -90,9 +90,10 @@ QString existingFolderOf(const QString& path) {
 
 }  // namespace
 
-MainDialog::MainDialog(QWidget* parent)
+MainDialog::MainDialog(QWidget* parent, LogClock clock)
     : QDialog(parent, kWindowFlags),
-      converter_(*this),
+      log_(*this, clock),
+      converter_(*this, log_),
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
       fileOpener_(QDesktopServices::openUrl) {
@@ -103,11 +104,10 @@ MainDialog::MainDialog(QWidget* parent)
   loadRememberedPaths(converter_);
   buildControls();
   buildMenus();
-  setLogSink(this);
   initialise();
 }
 
-MainDialog::~MainDialog() { setLogSink(nullptr); }
+MainDialog::~MainDialog() = default;
 
 void MainDialog::buildControls() {
   const DialogUnits units(font());
@@ -262,7 +262,6 @@ void MainDialog::buildMenus() {
 
 void MainDialog::initialise() {
   showInWindow();
-  fillColumnNames();
 #ifdef Q_OS_WIN
   if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -292,14 +291,14 @@ void MainDialog::showInWindow() {
   languageLabelControl_->setText(languageLabel);
 }
 
-void MainDialog::browseForPath(TextString& field) {
+void MainDialog::browseForPath(std::string& field) {
   field = pathToText(pathChooser_(this, requestFor(field)));
   showInWindow();
 }
 
-PathRequest MainDialog::requestFor(const TextString& field) const {
+PathRequest MainDialog::requestFor(const std::string& field) const {
   const bool pdb = &field == &converter_.pdbPath;
-  const TextString& other = pdb ? converter_.csvPath : converter_.pdbPath;
+  const std::string& other = pdb ? converter_.csvPath : converter_.pdbPath;
   PathRequest request;
   request.title = pdb ? tr("PDB file") : tr("CSV file");
   request.filters << (pdb ? tr("Palm databases (*.pdb)") : tr("CSV files (*.csv *.txt)"))

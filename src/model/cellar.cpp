@@ -2,6 +2,7 @@
 #include "cellar.h"
 
 #include <cstring>
+#include <functional>
 #include <limits>
 
 std::string_view upToNul(std::string_view bytes) {
@@ -13,6 +14,12 @@ std::string_view upToNul(std::string_view bytes) {
 
 TextSpan Cellar::storeText(std::string_view bytes) {
   bytes = upToNul(bytes);
+  const std::less_equal<const char*> notAfter;
+  if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
+      notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {
+    const auto offset = static_cast<uint32_t>(bytes.data() - source_.data());
+    return {offset | kInSource, static_cast<uint32_t>(bytes.size())};
+  }
   const TextSpan span{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
   store_.append(bytes);
   return span;
@@ -25,14 +32,14 @@ void Cellar::addEvent(PackedDate date, TextSpan note) {
   ++bottle.eventCount;
 }
 
-void Cellar::reserveFor(size_t fileBytes, size_t bottleCount) {
-  // The store never needs more than the file holds, and never 4 GB.
-  store_.reserve(std::min<size_t>(fileBytes, std::numeric_limits<uint32_t>::max()));
+void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
   bottles.reserve(bottleCount);
+  store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
 }
 
 void Cellar::clear() {
   bottles.clear();
   events.clear();
   store_.clear();
+  source_ = {};
 }

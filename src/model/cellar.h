@@ -11,7 +11,8 @@
 
 #include "model/packed_date.h"
 
-// Where a text lies in its cellar's store.
+// Where a text lies: in its cellar's store, or in the bytes the cellar was
+// read from (the top bit of offset set).
 struct TextSpan {
   uint32_t offset = 0;
   uint32_t size = 0;
@@ -69,7 +70,10 @@ class Cellar {
   std::vector<Bottle> bottles;
   std::vector<Event> events;
 
-  std::string_view text(TextSpan span) const { return {store_.data() + span.offset, span.size}; }
+  std::string_view text(TextSpan span) const {
+    const char* base = (span.offset & kInSource) != 0 ? source_.data() : store_.data();
+    return {base + (span.offset & ~kInSource), span.size};
+  }
   std::string_view text(const Bottle& bottle, TextField field) const {
     return text(bottle.texts[static_cast<size_t>(field)]);
   }
@@ -77,16 +81,23 @@ class Cellar {
     return {events.data() + bottle.firstEvent, bottle.eventCount};
   }
 
-  // Copies the bytes up to the first NUL into the store.
+  // The bytes up to the first NUL as a text of the cellar: left where they
+  // are when they lie in the source, copied into the store otherwise.
   TextSpan storeText(std::string_view bytes);
+  // The bytes the cellar is read from, whose texts need no copy: they must
+  // outlive the cellar's use, and be smaller than 2 GB.
+  void setSource(std::string_view source) { source_ = source; }
   // Adds an event to the last bottle added.
   void addEvent(PackedDate date, TextSpan note);
-  // Room for what a file of about this many bytes holds, so that reading
-  // it allocates once.
-  void reserveFor(size_t fileBytes, size_t bottleCount);
+  // Room for this many bottles and bytes of copied texts, so that reading
+  // a file allocates once.
+  void reserve(size_t bottleCount, size_t storeBytes);
   // Forgets the bottles, events and texts.
   void clear();
 
  private:
+  static constexpr uint32_t kInSource = 0x80000000u;
+
   std::string store_;
+  std::string_view source_;
 };

@@ -51,7 +51,7 @@ QStringList withPrefix(const QStringList& messages) {
   return result;
 }
 
-std::string text(const TextString& t) { return t.str(); }
+std::string text(const std::string& t) { return t; }
 
 class MainDialogTest : public ::testing::Test {
  protected:
@@ -97,9 +97,8 @@ class MainDialogTest : public ::testing::Test {
   void trigger(const char* action) const { control<QAction>(action)->trigger(); }
 
   QTemporaryDir folder;
-  FixedLogClock clock;
   NoRememberedPaths noPaths;
-  MainDialog dialog;
+  MainDialog dialog{nullptr, fixedLogTime};
   QString chosenPath;
   std::vector<QWidget*> chooserOwners;
   std::vector<PathRequest> requests;
@@ -581,14 +580,14 @@ TEST_F(MainDialogTest, ResizingGivesTheRoomToTheListAndThePathFields) {
 TEST_F(MainDialogTest, ALongLineScrollsSidewaysAndShowsWhollyAsATooltip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QListView* list = control<QListView>("messageList");
-  logMessage("short");
+  dialog.log().message("short");
   QApplication::processEvents();
   EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 
   const std::string longText = "The end of this line is far beyond the edge of the list: " +
                                std::string(300, 'x') + " the end";
-  logMessage(longText.c_str());
-  logMessage("short again, on top");
+  dialog.log().message(longText.c_str());
+  dialog.log().message("short again, on top");
   QApplication::processEvents();
   const int textWidth = list->fontMetrics().horizontalAdvance(dialog.messages().line(1));
   EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), textWidth);
@@ -725,17 +724,14 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
   EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), csv);
 }
 
-TEST(MainDialogLog, IsTheLogSinkForItsLifetime) {
-  {
-    MainDialog dialog;
-    logMessage("first");
-    logMessage("second");
-    ASSERT_EQ(dialog.messages().rowCount(), 2);
-    EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
-    clearLog();
-    EXPECT_EQ(dialog.messages().rowCount(), 0);
-  }
-  logMessage("after the window");  // must not reach the destroyed window
+TEST(MainDialogLog, ShowsItsLogNewestFirst) {
+  MainDialog dialog;
+  dialog.log().message("first");
+  dialog.log().message("second");
+  ASSERT_EQ(dialog.messages().rowCount(), 2);
+  EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
+  dialog.log().clear();
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
 }
 
 }  // namespace
