@@ -1,9 +1,9 @@
 // Derived output paths and the same-file test.
 #include "output_path.h"
 
-#include <sys/stat.h>
-
 #include <string>
+
+#include "platform/file_identity.h"
 
 TextString deriveOutputPath(const TextString& inputPath, const char* extension) {
   const std::string& path = inputPath.str();
@@ -17,9 +17,5 @@ TextString deriveOutputPath(const TextString& inputPath, const char* extension) 
 }
 
 bool isSameFile(const TextString& a, const TextString& b) {
-  if (equals(a, b)) return true;
-  struct stat first {};
-  struct stat second {};
-  return stat(a.chars(), &first) == 0 && stat(b.chars(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return equals(a, b) || isSameExistingFile(a.chars(), b.chars());
 }

@@ -9,5 +9,6 @@
 TextString deriveOutputPath(const TextString& inputPath, const char* extension);
 
 // Both paths name the same file: the same text, or the same file reached
-// through a link.
+// through a link or another spelling (on Windows: '\' for '/', another
+// letter case, ".\").
 bool isSameFile(const TextString& a, const TextString& b);
