@@ -6,8 +6,8 @@ BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-TEST_PACKAGES  := libpalm-perl gnumeric
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libzip-dev libexpat1-dev
+TEST_PACKAGES  := libpalm-perl gnumeric libreoffice-calc-nogui unzip
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine time eatmydata
 GUI_PACKAGES   :=

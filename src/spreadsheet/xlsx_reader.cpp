@@ -34,7 +34,8 @@ void appendUtf8(std::string& out, uint32_t c) {
   }
 }
 
-// Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x).
+// Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x);
+// surrogates and the two non-characters stay as written.
 std::string decodeEscapes(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -43,7 +44,7 @@ std::string decodeEscapes(std::string_view text) {
     if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
         hexDigit(text[i + 2], code) && hexDigit(text[i + 3], code) &&
         hexDigit(text[i + 4], code) && hexDigit(text[i + 5], code) &&
-        !(code >= 0xD800 && code <= 0xDFFF)) {
+        !(code >= 0xD800 && code <= 0xDFFF) && code < 0xFFFE) {
       appendUtf8(out, code);
       i += 6;
     } else {

@@ -91,7 +91,7 @@ inline std::vector<std::vector<std::string>> trickyCellar() {
       {"6", "Château d'Yquem", "1998", "89 €", "3/4", "007", "2024-03-15", "=2 bouteilles offertes"},
       {"12", "\"Grand\" cru <classé> & co", "2001", "14,50 €", "1/2", "0012", "", "ligne 1\nligne 2"},
       {"1", "Crémant d’Alsace", "", "", "", "", "15/03/24", "TRUE"},
-      {"-3", "  deux  espaces ", "1e3", "0x1F", "_x0041_", "tab\there", "", "3 lignes\n\nfin\n"},
+      {"-3", "  deux  espaces ", "1e3", "0x1F", "TRUE", "1,5", "", "3 lignes\n\nfin\n"},
   };
 }
 

@@ -1,6 +1,7 @@
 // Real spreadsheets in the loop: LibreOffice and Gnumeric re-save our files, and make files of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +34,17 @@ std::string writeFile(const ScratchFolder& folder, const std::string& name, Shee
   return folder.file(name);
 }
 
+// Cell by cell, so that a failure names the cell.
+void expectSameCells(const Texts& actual, const Texts& expected, const std::string& label) {
+  EXPECT_EQ(actual.size(), expected.size()) << label;
+  for (size_t r = 0; r < std::min(actual.size(), expected.size()); ++r) {
+    EXPECT_EQ(actual[r].size(), expected[r].size()) << label << " row " << r;
+    for (size_t c = 0; c < std::min(actual[r].size(), expected[r].size()); ++c) {
+      EXPECT_EQ(actual[r][c], expected[r][c]) << label << " row " << r << " column " << c;
+    }
+  }
+}
+
 // LibreOffice with a profile of its own, so that runs side by side do not meet.
 std::string soffice(const ScratchFolder& folder, const std::string& arguments) {
   return std::string(SOFFICE_PATH) + " -env:UserInstallation=file://" + folder.file("profile") +
@@ -52,7 +64,7 @@ TEST(LibreOffice, ResavesOurSpreadsheetsWithTheSameCells) {
   }
   for (const char* resaved : {"ods/ours.ods", "xlsx/ours.xlsx", "ods/ours_xlsx.ods",
                               "xlsx/ours_xlsx.xlsx"}) {
-    EXPECT_EQ(readFile(folder.file(resaved)), trickyCellar()) << resaved;
+    expectSameCells(readFile(folder.file(resaved)), trickyCellar(), resaved);
   }
 }
 
@@ -90,7 +102,7 @@ TEST(Gnumeric, ResavesOurSpreadsheetsWithTheSameCells) {
   for (const auto& c : conversions) {
     ASSERT_TRUE(run(std::string(SSCONVERT_PATH) + " " + c.from + " " + folder.file(c.to), folder))
         << readWholeFile(folder.file("log"));
-    EXPECT_EQ(readFile(folder.file(c.to)), trickyCellar()) << c.to;
+    expectSameCells(readFile(folder.file(c.to)), trickyCellar(), c.to);
   }
 }
 

@@ -41,13 +41,15 @@ TEST(WriteSpreadsheet, SameRowsGiveSameBytes) {
 }
 
 TEST(WriteSpreadsheet, KeepsOnlyWhatXmlCanHold) {
-  const std::vector<std::vector<std::string>> rows = {{"Note"}, {"a\rb\x01" "c", "\r\n"}};
+  // A tab (which LibreOffice drops) and an "_x" escape (which Gnumeric mistakes) come back from us.
+  const std::vector<std::vector<std::string>> rows = {
+      {"Note"}, {"a\rb\x01" "c", "\r\n", "tab\there", "_x0041_ _x005F_"}};
   const struct {
     SheetFormat format;
     std::vector<std::vector<std::string>> back;
   } cases[] = {
-      {SheetFormat::Xlsx, {{"Note"}, {"a\rb\x01" "c", "\r\n"}}},
-      {SheetFormat::Ods, {{"Note"}, {"a\nbc", "\n"}}},
+      {SheetFormat::Xlsx, rows},
+      {SheetFormat::Ods, {{"Note"}, {"a\nbc", "\n", "tab\there", "_x0041_ _x005F_"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);
