@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr size_t kMaxSmallPart = 4 * 1024 * 1024;  // workbook and its relationships
-
 bool hexDigit(char c, uint32_t& value) {
   if (c >= '0' && c <= '9') value = value * 16 + static_cast<uint32_t>(c - '0');
   else if (c >= 'A' && c <= 'F') value = value * 16 + static_cast<uint32_t>(c - 'A' + 10);

@@ -129,11 +129,14 @@ ZipWriter::~ZipWriter() {
 
 bool ZipWriter::add(const std::string& name, std::string data, bool stored) {
   if (failed_) return false;
-  // libzip frees the copy once the archive is written.
-  void* copy = std::malloc(data.empty() ? 1 : data.size());
-  if (copy == nullptr) return !(failed_ = true);
-  std::memcpy(copy, data.data(), data.size());
-  zip_source_t* source = zip_source_buffer(archive_, copy, data.size(), 1);
+  // libzip frees the copy once the archive is written (an empty entry needs none).
+  void* copy = nullptr;
+  if (!data.empty()) {
+    copy = std::malloc(data.size());
+    if (copy == nullptr) return !(failed_ = true);
+    std::memcpy(copy, data.data(), data.size());
+  }
+  zip_source_t* source = zip_source_buffer(archive_, copy, data.size(), copy != nullptr);
   if (source == nullptr) {
     std::free(copy);
     return !(failed_ = true);
