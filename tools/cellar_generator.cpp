@@ -39,7 +39,7 @@ class Random {
 constexpr const char* kPlaces[] = {
     "Pauillac", "Saint-\xC9milion", "Margaux", "Pessac-L\xE9ognan", "Ch\xE2teauneuf-du-Pape",
     "C\xF4te-R\xF4tie", "Hermitage", "Meursault", "Puligny-Montrachet", "Gevrey-Chambertin",
-    "Vosne-Roman\xE9""e", "Chablis", "Sancerre", "Vouvray", "Gigondas", "Cahors", "Madiran",
+    "Vosne-Roman\351e", "Chablis", "Sancerre", "Vouvray", "Gigondas", "Cahors", "Madiran",
     "Bandol", "Riesling Grand Cru Schlossberg", "Cr\xE9mant d'Alsace", "Champagne",
     "Banyuls", "Jur\xE7on", "Savenni\xE8res"};
 constexpr const char* kRegions[] = {"Bordeaux", "Bourgogne", "Rh\xF4ne", "Loire", "Alsace",
@@ -48,7 +48,7 @@ constexpr const char* kTypes[] = {"Rouge", "Blanc", "Ros\xE9", "Blanc moelleux",
 constexpr const char* kCapacities[] = {"75cl", "75cl", "75cl", "150cl", "37,5cl", "50cl"};
 constexpr const char* kGrapes[] = {"Cabernet Sauvignon", "Merlot", "Pinot Noir", "Syrah",
                                    "Grenache", "Chardonnay", "Chenin", "Sauvignon",
-                                   "Gew\xFCrztraminer", "Mourv\xE8""dre", "Malbec", "Tannat"};
+                                   "Gew\xFCrztraminer", "Mourv\350dre", "Malbec", "Tannat"};
 constexpr const char* kProducerFirst[] = {"Ch\xE2teau", "Domaine", "Clos", "Maison", "Mas",
                                           "Cave coop\xE9rative"};
 constexpr const char* kProducerLast[] = {"Lafleur", "des Ormes", "Saint-Jean", "du Tertre",
@@ -63,7 +63,7 @@ constexpr const char* kWords[] = {
     "fruit", "rouge", "noir", "cassis", "cerise", "bois\xE9", "tanins", "souples", "fermes",
     "belle", "longueur", "min\xE9ral", "\xE9pic\xE9", "r\xE9glisse", "tabac", "cuir", "fleurs",
     "blanches", "agrumes", "beurr\xE9", "grill\xE9", "encore", "jeune", "\xE0", "attendre",
-    "apog\xE9""e", "carafer", "deux", "heures", "avant", "servir", "avec", "gibier", "fromage",
+    "apog\351e", "carafer", "deux", "heures", "avant", "servir", "avec", "gibier", "fromage",
     "parfait", "d\xE9\xE7u", "superbe", "bouchon", "un peu", "fatigu\xE9", "magnifique"};
 
 // Words until the text is about `length` bytes long, now and then a comma.

@@ -32,6 +32,12 @@ bool Converter::settleOutputPath(const std::string& input, std::string& output,
   return true;
 }
 
+void Converter::logLocked(const OutputFile& out, const std::string& path) {
+  if (out.lockedByAnotherProgram()) {
+    log_.format("The file %s is open in another program", path.c_str());
+  }
+}
+
 bool Converter::convertCsvToPdb() {
   start();
   if (csvPath.empty()) {
@@ -60,6 +66,7 @@ bool Converter::convertCsvToPdb() {
     return false;
   }
   if (!out.write(pdb.data(), pdb.size()) || !out.commit()) {
+    logLocked(out, pdbPath);
     log_.message("Error while writing the PDB file");
     log_.message("Can't create the PDB file");
     return false;
@@ -98,6 +105,7 @@ bool Converter::convertPdbToCsv() {
     return false;
   }
   if (!out.write(csv.data(), csv.size()) || !out.commit()) {
+    logLocked(out, csvPath);
     log_.message("Error while writing the CSV file");
     log_.message("Error while creating CSV file! Aborting");
     return false;

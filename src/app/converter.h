@@ -8,6 +8,7 @@
 
 class FrontEnd;
 class Log;
+class OutputFile;
 
 // Each command takes the front end's data, empties the log, reads its whole
 // input, converts it in memory, writes the whole output, and tells every
@@ -41,6 +42,7 @@ class Converter {
   void start();
   // Derives an empty output path, and refuses an output that is the input.
   bool settleOutputPath(const std::string& input, std::string& output, const char* extension);
+  void logLocked(const OutputFile& out, const std::string& path);
 
   FrontEnd& frontEnd_;
   Log& log_;

@@ -1,7 +1,7 @@
 // Derived output paths and the same-file test.
 #include "output_path.h"
 
-#include <sys/stat.h>
+#include "platform/file_identity.h"
 
 std::string deriveOutputPath(const std::string& path, const char* extension) {
   const size_t nameStart = path.find_last_of("/\\");
@@ -13,9 +13,5 @@ std::string deriveOutputPath(const std::string& path, const char* extension) {
 }
 
 bool isSameFile(const std::string& a, const std::string& b) {
-  if (a == b) return true;
-  struct stat first {};
-  struct stat second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  return a == b || isSameExistingFile(a.c_str(), b.c_str());
 }

@@ -9,5 +9,6 @@
 std::string deriveOutputPath(const std::string& inputPath, const char* extension);
 
 // Both paths name the same file: the same text, or the same file reached
-// through a link.
+// through a link or another spelling (on Windows: '\' for '/', another
+// letter case, ".\").
 bool isSameFile(const std::string& a, const std::string& b);

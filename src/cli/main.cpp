@@ -1,8 +1,4 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +12,8 @@
 #include "foundation/temporary_files.h"
 #include "foundation/windows1252.h"
 #include "model/column_names.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
 
 namespace {
 
@@ -39,42 +37,37 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitIncomplete = 3;
 
-// The user's locale is asked for its character set only: the core keeps
-// the "C" locale, whose character classes are plain ASCII.
-bool terminalIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, "C");
-  return utf8;
-}
+constexpr int kStandardOutput = 1;  // the descriptor, on every system
 
 // Log lines go out as they come, so oldest first; texts of cells are the
-// handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal.
+// handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal
+// or a Windows console.
 class StandardOutput : public LogSink, public FrontEnd {
  public:
-  StandardOutput(std::FILE* log, bool utf8) : log_(log), utf8_(utf8) {}
+  explicit StandardOutput(std::FILE* log)
+      : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
-  void insertLineAtTop(const char* line) override { show(log_, line); }
+  void insertLineAtTop(const char* line) override { show(log_, logUtf8_, line); }
   void clearLines() override {}
   void takeFromWindow(Converter&) override {}
   void showMessage(const char* text) override {
     std::fflush(log_);
-    show(stderr, text);
+    show(stderr, errorUtf8_, text);
   }
 
  private:
-  void show(std::FILE* stream, const char* text) {
-    if (utf8_) {
+  void show(std::FILE* stream, bool utf8, const char* text) {
+    if (utf8) {
       line_.clear();
       appendWindows1252AsUtf8(line_, text, std::strlen(text));
       text = line_.c_str();
     }
-    std::fputs(text, stream);
-    std::fputc('\n', stream);
+    writeLine(stream, text);
   }
 
   std::FILE* log_;
-  bool utf8_;
+  bool logUtf8_;
+  bool errorUtf8_;
   std::string line_;
 };
 
@@ -86,7 +79,9 @@ int usageError(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 paths on every system: the core hands them to the system as they are,
+  // or as UTF-16 on Windows.
+  std::vector<std::string> args = programArguments(argc, argv);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
@@ -142,10 +137,10 @@ int main(int argc, char** argv) {
   // "-" is the standard output; whatever name the output gives that stream,
   // the log moves out of its way.
   if (paths.size() > 1 && paths[1] == "-") paths[1] = "/dev/stdout";
-  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == STDOUT_FILENO;
+  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == kStandardOutput;
 
   removeTemporariesOnSignals();
-  StandardOutput output(outputIsStdout ? stderr : stdout, terminalIsUtf8());
+  StandardOutput output(outputIsStdout ? stderr : stdout);
   Log log(output);
   Converter converter(output, log);
   converter.language = language;

@@ -1,13 +1,11 @@
-// Buffered, forward reading of input files with POSIX calls.
+// Buffered, forward reading of input files.
 #include "input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+
+#include "platform/file_access.h"
+#include "platform/file_kind.h"
 
 InputFile::InputFile() = default;
 
@@ -15,18 +13,11 @@ InputFile::~InputFile() { close(); }
 
 bool InputFile::open(const char* path) {
   close();
-  // Non-blocking, so that a FIFO with no writer or a device is refused at
-  // once instead of waiting in open() or read().
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  uint64_t size = 0;
+  const int fd = openForReading(path, size);
   if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return false;
-  }
   fd_ = fd;
-  length_ = static_cast<uint64_t>(info.st_size);
+  length_ = size;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   begin_ = next_ = end_ = buffer_.get();
   bufferStart_ = 0;
@@ -44,7 +35,7 @@ void InputFile::openMemory(const void* data, size_t size) {
 }
 
 void InputFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) closeFile(fd_);
   fd_ = -1;
   begin_ = next_ = end_ = nullptr;
   length_ = 0;
@@ -54,18 +45,13 @@ bool InputFile::refill() {
   if (fd_ < 0) return false;
   bufferStart_ += static_cast<uint64_t>(end_ - begin_);
   begin_ = next_ = end_ = buffer_.get();
-  for (;;) {
-    const ssize_t n = ::read(fd_, buffer_.get(), kBufferSize);
-    if (n > 0) {
-      end_ = begin_ + n;
-      return true;
-    }
-    if (n == 0) return false;
-    if (errno != EINTR) {
-      failed_ = true;
-      return false;
-    }
+  const int64_t n = readSome(fd_, buffer_.get(), kBufferSize);
+  if (n > 0) {
+    end_ = begin_ + n;
+    return true;
   }
+  if (n < 0) failed_ = true;
+  return false;
 }
 
 size_t InputFile::read(void* destination, size_t n) {
@@ -93,7 +79,7 @@ bool InputFile::skipTo(uint64_t offset) {
     return true;
   }
   if (fd_ < 0) return false;
-  if (lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
+  if (!seekTo(fd_, offset)) {
     failed_ = true;
     return false;
   }
@@ -107,7 +93,7 @@ bool InputFile::rewind() {
     next_ = begin_;
     return true;
   }
-  if (lseek(fd_, 0, SEEK_SET) < 0) {
+  if (!seekTo(fd_, 0)) {
     failed_ = true;
     return false;
   }
@@ -117,6 +103,5 @@ bool InputFile::rewind() {
 }
 
 bool isFolder(const char* path) {
-  struct stat info {};
-  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+  return fileKindOf(path) == FileKind::Folder;
 }
