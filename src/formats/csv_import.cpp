@@ -18,6 +18,54 @@ namespace {
 
 enum class Encoding { Windows1252, Utf8, Utf16 };
 
+// A table read twice: once to check all of it, once to build the cellar.
+class TableRows {
+ public:
+  virtual ~TableRows() = default;
+  // Back to the first row, keeping every cell.
+  virtual void restart() = 0;
+  // Cells of later rows past this many are only counted.
+  virtual void setMaxCells(size_t maxCells) = 0;
+  virtual CsvReader::Status next(CsvRow& row) = 0;
+};
+
+class CsvRows : public TableRows {
+ public:
+  explicit CsvRows(std::string_view text) : text_(text), reader_(text) {}
+  void restart() override { reader_ = CsvReader(text_); }
+  void setMaxCells(size_t maxCells) override { reader_.setMaxCells(maxCells); }
+  CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
+  size_t position() const { return reader_.position(); }
+
+ private:
+  std::string_view text_;
+  CsvReader reader_;
+};
+
+// The rows of a spreadsheet's first sheet, cells in UTF-8.
+class SheetRows : public TableRows {
+ public:
+  explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
+  void restart() override {
+    next_ = 0;
+    maxCells_ = SIZE_MAX;
+  }
+  void setMaxCells(size_t maxCells) override { maxCells_ = maxCells; }
+  CsvReader::Status next(CsvRow& row) override {
+    if (next_ == rows_.size()) return CsvReader::Status::End;
+    cells_.assign(rows_[next_].begin(), rows_[next_].end());
+    ++next_;
+    CsvReader::fillRow(row, cells_, maxCells_);
+    return CsvReader::Status::Row;
+  }
+
+ private:
+  const std::vector<std::vector<std::string>>& rows_;
+  size_t next_ = 0;
+  size_t maxCells_ = SIZE_MAX;
+  std::vector<std::string_view> cells_;
+};
+
 // The record of a bottle whose texts are all empty.
 constexpr int32_t kEmptyRecordSize = 24;
 
@@ -66,9 +114,9 @@ RowKind classify(const CsvRow& row, const ColumnMap& map) {
 }
 
 // The first row that is not a blank line.
-CsvReader::Status readHeader(CsvReader& reader, CsvRow& row) {
+CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
   for (;;) {
-    const CsvReader::Status status = reader.readRow(row);
+    const CsvReader::Status status = rows.next(row);
     if (status != CsvReader::Status::Row || !row.isBlank()) return status;
   }
 }
@@ -79,13 +127,13 @@ struct Scan {
   bool headerRead = false;
   bool headerMapped = false;  // and at least one of its cells is known
   ColumnMap map;
+  std::vector<std::string> headerCells;
   std::vector<std::string_view> header;
   int32_t rowsWithContent = 0;
   int32_t rowsTaken = 0;
   bool slashDates = false;
   bool firstAbove12 = false;
   bool secondAbove12 = false;
-  size_t scannedEnd = 0;  // bytes of text looked at, for the encoding
 };
 
 void noteSlashDate(std::string_view cell, Scan& scan) {
@@ -99,10 +147,11 @@ void noteSlashDate(std::string_view cell, Scan& scan) {
   if (fields.second > 12) scan.secondAbove12 = true;
 }
 
-void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
-  CsvReader reader(text, kMaxHeaderCells + 1);
-  const CsvReader::Status headerStatus = readHeader(reader, row);
-  scan.scannedEnd = reader.position();
+void scanTable(TableRows& rows, Scan& scan) {
+  CsvRow row;
+  rows.restart();
+  rows.setMaxCells(kMaxHeaderCells + 1);
+  const CsvReader::Status headerStatus = readHeader(rows, row);
   if (headerStatus == CsvReader::Status::End) {
     scan.failure = "The CSV file is empty: nothing is written";
     return;
@@ -116,19 +165,18 @@ void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
     return;
   }
   scan.headerRead = true;
-  scan.header = row.cells;
+  scan.headerCells.assign(row.cells.begin(), row.cells.end());
+  scan.header.assign(scan.headerCells.begin(), scan.headerCells.end());
   if (mapHeader(scan.header, scan.map) == 0) {
     scan.failure = "No column of the CSV file is known: nothing is written";
     return;
   }
   scan.headerMapped = true;
 
-  CsvRow dataRow;
-  reader = CsvReader(text.substr(reader.position()), scan.header.size());
-  const size_t base = scan.scannedEnd;
+  CsvRow& dataRow = row;
+  rows.setMaxCells(scan.header.size());
   for (int32_t recordNumber = 1;; ++recordNumber) {
-    const CsvReader::Status status = reader.readRow(dataRow);
-    scan.scannedEnd = base + reader.position();
+    const CsvReader::Status status = rows.next(dataRow);
     if (status == CsvReader::Status::End) break;
     if (status == CsvReader::Status::OpenQuote) {
       scan.failure = formatted("The record #%d opens a quote that is never closed", recordNumber);
@@ -264,33 +312,12 @@ void logHeader(const Scan& scan, Encoding encoding, Log& log) {
   }
 }
 
-}  // namespace
-
-bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report) {
+// After the first pass, whose result the caller has used to decide the
+// encoding: logs what the import found and builds the cellar.
+bool finishImport(TableRows& rows, const Scan& scan, Encoding encoding, std::string_view source,
+                  Language language, Cellar& cellar, Log& log, CsvImportReport& report) {
   report = CsvImportReport();
-  std::string_view text = bytes;
-  std::string fromUtf16;
-  Encoding encoding = Encoding::Windows1252;
-  bool utf8Mark = false;
-  if (const Utf16Order order = utf16OrderOf(bytes.data(), bytes.size()); order != Utf16Order::None) {
-    appendUtf16AsUtf8(fromUtf16, bytes.data() + 2, bytes.size() - 2, order);
-    text = fromUtf16;
-    encoding = Encoding::Utf16;
-  } else if (bytes.starts_with(std::string_view(reinterpret_cast<const char*>(kUtf8ByteOrderMark),
-                                                sizeof kUtf8ByteOrderMark))) {
-    text.remove_prefix(sizeof kUtf8ByteOrderMark);
-    utf8Mark = true;
-  }
-
-  CsvRow row;
-  Scan scan;
-  scanFile(text, row, scan);
-  if (encoding == Encoding::Windows1252) {
-    const Utf8Check check = checkUtf8(text.data(), scan.scannedEnd);
-    if (check.valid && (utf8Mark || check.hasMultiByte)) encoding = Encoding::Utf8;
-  }
-  if (encoding == Encoding::Utf8) log.message("The CSV file is read as UTF-8");
+  if (encoding == Encoding::Utf8 && !source.empty()) log.message("The CSV file is read as UTF-8");
   if (encoding == Encoding::Utf16) log.message("The CSV file is read as UTF-16");
   if (scan.headerRead) logHeader(scan, encoding, log);
   if (scan.headerMapped) {
@@ -311,15 +338,17 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
   // file is known to give a cellar.
   std::vector<std::string> messages;
   // Texts of a Windows-1252 file stay in it; decoded ones are copied.
-  if (encoding == Encoding::Windows1252) cellar.setSource(text);
+  if (encoding == Encoding::Windows1252) cellar.setSource(source);
   cellar.reserve(static_cast<size_t>(scan.rowsTaken),
-                 encoding == Encoding::Windows1252 ? 0 : scan.scannedEnd);
+                 encoding == Encoding::Windows1252 ? 0 : source.size());
   BottleBuilder builder(scan.map, encoding, order, messages);
-  CsvReader reader(text, static_cast<size_t>(kMaxHeaderCells) + 1);
-  readHeader(reader, row);
-  reader = CsvReader(text.substr(reader.position()), scan.header.size());
+  CsvRow row;
+  rows.restart();
+  rows.setMaxCells(kMaxHeaderCells + 1);
+  readHeader(rows, row);
+  rows.setMaxCells(scan.header.size());
   std::string failure;
-  for (int32_t recordNumber = 1; reader.readRow(row) == CsvReader::Status::Row; ++recordNumber) {
+  for (int32_t recordNumber = 1; rows.next(row) == CsvReader::Status::Row; ++recordNumber) {
     switch (classify(row, scan.map)) {
       case RowKind::Blank:
         break;
@@ -362,4 +391,44 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
     log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
   }
   return true;
+}
+
+}  // namespace
+
+bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
+               CsvImportReport& report) {
+  std::string_view text = bytes;
+  std::string fromUtf16;
+  Encoding encoding = Encoding::Windows1252;
+  bool utf8Mark = false;
+  if (const Utf16Order order = utf16OrderOf(bytes.data(), bytes.size()); order != Utf16Order::None) {
+    appendUtf16AsUtf8(fromUtf16, bytes.data() + 2, bytes.size() - 2, order);
+    text = fromUtf16;
+    encoding = Encoding::Utf16;
+  } else if (bytes.starts_with(std::string_view(reinterpret_cast<const char*>(kUtf8ByteOrderMark),
+                                                sizeof kUtf8ByteOrderMark))) {
+    text.remove_prefix(sizeof kUtf8ByteOrderMark);
+    utf8Mark = true;
+  }
+
+  CsvRows rows(text);
+  Scan scan;
+  scanTable(rows, scan);
+  if (encoding == Encoding::Windows1252) {
+    // What the first pass looked at: all of the file unless it stopped early.
+    const Utf8Check check = checkUtf8(text.data(), rows.position());
+    if (check.valid && (utf8Mark || check.hasMultiByte)) encoding = Encoding::Utf8;
+  }
+  const bool imported = finishImport(rows, scan, encoding, text, language, cellar, log, report);
+  // Decoded texts were copied; only Windows-1252 ones stay in the bytes.
+  if (encoding == Encoding::Utf16) cellar.setSource({});
+  return imported;
+}
+
+bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
+                 Cellar& cellar, Log& log, CsvImportReport& report) {
+  SheetRows rows(rowsUtf8);
+  Scan scan;
+  scanTable(rows, scan);
+  return finishImport(rows, scan, Encoding::Utf8, {}, language, cellar, log, report);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/cellar.h"
 #include "model/column_names.h"
@@ -38,3 +40,8 @@ struct CsvImportReport {
 // the order of dates written with slashes.
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report);
+
+// The same rules, messages and counts for the first sheet of a spreadsheet
+// file, whose cells are UTF-8 texts (no encoding line is logged).
+bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
+                 Cellar& cellar, Log& log, CsvImportReport& report);

@@ -73,6 +73,23 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
   row.text_.resize(offset);
 }
 
+void CsvReader::fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells) {
+  row.cells.clear();
+  row.ownCells_.clear();
+  row.text_.clear();
+  row.extraCells = 0;
+  row.extraCellsEmpty = true;
+  for (const std::string_view cell : cells) {
+    if (row.cells.size() < maxCells) {
+      row.cells.push_back(cell);
+    } else {
+      ++row.extraCells;
+      if (!isEmptyCell(cell)) row.extraCellsEmpty = false;
+    }
+  }
+  row.blank_ = cells.empty();
+}
+
 CsvReader::Status CsvReader::readRow(CsvRow& row) {
   row.cells.clear();
   row.ownCells_.clear();

@@ -60,8 +60,12 @@ class CsvReader {
   // opened in this row is never closed; nothing more can be read.
   Status readRow(CsvRow& row);
 
+  // Cells of later rows past maxCells are only counted.
+  void setMaxCells(size_t maxCells) { maxCells_ = maxCells; }
   // ',' until the first row has decided otherwise.
   char separator() const { return separator_; }
+  // Fills row with cells of another table: blank when it has none.
+  static void fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells);
   // Where the next row starts in the text.
   size_t position() const { return next_; }
 
