@@ -12,7 +12,10 @@ ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& o
   ConversionResult result;
   Cellar cellar;
   CsvImportReport report;
-  if (!importCsv(csv, options.language, cellar, log, report)) return result;
+  const bool imported = looksLikeSpreadsheet(csv)
+                            ? importSpreadsheet(csv, options.language, cellar, log, report)
+                            : importCsv(csv, options.language, cellar, log, report);
+  if (!imported) return result;
   if (!writePdb(cellar, log, pdb)) return result;
   result.succeeded = true;
   result.bottles = report.bottlesRead;
@@ -39,11 +42,15 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
     result.leftOut = 0;
     return result;
   }
-  CsvExportOptions exportOptions;
-  exportOptions.language = options.language;
-  exportOptions.utf8 = options.utf8Csv;
-  exportOptions.separator = options.csvSeparator;
-  exportCsv(cellar, exportOptions, csv);
+  if (options.outputFormat != CellarFormat::Csv) {
+    if (!exportSpreadsheet(cellar, options.outputFormat, options.language, log, csv)) return result;
+  } else {
+    CsvExportOptions exportOptions;
+    exportOptions.language = options.language;
+    exportOptions.utf8 = options.utf8Csv;
+    exportOptions.separator = options.csvSeparator;
+    exportCsv(cellar, exportOptions, csv);
+  }
   result.succeeded = true;
   result.bottles = static_cast<int32_t>(cellar.bottles.size());
   result.incomplete = result.leftOut > 0;

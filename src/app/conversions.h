@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/sheet_files.h"
 #include "model/fields.h"
 
 class Log;
@@ -15,6 +16,8 @@ struct ConversionOptions {
   // Write the CSV as UTF-8 with a byte-order mark instead of the handheld's bytes.
   bool utf8Csv = false;
   char csvSeparator = ',';
+  // What PDB -> CSV writes: a CSV file or a spreadsheet file.
+  CellarFormat outputFormat = CellarFormat::Csv;
 };
 
 struct ConversionResult {
@@ -29,7 +32,8 @@ struct ConversionResult {
   int exitStatus() const { return !succeeded ? 1 : incomplete ? 3 : 0; }
 };
 
-// Each logs every step, its success line included. The output is appended
+// CSV -> PDB reads a spreadsheet file too, found by its content. Each logs
+// every step, its success line included. The output is appended
 // to and holds nothing new unless the conversion succeeded.
 ConversionResult convertCsvBytesToPdb(std::string_view csv, const ConversionOptions& options,
                                       Log& log, std::string& pdb);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr char kPdbExtension[] = ".pdb";
-constexpr char kCsvExtension[] = ".txt";
 
 }  // namespace
 
@@ -81,7 +80,8 @@ bool Converter::convertPdbToCsv() {
     log_.message("The name for the PDB file is not set");
     return false;
   }
-  if (!settleOutputPath(pdbPath, csvPath, kCsvExtension)) return false;
+  const CellarFormat derivedFormat = outputFormat.value_or(CellarFormat::Csv);
+  if (!settleOutputPath(pdbPath, csvPath, extensionOf(derivedFormat))) return false;
 
   FileView input;
   if (!input.open(pdbPath.c_str())) {
@@ -92,6 +92,7 @@ bool Converter::convertPdbToCsv() {
   options.language = language;
   options.utf8Csv = utf8Output;
   options.csvSeparator = csvSeparator;
+  options.outputFormat = outputFormat.value_or(formatOfPath(csvPath));
   std::string csv;
   const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, csv);
   input.close();

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/sheet_files.h"
 #include "model/fields.h"
 
 class FrontEnd;
@@ -29,6 +31,9 @@ class Converter {
   // handheld's bytes.
   bool utf8Output = false;
   char csvSeparator = ',';
+  // What PDB -> CSV writes; by default what the output's name says (.ods,
+  // .xlsx, else CSV). A derived output path gets the format's extension.
+  std::optional<CellarFormat> outputFormat;
 
   // What the last command found on its way, reset when it starts. A command
   // that succeeded with either set wrote a file that is not the whole input

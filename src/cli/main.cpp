@@ -1,6 +1,7 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,20 @@ namespace {
 
 constexpr char kUsage[] =
     "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n"
-    "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] PDB_FILE [CSV_FILE]\n"
+    "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] [--separator ';']\n"
+    "                               [--format csv|ods|xlsx] PDB_FILE [CSV_FILE]\n"
     "\n"
-    "Converts a cellar list between a CSV file and the handheld's PDB file.\n"
-    "  --lang fr|en  language of the CSV header (default: fr)\n"
-    "  --utf8        pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
-    "An omitted output path is the input path with the extension .pdb or .txt.\n"
+    "Converts a cellar list between a CSV or spreadsheet file and the handheld's PDB file.\n"
+    "csv2pdb reads .ods and .xlsx spreadsheets too, found by their content.\n"
+    "  --lang fr|en       language of the header pdb2csv writes (default: fr)\n"
+    "  --utf8             pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
+    "  --separator ';'    pdb2csv: separate the CSV cells with semicolons (default: commas)\n"
+    "  --format FORMAT    pdb2csv: write csv, ods or xlsx whatever the output's name\n"
+    "                     (default: .ods and .xlsx names give those, others CSV)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "An omitted output path is the input path with the extension .pdb, or .txt\n"
+    "(.ods, .xlsx with --format).\n"
     "The output - is the standard output; the messages then go to the standard error.\n"
     "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
     "3 when the file was written but rows or records were left out or a value was\n"
@@ -101,6 +108,8 @@ int main(int argc, char** argv) {
 
   Language language = French;
   bool utf8 = false;
+  char separator = ',';
+  std::optional<CellarFormat> format;
   std::vector<std::string> paths;
   bool optionsDone = false;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -125,6 +134,37 @@ int main(int argc, char** argv) {
     } else if (!optionsDone && arg == "--utf8") {
       if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
       utf8 = true;
+    } else if (!optionsDone && (arg == "--separator" || arg.rfind("--separator=", 0) == 0)) {
+      if (toPdb) return usageError("--separator is for pdb2csv: csv2pdb takes the header's");
+      std::string value;
+      if (arg == "--separator") {
+        if (i + 1 >= args.size()) return usageError("--separator needs ',' or ';'");
+        value = args[++i];
+      } else {
+        value = arg.substr(12);
+      }
+      if (value != "," && value != ";") {
+        return usageError(("unknown separator '" + value + "': use ',' or ';'").c_str());
+      }
+      separator = value[0];
+    } else if (!optionsDone && (arg == "--format" || arg.rfind("--format=", 0) == 0)) {
+      if (toPdb) return usageError("--format is for pdb2csv: csv2pdb finds the format itself");
+      std::string value;
+      if (arg == "--format") {
+        if (i + 1 >= args.size()) return usageError("--format needs csv, ods or xlsx");
+        value = args[++i];
+      } else {
+        value = arg.substr(9);
+      }
+      if (value == "csv") {
+        format = CellarFormat::Csv;
+      } else if (value == "ods") {
+        format = CellarFormat::Ods;
+      } else if (value == "xlsx") {
+        format = CellarFormat::Xlsx;
+      } else {
+        return usageError(("unknown format '" + value + "': use csv, ods or xlsx").c_str());
+      }
     } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
       return usageError(("unknown option '" + arg + "'").c_str());
     } else {
@@ -145,6 +185,8 @@ int main(int argc, char** argv) {
   Converter converter(output, log);
   converter.language = language;
   converter.utf8Output = utf8;
+  converter.csvSeparator = separator;
+  converter.outputFormat = format;
   std::string& input = toPdb ? converter.csvPath : converter.pdbPath;
   std::string& target = toPdb ? converter.pdbPath : converter.csvPath;
   input = paths[0];

@@ -22,18 +22,19 @@ enum class Encoding { Windows1252, Utf8, Utf16 };
 class TableRows {
  public:
   virtual ~TableRows() = default;
-  // Back to the first row, keeping every cell.
+  // Back to the first row, for the header: cells past kMaxHeaderCells + 1
+  // are only counted.
   virtual void restart() = 0;
-  // Cells of later rows past this many are only counted.
-  virtual void setMaxCells(size_t maxCells) = 0;
+  // After the header: cells of the rows past headerCells are only counted.
+  virtual void startRows(size_t headerCells) = 0;
   virtual CsvReader::Status next(CsvRow& row) = 0;
 };
 
 class CsvRows : public TableRows {
  public:
   explicit CsvRows(std::string_view text) : text_(text), reader_(text) {}
-  void restart() override { reader_ = CsvReader(text_); }
-  void setMaxCells(size_t maxCells) override { reader_.setMaxCells(maxCells); }
+  void restart() override { reader_ = CsvReader(text_, kMaxHeaderCells + 1); }
+  void startRows(size_t headerCells) override { reader_.setMaxCells(headerCells); }
   CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
   size_t position() const { return reader_.position(); }
 
@@ -48,13 +49,16 @@ class SheetRows : public TableRows {
   explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
   void restart() override {
     next_ = 0;
-    maxCells_ = SIZE_MAX;
+    maxCells_ = kMaxHeaderCells + 1;
+    width_ = 0;
   }
-  void setMaxCells(size_t maxCells) override { maxCells_ = maxCells; }
+  void startRows(size_t headerCells) override { maxCells_ = width_ = headerCells; }
   CsvReader::Status next(CsvRow& row) override {
     if (next_ == rows_.size()) return CsvReader::Status::End;
     cells_.assign(rows_[next_].begin(), rows_[next_].end());
     ++next_;
+    // A sheet leaves out the empty cells at the end of a row: they are there.
+    if (!cells_.empty() && cells_.size() < width_) cells_.resize(width_);
     CsvReader::fillRow(row, cells_, maxCells_);
     return CsvReader::Status::Row;
   }
@@ -62,7 +66,8 @@ class SheetRows : public TableRows {
  private:
   const std::vector<std::vector<std::string>>& rows_;
   size_t next_ = 0;
-  size_t maxCells_ = SIZE_MAX;
+  size_t maxCells_ = kMaxHeaderCells + 1;
+  size_t width_ = 0;
   std::vector<std::string_view> cells_;
 };
 
@@ -150,7 +155,6 @@ void noteSlashDate(std::string_view cell, Scan& scan) {
 void scanTable(TableRows& rows, Scan& scan) {
   CsvRow row;
   rows.restart();
-  rows.setMaxCells(kMaxHeaderCells + 1);
   const CsvReader::Status headerStatus = readHeader(rows, row);
   if (headerStatus == CsvReader::Status::End) {
     scan.failure = "The CSV file is empty: nothing is written";
@@ -174,7 +178,7 @@ void scanTable(TableRows& rows, Scan& scan) {
   scan.headerMapped = true;
 
   CsvRow& dataRow = row;
-  rows.setMaxCells(scan.header.size());
+  rows.startRows(scan.header.size());
   for (int32_t recordNumber = 1;; ++recordNumber) {
     const CsvReader::Status status = rows.next(dataRow);
     if (status == CsvReader::Status::End) break;
@@ -344,9 +348,8 @@ bool finishImport(TableRows& rows, const Scan& scan, Encoding encoding, std::str
   BottleBuilder builder(scan.map, encoding, order, messages);
   CsvRow row;
   rows.restart();
-  rows.setMaxCells(kMaxHeaderCells + 1);
   readHeader(rows, row);
-  rows.setMaxCells(scan.header.size());
+  rows.startRows(scan.header.size());
   std::string failure;
   for (int32_t recordNumber = 1; rows.next(row) == CsvReader::Status::Row; ++recordNumber) {
     switch (classify(row, scan.map)) {

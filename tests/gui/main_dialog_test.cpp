@@ -146,7 +146,8 @@ TEST_F(MainDialogTest, ControlsCarryTheirRolesTextsAndNumbers) {
   EXPECT_EQ(control<QListView>("messageList")->property("controlId").toInt(), 1007);
   EXPECT_EQ(control<QLabel>("languageLabel")->property("controlId").toInt(), 1009);
   EXPECT_EQ(pdbEdit()->parentWidget()->property("title").toString(), QStringLiteral("PDB file"));
-  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(), QStringLiteral("CSV file"));
+  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(),
+            QStringLiteral("CSV or spreadsheet file"));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   for (const int size : {16, 32, 48, 256}) {
@@ -172,7 +173,8 @@ TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
   const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("&Quit"), 32773},
                             {"languageMenu", "frenchAction", QStringLiteral("&Français"), 32771},
                             {"languageMenu", "englishAction", QStringLiteral("&English"), 32772},
-                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV"), 32775}};
+                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV"), 32775},
+                            {"optionsMenu", "semicolonsAction", QStringLiteral("&Semicolons"), 32776}};
   for (const Expected& e : items) {
     QAction* action = control<QAction>(e.name);
     ASSERT_NE(action, nullptr);
@@ -183,8 +185,10 @@ TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
   EXPECT_EQ(control<QAction>("aboutAction")->property("controlId").toInt(), 32774);
   EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
   EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
-  EXPECT_TRUE(control<QAction>("utf8CsvAction")->isCheckable());
-  EXPECT_FALSE(control<QAction>("utf8CsvAction")->isChecked());
+  for (const char* option : {"utf8CsvAction", "semicolonsAction"}) {
+    EXPECT_TRUE(control<QAction>(option)->isCheckable()) << option;
+    EXPECT_FALSE(control<QAction>(option)->isChecked()) << option;
+  }
 }
 
 TEST_F(MainDialogTest, TabOrderStartsAtQuitAndEndsAtTheList) {
@@ -309,6 +313,31 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
 }
 
+TEST_F(MainDialogTest, SemicolonsAndSpreadsheetNamesChooseWhatIsWritten) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+
+  control<QAction>("semicolonsAction")->setChecked(true);
+  csvEdit()->setText(path("semi.csv"));
+  press("pdbToCsvButton");
+  EXPECT_TRUE(read("semi.csv").startsWith("\"Quantite\";\"Appelation\";")) << read("semi.csv").left(40).toStdString();
+  control<QAction>("semicolonsAction")->setChecked(false);
+
+  // The name says which spreadsheet; both are archives, and read back.
+  for (const char* name : {"cellar.ods", "CELLAR.XLSX"}) {
+    csvEdit()->setText(path(name));
+    press("pdbToCsvButton");
+    EXPECT_TRUE(read(name).startsWith("PK\x03\x04")) << name;
+    csvEdit()->setText(path(name));
+    pdbEdit()->setText(path("back.pdb"));
+    press("csvToPdbButton");
+    EXPECT_EQ(read("back.pdb"), read("cellar.pdb")) << name;
+    pdbEdit()->setText(path("cellar.pdb"));
+  }
+}
+
 TEST_F(MainDialogTest, UnopenableCsvInputShowsTheBoxAndLogsNothing) {
   pdbEdit()->setText(path("never.pdb"));
   csvEdit()->setText(path("no-such.csv"));
@@ -356,7 +385,7 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
     QString folder;
   };
   const QStringList pdbFilters{"Palm databases (*.pdb)", "All files (*)"};
-  const QStringList csvFilters{"CSV files (*.csv *.txt)", "All files (*)"};
+  const QStringList csvFilters{"Spreadsheets (*.ods *.xlsx)", "CSV (*.csv *.txt)", "All files (*)"};
   const Case cases[] = {
       {"pdbBrowseButton", path("pdbs/cellar.pdb"), path("csvs/cellar.csv"), "PDB file", pdbFilters,
        path("pdbs")},
