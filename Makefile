@@ -37,6 +37,7 @@ packages:
 
 test-packages: packages
 	@scripts/ensure-packages $(TEST_PACKAGES) $(CLANG_PACKAGES) $(PACKAGE_PACKAGES) $(PACKAGE_TEST_PACKAGES)
+	@scripts/ensure-locale fr_FR.UTF-8
 
 build: packages
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
