@@ -39,7 +39,6 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
   // an empty cellar.
   if (cellar.bottles.empty() && result.leftOut > 0) {
     log.message("No record of the PDB file could be read: nothing is written");
-    result.leftOut = 0;
     return result;
   }
   if (options.outputFormat != CellarFormat::Csv) {

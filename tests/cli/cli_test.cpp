@@ -5,10 +5,9 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
+#include "foundation/log.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
 
 namespace {
 
@@ -27,11 +26,27 @@ const std::string kEnglishHeader =
     "\"To drink from\",\"To drink to\",\"Rating\",\"Classification\",\"Producer\","
     "\"Grape variety\",\"Purchase\",\"Purchase by\",\"Price\",\"Rack\",\"Note\"";
 
+class DiscardingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
+// The bottles of the database file, read with its texts left in bytes.
+bool readDatabase(const std::string& path, std::string& bytes, Cellar& cellar) {
+  bytes = readFile(path);
+  DiscardingSink discarded;
+  Log log(discarded);
+  PdbReadReport report;
+  return readPdb(bytes, cellar, log, report);
+}
+
+// -1 when the file is missing or refused.
 int32_t countRecords(const std::string& pdb) {
-  PointerList bottles(releaseBottle, nullptr);
-  PdbHeader header;
-  if (!header.readBottles(bottles, TextString(pdb.c_str()))) return -1;
-  return bottles.count();
+  std::string bytes;
+  Cellar cellar;
+  if (!readDatabase(pdb, bytes, cellar)) return -1;
+  return static_cast<int32_t>(cellar.bottles.size());
 }
 
 Lines filesIn(const std::string& folder) {
@@ -282,11 +297,11 @@ TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
     cli::ScratchFolder folder;
     ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/cellar_events_cp1252.csv", folder / "a.pdb"}).exitCode, 0);
     {
-      PointerList bottles(releaseBottle, nullptr);
-      PdbHeader header;
-      ASSERT_TRUE(header.readBottles(bottles, TextString((folder / "a.pdb").c_str())));
-      ASSERT_EQ(bottles.count(), 5);
-      EXPECT_EQ(static_cast<const Bottle*>(bottles.get(0))->events.count(), 2);
+      std::string bytes;
+      Cellar cellar;
+      ASSERT_TRUE(readDatabase(folder / "a.pdb", bytes, cellar));
+      ASSERT_EQ(cellar.bottles.size(), 5u);
+      EXPECT_EQ(cellar.bottles[0].eventCount, 2u);
     }
     Lines toCsv = {"pdb2csv"};
     toCsv.insert(toCsv.end(), mode.begin(), mode.end());
