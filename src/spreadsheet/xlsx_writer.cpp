@@ -54,14 +54,18 @@ bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// Text as a workbook holds it: characters XML cannot carry (a carriage return
-// would come back as a line feed) as _xHHHH_, and an "_x" that would read as
-// such an escape with its underscore escaped.
+// Text as a workbook holds it: a carriage return as a character reference
+// (written as itself it would come back as a line feed, and spreadsheets
+// read the reference where some miss _x000D_), other characters XML cannot
+// carry as _xHHHH_, and an "_x" that would read as such an escape with its
+// underscore escaped.
 std::string workbookText(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (isXmlForbidden(c) || c == '\r') {
+    if (c == '\r') {
+      out += "&#13;";
+    } else if (isXmlForbidden(c)) {
       char escape[8];
       std::snprintf(escape, sizeof escape, "_x%04X_", c);
       out += escape;
