@@ -6,6 +6,8 @@
 #include <limits>
 
 std::string_view upToNul(std::string_view bytes) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (bytes.empty()) return bytes;
   if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
     return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
   }
