@@ -248,6 +248,15 @@ TEST_F(PdbFileTest, ReadingAddsAfterTheBottlesThere) {
   expected.insert(expected.end(), three.begin(), three.end());
   ASSERT_TRUE(readBack(threeFile_, cellar));
   EXPECT_EQ(describeAll(cellar), expected);
+
+  // A second file keeps the texts of the first one's bottles as they were.
+  Cellar other;
+  addBottle(other, 7, 12, 2);
+  const std::string otherFile = written(other);
+  const Lines otherBottles = describeAll(other);
+  expected.insert(expected.end(), otherBottles.begin(), otherBottles.end());
+  ASSERT_TRUE(readBack(otherFile, cellar));
+  EXPECT_EQ(describeAll(cellar), expected);
 }
 
 TEST_F(PdbFileTest, UnexaminedHeaderFieldsDoNotMatter) {
