@@ -47,8 +47,8 @@ class RecordReader {
   }
   void word(uint16_t& value) {
     if (position_ + 2 > record_.size()) {
+      // The byte left over stays for the field that follows.
       cut_ = true;
-      position_ = record_.size();
       return;
     }
     value = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |

@@ -166,8 +166,9 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
     entries.push_back(entry);
   }
 
-  // The texts stay in the file.
-  cellar.setSource(file);
+  // The texts stay in the file, unless bottles already there have theirs
+  // in another source: then they are copied.
+  if (cellar.bottles.empty()) cellar.setSource(file);
   cellar.bottles.reserve(cellar.bottles.size() + entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     const auto number = static_cast<int32_t>(i + 1);

@@ -1,49 +1,63 @@
-// Tests of the CSV writer: header lines in both languages, row cells, quoting, event cells and UTF-8 output.
-#include "formats/csv_writer.h"
+// Tests of the CSV export: header lines in both languages, row cells, quoting, event cells and UTF-8 output.
+#include "formats/csv_export.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "foundation/output_file.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "model/cellar.h"
 
 namespace {
 
-class CsvWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fillColumnNames();
-    currentLanguage = French;
-    out_.openMemory(&written_);
-  }
-  void TearDown() override {
-    currentLanguage = French;
-    setOutputWriteBudget(-1);
-  }
+// n empty cells, each after a comma.
+std::string emptyCells(int n) {
+  std::string cells;
+  for (int i = 0; i < n; ++i) cells += ",\"\"";
+  return cells;
+}
 
-  std::string row(const Bottle& bottle, int32_t maxEvents, bool utf8 = false) {
-    written_.clear();
-    EXPECT_TRUE(writeCsvRow(out_, bottle, maxEvents, utf8));
-    return written_;
+std::string exported(const Cellar& cellar, Language language = French, bool utf8 = false) {
+  CsvExportOptions options;
+  options.language = language;
+  options.utf8 = utf8;
+  std::string out;
+  exportCsv(cellar, options, out);
+  return out;
+}
+
+// The lines after the header, each with its CR LF.
+std::vector<std::string> rows(const std::string& csv) {
+  std::vector<std::string> lines;
+  size_t start = csv.find("\r\n");
+  if (start == std::string::npos) return lines;
+  start += 2;
+  // A note may hold CR LF itself: rows are told apart by the quote before it.
+  while (start < csv.size()) {
+    size_t end = csv.find("\"\r\n", start);
+    if (end == std::string::npos) break;
+    end += 3;
+    lines.push_back(csv.substr(start, end - start));
+    start = end;
   }
+  return lines;
+}
 
-  // n empty cells, each after a comma.
-  static std::string emptyCells(int n) {
-    std::string cells;
-    for (int i = 0; i < n; ++i) cells += ",\"\"";
-    return cells;
-  }
+void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view text) {
+  bottle.texts[static_cast<size_t>(field)] = cellar.storeText(text);
+}
 
-  OutputFile out_;
-  std::string written_;
-};
+// A bottle that only carries n events, so that the header has n pairs.
+void addBottleWithEvents(Cellar& cellar, int n) {
+  cellar.bottles.emplace_back();
+  for (int i = 0; i < n; ++i) cellar.addEvent(PackedDate(), cellar.storeText(""));
+}
 
-TEST_F(CsvWriterTest, HeaderInBothLanguages) {
+TEST(CsvExport, HeaderInBothLanguages) {
   struct Case {
     Language language;
-    int32_t maxEvents;
+    int maxEvents;
     std::string expected;
   };
   const std::string french =
@@ -64,22 +78,30 @@ TEST_F(CsvWriterTest, HeaderInBothLanguages) {
                               "\"Date9\",\"Note9\",\"Date10\",\"Note10\"\r\n"},
   };
   for (const Case& c : cases) {
-    currentLanguage = c.language;
-    written_.clear();
-    EXPECT_TRUE(writeCsvHeader(out_, c.maxEvents));
-    EXPECT_EQ(written_, c.expected) << "language " << c.language << ", events " << c.maxEvents;
+    Cellar cellar;
+    // The header has as many pairs as the bottle with the most events.
+    addBottleWithEvents(cellar, c.maxEvents / 2);
+    addBottleWithEvents(cellar, c.maxEvents);
+    addBottleWithEvents(cellar, 0);
+    const std::string csv = exported(cellar, c.language);
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n") + 2), c.expected)
+        << "language " << c.language << ", events " << c.maxEvents;
+    EXPECT_EQ(maxEventCount(cellar), static_cast<uint32_t>(c.maxEvents));
   }
+  EXPECT_EQ(exported(Cellar(), English), english + "\r\n") << "an empty cellar is its header";
 }
 
-TEST_F(CsvWriterTest, PauillacRow) {
-  Bottle bottle;
+TEST(CsvExport, PauillacRow) {
+  Cellar cellar;
+  Bottle& bottle = cellar.bottles.emplace_back();
   bottle.quantity = 6;
-  bottle.appellation.assign("Pauillac");
+  setText(cellar, bottle, TextField::Appellation, "Pauillac");
   bottle.vintage = 1998;
-  EXPECT_EQ(row(bottle, 0), "\"6\",\"Pauillac\",\"\",\"\",\"1998\"" + emptyCells(13) + "\r\n");
+  EXPECT_EQ(rows(exported(cellar)), std::vector<std::string>{"\"6\",\"Pauillac\",\"\",\"\",\"1998\"" +
+                                                             emptyCells(13) + "\r\n"});
 }
 
-TEST_F(CsvWriterTest, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
+TEST(CsvExport, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
   struct Case {
     const char* value;
     const char* cell;
@@ -93,49 +115,61 @@ TEST_F(CsvWriterTest, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
       {"Ros\xE9 \x80", "\"Ros\xE9 \x80\""},
   };
   for (const Case& c : cases) {
-    Bottle bottle;
-    bottle.note.assign(c.value);
-    EXPECT_EQ(row(bottle, 0), "\"0\"" + emptyCells(16) + "," + c.cell + "\r\n") << c.value;
+    Cellar cellar;
+    Bottle& bottle = cellar.bottles.emplace_back();
+    setText(cellar, bottle, TextField::Note, c.value);
+    const std::string csv = exported(cellar);
+    const std::string expected = "\"0\"" + emptyCells(16) + "," + c.cell + "\r\n";
+    ASSERT_GE(csv.size(), expected.size()) << c.value;
+    EXPECT_EQ(csv.substr(csv.size() - expected.size()), expected) << c.value;
   }
 }
 
-TEST_F(CsvWriterTest, EventCells) {
-  Bottle bottle;
-  bottle.appendEvent("Ouverte");
-  bottle.event(0)->date.setBits(0xC6EE);
-  bottle.appendEvent("sans \"date\"");
+TEST(CsvExport, EventCells) {
+  Cellar cellar;
+  cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(0xC6EE), cellar.storeText("Ouverte"));
+  cellar.addEvent(PackedDate(), cellar.storeText("sans \"date\""));
   const std::string columns = "\"0\"" + emptyCells(17);
-  EXPECT_EQ(row(bottle, 2), columns + ",\"14-07-1999\",\"Ouverte\",\"\",\"sans \"\"date\"\"\"\r\n");
-  EXPECT_EQ(row(bottle, 4),
-            columns + ",\"14-07-1999\",\"Ouverte\",\"\",\"sans \"\"date\"\"\"" + emptyCells(4) + "\r\n");
-  // maxEvents below the bottle's count writes only the first events.
-  EXPECT_EQ(row(bottle, 1), columns + ",\"14-07-1999\",\"Ouverte\"\r\n");
-  EXPECT_EQ(row(Bottle(), 2), columns + emptyCells(4) + "\r\n");
+  const std::string twoEvents = columns + ",\"14-07-1999\",\"Ouverte\",\"\",\"sans \"\"date\"\"\"";
+  EXPECT_EQ(rows(exported(cellar)), std::vector<std::string>{twoEvents + "\r\n"});
+
+  // A bottle with more events widens every row; one without gets empty pairs.
+  addBottleWithEvents(cellar, 4);
+  addBottleWithEvents(cellar, 0);
+  const std::vector<std::string> wide = rows(exported(cellar));
+  ASSERT_EQ(wide.size(), 3u);
+  EXPECT_EQ(wide[0], twoEvents + emptyCells(4) + "\r\n");
+  EXPECT_EQ(wide[2], columns + emptyCells(8) + "\r\n");
+
+  // Fewer event cells than the bottle's events give only the first events.
+  std::vector<std::string> cells = {"stale"};
+  csvRowCells(cellar, cellar.bottles[0], 1, cells);
+  std::vector<std::string> expected(18, "");
+  expected[0] = "0";
+  expected.insert(expected.end(), {"14-07-1999", "Ouverte"});
+  EXPECT_EQ(cells, expected);
+  csvRowCells(cellar, cellar.bottles[2], 2, cells);
+  expected.resize(18);
+  expected.insert(expected.end(), {"", "", "", ""});
+  EXPECT_EQ(cells, expected);
 }
 
-TEST_F(CsvWriterTest, Utf8OutputTranscodesEveryCell) {
-  Bottle bottle;
-  bottle.appellation.assign("C\xF4te \"R\xF4tie\"");
-  bottle.appendEvent("\x80 9");
-  bottle.event(0)->date.setBits(0xC6EE);
+TEST(CsvExport, Utf8OutputTranscodesEveryCell) {
+  Cellar cellar;
+  Bottle& bottle = cellar.bottles.emplace_back();
+  setText(cellar, bottle, TextField::Appellation, "C\xF4te \"R\xF4tie\"");
+  cellar.addEvent(PackedDate(0xC6EE), cellar.storeText("\x80 9"));
   const std::string columns = "\"0\",\"C\xC3\xB4te \"\"R\xC3\xB4tie\"\"\"" + emptyCells(16);
-  EXPECT_EQ(row(bottle, 1, true), columns + ",\"14-07-1999\",\"\xE2\x82\xAC 9\"\r\n");
-  EXPECT_EQ(row(bottle, 1, false), "\"0\",\"C\xF4te \"\"R\xF4tie\"\"\"" + emptyCells(16) +
-                                       ",\"14-07-1999\",\"\x80 9\"\r\n");
-}
+  const std::string utf8 = exported(cellar, French, true);
+  EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF") << "the byte-order mark comes first";
+  EXPECT_EQ(utf8.substr(3, 12), "\"Quantite\",\"");
+  EXPECT_EQ(rows(utf8), std::vector<std::string>{columns + ",\"14-07-1999\",\"\xE2\x82\xAC 9\"\r\n"});
 
-TEST_F(CsvWriterTest, FailedWriteIsReported) {
-  setOutputWriteBudget(0);
-  EXPECT_FALSE(writeCsvHeader(out_, 0));
-  setOutputWriteBudget(-1);
-  EXPECT_FALSE(writeCsvRow(out_, Bottle(), 0)) << "a failed write stays failed";
-
-  OutputFile fresh;
-  std::string bytes;
-  fresh.openMemory(&bytes);
-  setOutputWriteBudget(1);
-  EXPECT_TRUE(writeCsvHeader(fresh, 0));
-  EXPECT_FALSE(writeCsvRow(fresh, Bottle(), 0));
+  const std::string bytes = exported(cellar, French, false);
+  EXPECT_EQ(bytes.substr(0, 11), "\"Quantite\",") << "no mark";
+  EXPECT_EQ(rows(bytes), std::vector<std::string>{"\"0\",\"C\xF4te \"\"R\xF4tie\"\"\"" +
+                                                  emptyCells(16) + ",\"14-07-1999\",\"\x80 9\"\r\n"});
 }
 
 }  // namespace

@@ -1,93 +1,79 @@
-// Tests of the PDB file: the written layout byte for byte, every refusal of the reader, damaged and foreign layouts, and failed writes.
-#include "formats/pdb_header.h"
+// Tests of the PDB file: the written layout byte for byte, every refusal of the reader, damaged and foreign layouts.
+#include "formats/pdb_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "../foundation/scratch_folder.h"
+#include "../test_bytes.h"
 #include "captured_log.h"
 #include "formats/bottle_record.h"
-#include "foundation/input_file.h"
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "model/bottle.h"
+#include "model/cellar.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr TextField kAllTexts[] = {
+    TextField::Appellation,    TextField::WineType, TextField::Capacity,     TextField::Blend,
+    TextField::Region,         TextField::Rating,   TextField::Classification,
+    TextField::Producer,       TextField::GrapeVariety, TextField::PurchasePlace,
+    TextField::Price,          TextField::Rack,     TextField::Note};
+
+void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view bytes) {
+  bottle.texts[static_cast<size_t>(field)] = cellar.storeText(bytes);
+}
 
 // Every field, raw, so that two bottles compare as one text.
-std::string describe(const Bottle& b) {
+std::string describe(const Cellar& cellar, const Bottle& b) {
   std::ostringstream s;
   s << int{b.quantity} << '|' << b.vintage << '|' << b.drinkFrom << '|' << b.drinkTo << '|'
     << b.purchaseDate.bits();
-  for (const TextString* t : {&b.appellation, &b.wineType, &b.capacity, &b.blend, &b.region,
-                              &b.rating, &b.classification, &b.producer, &b.grapeVariety,
-                              &b.purchasePlace, &b.price, &b.rack, &b.note}) {
-    s << '|' << t->str();
-  }
-  for (int32_t i = 0; i < b.events.count(); ++i) {
-    s << "|event " << b.event(i)->date.bits() << ' ' << b.event(i)->note.str();
+  for (TextField field : kAllTexts) s << '|' << cellar.text(b, field);
+  for (const Event& event : cellar.eventsOf(b)) {
+    s << "|event " << event.date.bits() << ' ' << cellar.text(event.note);
   }
   return s.str();
 }
 
-Lines describeAll(const PointerList& bottles) {
+Lines describeAll(const Cellar& cellar) {
   Lines all;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    all.push_back(describe(*static_cast<const Bottle*>(bottles.get(i))));
-  }
+  for (const Bottle& bottle : cellar.bottles) all.push_back(describe(cellar, bottle));
   return all;
 }
 
-Bottle* newBottle(int32_t number, size_t noteLength = 0, int32_t events = 0) {
-  auto* bottle = new Bottle;
-  bottle->quantity = static_cast<int8_t>(number);
-  bottle->vintage = static_cast<int16_t>(1990 + number);
-  bottle->appellation.assign(("Appellation " + std::to_string(number)).c_str());
-  bottle->region.assign("C\xF4tes du Rh\xF4ne");
-  bottle->drinkFrom = 2000;
-  bottle->drinkTo = static_cast<int16_t>(2010 + number);
-  bottle->purchaseDate.setBits(static_cast<uint16_t>(0xC6E0 + number));
-  bottle->rack.assign("B3");
-  bottle->note.assign(std::string(noteLength, 'n').c_str());
+void addBottle(Cellar& cellar, int32_t number, size_t noteLength = 0, int32_t events = 0) {
+  Bottle& bottle = cellar.bottles.emplace_back();
+  bottle.quantity = static_cast<int8_t>(number);
+  bottle.vintage = static_cast<int16_t>(1990 + number);
+  setText(cellar, bottle, TextField::Appellation, "Appellation " + std::to_string(number));
+  setText(cellar, bottle, TextField::Region, "C\xF4tes du Rh\xF4ne");
+  bottle.drinkFrom = 2000;
+  bottle.drinkTo = static_cast<int16_t>(2010 + number);
+  bottle.purchaseDate.setBits(static_cast<uint16_t>(0xC6E0 + number));
+  setText(cellar, bottle, TextField::Rack, "B3");
+  setText(cellar, bottle, TextField::Note, std::string(noteLength, 'n'));
   for (int32_t i = 0; i < events; ++i) {
-    bottle->appendEvent(("event " + std::to_string(i)).c_str());
-    bottle->event(i)->date.setBits(static_cast<uint16_t>(0x8000 + i));
+    cellar.addEvent(PackedDate(static_cast<uint16_t>(0x8000 + i)),
+                    cellar.storeText("event " + std::to_string(i)));
   }
-  return bottle;
 }
 
-int32_t packedLength(const Bottle& bottle) {
-  RecordBuffer buffer;
-  return pack(bottle, buffer).position();
-}
-
-std::string writeToMemory(const PointerList& bottles) {
+std::string written(const Cellar& cellar) {
+  CapturedLog captured;
   std::string file;
-  OutputFile out;
-  out.openMemory(&file);
-  PdbHeader header;
-  EXPECT_TRUE(header.writeBottles(bottles, out));
+  EXPECT_TRUE(writePdb(cellar, captured.log, file));
+  EXPECT_TRUE(captured.lines().empty());
   return file;
 }
 
-bool readFromMemory(const std::string& file, PointerList& bottles) {
-  InputFile in;
-  in.openMemory(file.data(), file.size());
-  PdbHeader header;
-  return header.readBottles(bottles, in);
+bool readBack(const std::string& file, Cellar& cellar) {
+  CapturedLog captured;
+  PdbReadReport report;
+  return readPdb(file, cellar, captured.log, report);
 }
 
 // Damage helpers: each changes one named thing of a valid file.
@@ -140,126 +126,157 @@ void emptyRecord(std::string& f, size_t record) {
     setOffset(f, i, offsetOf(f, i) - static_cast<uint32_t>(end - start));
   }
 }
+// Cuts the last `bytes` bytes of record `record`, moving the later offsets.
+void cutRecord(std::string& f, size_t record, size_t bytes) {
+  const size_t end = record + 1 < recordCount(f) ? offsetOf(f, record + 1) : f.size();
+  f.erase(end - bytes, bytes);
+  for (size_t i = record + 1; i < recordCount(f); ++i) {
+    setOffset(f, i, offsetOf(f, i) - static_cast<uint32_t>(bytes));
+  }
+}
 
-class PdbHeaderTest : public ::testing::Test {
+class PdbFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int32_t i = 0; i < 3; ++i) three_.add(newBottle(i + 1, 5 * static_cast<size_t>(i), i));
-    threeFile_ = writeToMemory(three_);
+    for (int32_t i = 0; i < 3; ++i) addBottle(three_, i + 1, 5 * static_cast<size_t>(i), i);
+    threeFile_ = written(three_);
   }
-  void TearDown() override { setOutputWriteBudget(-1); }
 
-  PointerList three_{releaseBottle, nullptr};
+  std::string describeThree(size_t i) const { return describe(three_, three_.bottles[i]); }
+
+  Cellar three_;
   std::string threeFile_;
 };
 
-TEST_F(PdbHeaderTest, EmptyListIsAnEightyByteFile) {
-  PointerList none(releaseBottle, nullptr);
-  const std::string file = writeToMemory(none);
+TEST_F(PdbFileTest, EmptyCellarIsAnEightyByteFile) {
+  const std::string file = written(Cellar());
   ASSERT_EQ(file.size(), 80u);
   EXPECT_EQ(file.substr(0, 32), std::string("vinorelBottlesDB") + std::string(16, '\0'));
   EXPECT_EQ(hex(file.substr(32)),
             "80 00 00 00 35 22 34 91 35 22 6E 89 00 00 00 00 00 00 00 3C 00 00 00 00 00 00 00 00 "
             "42 4F 54 4C 56 4E 52 4C 00 00 00 00 00 00 00 00 00 00 00 00");
 
-  CapturedLog log;
-  PointerList read(releaseBottle, nullptr);
+  CapturedLog captured;
+  Cellar read;
+  PdbReadReport report;
   PdbHeader header;
-  InputFile in;
-  in.openMemory(file.data(), file.size());
-  EXPECT_TRUE(header.readBottles(read, in));
-  EXPECT_EQ(read.count(), 0);
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(readPdb(file, read, captured.log, report, &header));
+  EXPECT_TRUE(read.bottles.empty());
+  EXPECT_TRUE(captured.lines().empty());
   EXPECT_STREQ(header.name, "vinorelBottlesDB");
-  EXPECT_STREQ(header.type, "BOTL");
-  EXPECT_STREQ(header.creator, "VNRL");
+  EXPECT_EQ(std::string(header.type, 4), "BOTL");
+  EXPECT_EQ(std::string(header.creator, 4), "VNRL");
   EXPECT_EQ(header.attributes, 0x8000);
   EXPECT_EQ(header.creationDate, 0x35223491u);
   EXPECT_EQ(header.modificationDate, 0x35226E89u);
   EXPECT_EQ(header.modificationNumber, 60u);
 }
 
-TEST_F(PdbHeaderTest, RecordListLayout) {
-  PointerList two(releaseBottle, nullptr);
-  auto* small = new Bottle;  // 24 bytes
-  auto* pauillac = new Bottle;  // 32 bytes
-  two.add(small);
-  two.add(pauillac);
-  pauillac->appellation.assign("Pauillac");
-  ASSERT_EQ(packedLength(*small), 24);
-  ASSERT_EQ(packedLength(*pauillac), 32);
+TEST_F(PdbFileTest, WritingAppendsToWhatTheOutputHolds) {
+  CapturedLog captured;
+  std::string out = "before";
+  ASSERT_TRUE(writePdb(three_, captured.log, out));
+  EXPECT_EQ(out, "before" + threeFile_);
+}
 
-  PointerList one(releaseNothing, nullptr);
-  one.add(small);
-  const std::string single = writeToMemory(one);
+TEST_F(PdbFileTest, RecordListLayout) {
+  Cellar one;
+  one.bottles.emplace_back();  // 24 bytes
+  Cellar two;
+  two.bottles.emplace_back();
+  Bottle& pauillac = two.bottles.emplace_back();  // 32 bytes
+  setText(two, pauillac, TextField::Appellation, "Pauillac");
+  ASSERT_EQ(static_cast<size_t>(packedSize(one, one.bottles[0])), 24u);
+  ASSERT_EQ(static_cast<size_t>(packedSize(two, two.bottles[1])), 32u);
+
+  const std::string single = written(one);
   ASSERT_EQ(single.size(), 112u);
   EXPECT_EQ(hex(single.substr(76, 12)), "00 01 00 00 00 58 40 00 00 00 00 00");
-  RecordBuffer buffer;
-  pack(*small, buffer);
-  EXPECT_EQ(single.substr(88),
-            std::string(reinterpret_cast<const char*>(buffer.block()), 24));
+  std::string record;
+  packBottle(one, one.bottles[0], record);
+  ASSERT_EQ(record.size(), 24u);
+  EXPECT_EQ(single.substr(88), record);
 
-  const std::string pair = writeToMemory(two);
+  const std::string pair = written(two);
   ASSERT_EQ(pair.size(), 152u);
   EXPECT_EQ(hex(pair.substr(76, 20)),
             "00 02 00 00 00 60 40 00 00 00 00 00 00 78 40 00 00 00 00 00");
 
-  for (const std::string* file : {&single, &pair}) {
-    PointerList read(releaseBottle, nullptr);
-    ASSERT_TRUE(readFromMemory(*file, read));
-    ASSERT_EQ(read.count(), file == &single ? 1 : 2);
-    EXPECT_EQ(describe(*static_cast<Bottle*>(read.get(0))), describe(*small));
-    if (file == &pair) {
-      EXPECT_EQ(describe(*static_cast<Bottle*>(read.get(1))), describe(*pauillac));
-    }
+  for (const auto& [file, cellar] : {std::pair{&single, &one}, std::pair{&pair, &two}}) {
+    Cellar read;
+    ASSERT_TRUE(readBack(*file, read));
+    EXPECT_EQ(describeAll(read), describeAll(*cellar));
   }
 }
 
-TEST_F(PdbHeaderTest, OffsetsAbove32Kilobytes) {
+TEST_F(PdbFileTest, OffsetsAbove32Kilobytes) {
   // First record at 104; notes chosen so the next ones start at 32768 and 33059.
-  PointerList bottles(releaseBottle, nullptr);
-  bottles.add(newBottle(1, 0));
-  const size_t base = static_cast<size_t>(packedLength(*static_cast<Bottle*>(bottles.get(0))));
-  bottles.clear();
-  bottles.add(newBottle(1, 32768 - 104 - base));
-  bottles.add(newBottle(1, 33059 - 32768 - base));
-  bottles.add(newBottle(3, 7, 127));
-  const std::string file = writeToMemory(bottles);
+  Cellar probe;
+  addBottle(probe, 1, 0);
+  const auto base = static_cast<size_t>(packedSize(probe, probe.bottles[0]));
+  Cellar cellar;
+  addBottle(cellar, 1, 32768 - 104 - base);
+  addBottle(cellar, 1, 33059 - 32768 - base);
+  addBottle(cellar, 3, 7, 127);
+  const std::string file = written(cellar);
   EXPECT_EQ(hex(file.substr(entryAt(0), 4)), "00 00 00 68");
   EXPECT_EQ(hex(file.substr(entryAt(1), 4)), "00 00 80 00");
   EXPECT_EQ(hex(file.substr(entryAt(2), 4)), "00 00 81 23");
 
-  PointerList read(releaseBottle, nullptr);
-  ASSERT_TRUE(readFromMemory(file, read));
-  EXPECT_EQ(describeAll(read), describeAll(bottles));
+  Cellar read;
+  ASSERT_TRUE(readBack(file, read));
+  EXPECT_EQ(describeAll(read), describeAll(cellar));
 }
 
-TEST_F(PdbHeaderTest, RoundTripKeepsEveryFieldAndEvent) {
-  PointerList read(releaseBottle, nullptr);
-  CapturedLog log;
-  ASSERT_TRUE(readFromMemory(threeFile_, read));
+TEST_F(PdbFileTest, RoundTripKeepsEveryFieldAndEvent) {
+  Cellar read;
+  CapturedLog captured;
+  PdbReadReport report;
+  ASSERT_TRUE(readPdb(threeFile_, read, captured.log, report));
   EXPECT_EQ(describeAll(read), describeAll(three_));
-  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(captured.lines().empty());
+  EXPECT_EQ(report.cutRecords, 0);
+  EXPECT_EQ(report.skippedRecords, 0);
 }
 
-TEST_F(PdbHeaderTest, UnexaminedHeaderFieldsDoNotMatter) {
+// The read bottles come after those the cellar already holds.
+TEST_F(PdbFileTest, ReadingAddsAfterTheBottlesThere) {
+  Cellar cellar;
+  addBottle(cellar, 9, 3, 1);
+  Lines expected = describeAll(cellar);
+  const Lines three = describeAll(three_);
+  expected.insert(expected.end(), three.begin(), three.end());
+  ASSERT_TRUE(readBack(threeFile_, cellar));
+  EXPECT_EQ(describeAll(cellar), expected);
+
+  // A second file keeps the texts of the first one's bottles as they were.
+  Cellar other;
+  addBottle(other, 7, 12, 2);
+  const std::string otherFile = written(other);
+  const Lines otherBottles = describeAll(other);
+  expected.insert(expected.end(), otherBottles.begin(), otherBottles.end());
+  ASSERT_TRUE(readBack(otherFile, cellar));
+  EXPECT_EQ(describeAll(cellar), expected);
+}
+
+TEST_F(PdbFileTest, UnexaminedHeaderFieldsDoNotMatter) {
   std::string file = threeFile_;
   for (size_t i = 0; i < 32; ++i) file[i] = 'x';  // no NUL at all
   for (size_t at = 32; at < 60; ++at) file[at] = '\xA5';
   setLong(file, 68, 0xFFFFFFFF);
   setLong(file, 72, 0x12345678);
-  PointerList read(releaseBottle, nullptr);
+  Cellar read;
+  CapturedLog captured;
+  PdbReadReport report;
   PdbHeader header;
-  InputFile in;
-  in.openMemory(file.data(), file.size());
-  ASSERT_TRUE(header.readBottles(read, in));
+  ASSERT_TRUE(readPdb(file, read, captured.log, report, &header));
   EXPECT_EQ(describeAll(read), describeAll(three_));
   EXPECT_EQ(std::string(header.name, 32), std::string(32, 'x'));
   EXPECT_EQ(header.appInfoId, 0xA5A5A5A5u);
   EXPECT_EQ(header.nextRecordListId, 0x12345678u);
 }
 
-TEST_F(PdbHeaderTest, RefusedFilesAddNoBottle) {
+TEST_F(PdbFileTest, RefusedFilesAddNoBottle) {
   struct Case {
     const char* label;
     std::function<void(std::string&)> damage;
@@ -307,16 +324,18 @@ TEST_F(PdbHeaderTest, RefusedFilesAddNoBottle) {
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.damage(file);
-    CapturedLog log;
-    PointerList bottles(releaseBottle, nullptr);
-    bottles.add(newBottle(9));
-    EXPECT_FALSE(readFromMemory(file, bottles)) << c.label;
-    EXPECT_EQ(log.lines(), c.messages) << c.label;
-    EXPECT_EQ(bottles.count(), 1) << c.label;
+    CapturedLog captured;
+    Cellar cellar;
+    addBottle(cellar, 9);
+    const Lines before = describeAll(cellar);
+    PdbReadReport report;
+    EXPECT_FALSE(readPdb(file, cellar, captured.log, report)) << c.label;
+    EXPECT_EQ(captured.lines(), c.messages) << c.label;
+    EXPECT_EQ(describeAll(cellar), before) << c.label;
   }
 }
 
-TEST_F(PdbHeaderTest, RecordsAreTakenAtTheirOffsets) {
+TEST_F(PdbFileTest, RecordsAreTakenAtTheirOffsets) {
   const uint32_t listEnd = static_cast<uint32_t>(entryAt(3));
   struct Case {
     const char* label;
@@ -347,19 +366,20 @@ TEST_F(PdbHeaderTest, RecordsAreTakenAtTheirOffsets) {
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.layout(file);
-    CapturedLog log;
-    PointerList read(releaseBottle, nullptr);
-    ASSERT_TRUE(readFromMemory(file, read)) << c.label;
+    CapturedLog captured;
+    Cellar read;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(file, read, captured.log, report)) << c.label;
     EXPECT_EQ(describeAll(read), describeAll(three_)) << c.label;
-    EXPECT_TRUE(log.lines().empty()) << c.label;
+    EXPECT_TRUE(captured.lines().empty()) << c.label;
   }
 }
 
-TEST_F(PdbHeaderTest, DeletedRecordsAreSkipped) {
+TEST_F(PdbFileTest, DeletedRecordsAreSkipped) {
   struct Case {
     const char* label;
     std::function<void(std::string&)> damage;
-    std::vector<int32_t> kept;
+    std::vector<size_t> kept;
     Lines messages;
   };
   const Case cases[] = {
@@ -395,18 +415,19 @@ TEST_F(PdbHeaderTest, DeletedRecordsAreSkipped) {
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.damage(file);
-    CapturedLog log;
-    PointerList read(releaseBottle, nullptr);
-    ASSERT_TRUE(readFromMemory(file, read)) << c.label;
+    CapturedLog captured;
+    Cellar read;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(file, read, captured.log, report)) << c.label;
     Lines expected;
-    for (int32_t i : c.kept) expected.push_back(describe(*static_cast<Bottle*>(three_.get(i))));
+    for (size_t i : c.kept) expected.push_back(describeThree(i));
     EXPECT_EQ(describeAll(read), expected) << c.label;
-    EXPECT_EQ(log.lines(), c.messages) << c.label;
+    EXPECT_EQ(captured.lines(), c.messages) << c.label;
   }
 }
 
 // A record that would give a bottle of nothing is left out, never made up.
-TEST_F(PdbHeaderTest, UnreadableRecordsAreLeftOut) {
+TEST_F(PdbFileTest, UnreadableRecordsAreLeftOut) {
   struct Case {
     const char* label;
     std::function<void(std::string&)> damage;
@@ -424,35 +445,23 @@ TEST_F(PdbHeaderTest, UnreadableRecordsAreLeftOut) {
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.damage(file);
-    CapturedLog log;
-    PointerList read(releaseBottle, nullptr);
-    InputFile in;
-    in.openMemory(file.data(), file.size());
-    PdbHeader header;
-    ASSERT_TRUE(header.readBottles(read, in)) << c.label;
-    const Lines expected = {describe(*static_cast<Bottle*>(three_.get(0))),
-                            describe(*static_cast<Bottle*>(three_.get(2)))};
-    EXPECT_EQ(describeAll(read), expected) << c.label;
-    EXPECT_EQ(log.lines(), c.messages) << c.label;
-    EXPECT_EQ(header.skippedRecords, 1) << c.label;
-    EXPECT_EQ(header.cutRecords, 0) << c.label;
+    CapturedLog captured;
+    Cellar read;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(file, read, captured.log, report)) << c.label;
+    EXPECT_EQ(describeAll(read), (Lines{describeThree(0), describeThree(2)})) << c.label;
+    EXPECT_EQ(captured.lines(), c.messages) << c.label;
+    EXPECT_EQ(report.skippedRecords, 1) << c.label;
+    EXPECT_EQ(report.cutRecords, 0) << c.label;
   }
 }
 
-// Cuts the last `bytes` bytes of record `record`, moving the later offsets.
-void cutRecord(std::string& f, size_t record, size_t bytes) {
-  const size_t end = record + 1 < recordCount(f) ? offsetOf(f, record + 1) : f.size();
-  f.erase(end - bytes, bytes);
-  for (size_t i = record + 1; i < recordCount(f); ++i) {
-    setOffset(f, i, offsetOf(f, i) - static_cast<uint32_t>(bytes));
-  }
-}
-
-TEST_F(PdbHeaderTest, CutRecordsGiveWhatTheyHold) {
-  // Bottles like those of the fixture (newBottle(i + 1, 5 * i, i)) with less of their tail.
+TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
+  // Bottles like those of the fixture (addBottle(i + 1, 5 * i, i)) with less of their tail.
   auto like = [](int32_t number, size_t noteLength, int32_t events) {
-    const std::unique_ptr<Bottle> bottle(newBottle(number, noteLength, events));
-    return describe(*bottle);
+    Cellar cellar;
+    addBottle(cellar, number, noteLength, events);
+    return describe(cellar, cellar.bottles[0]);
   };
   struct Case {
     const char* label;
@@ -480,174 +489,62 @@ TEST_F(PdbHeaderTest, CutRecordsGiveWhatTheyHold) {
   for (const Case& c : cases) {
     std::string file = threeFile_;
     c.damage(file);
-    CapturedLog log;
-    PointerList read(releaseBottle, nullptr);
-    InputFile in;
-    in.openMemory(file.data(), file.size());
-    PdbHeader header;
-    ASSERT_TRUE(header.readBottles(read, in)) << c.label;
+    CapturedLog captured;
+    Cellar read;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(file, read, captured.log, report)) << c.label;
     EXPECT_EQ(describeAll(read), c.bottles) << c.label;
-    EXPECT_EQ(log.lines(), c.messages) << c.label;
-    EXPECT_EQ(header.cutRecords, static_cast<int32_t>(c.messages.size())) << c.label;
-    EXPECT_EQ(header.skippedRecords, 0) << c.label;
+    EXPECT_EQ(captured.lines(), c.messages) << c.label;
+    EXPECT_EQ(report.cutRecords, static_cast<int32_t>(c.messages.size())) << c.label;
+    EXPECT_EQ(report.skippedRecords, 0) << c.label;
   }
 }
 
 // A record longer than the handheld's largest is read only that far.
-TEST_F(PdbHeaderTest, OversizedRecordsAreReadToTheHandheldsLimit) {
+TEST_F(PdbFileTest, OversizedRecordsAreReadToTheHandheldsLimit) {
   std::string padded = threeFile_;
   padded.append(100000, '\0');
   const size_t noteAt = threeFile_.find("nnnnnnnnnn");
   std::string longNote = threeFile_;
   longNote.insert(noteAt, std::string(70000, 'n'));
   for (const std::string* file : {&padded, &longNote}) {
-    CapturedLog log;
-    PointerList read(releaseBottle, nullptr);
-    ASSERT_TRUE(readFromMemory(*file, read));
-    ASSERT_EQ(read.count(), 3);
-    const auto* last = static_cast<const Bottle*>(read.get(2));
+    CapturedLog captured;
+    Cellar read;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(*file, read, captured.log, report));
+    ASSERT_EQ(read.bottles.size(), 3u);
+    const Bottle& last = read.bottles[2];
     if (file == &padded) {
       EXPECT_EQ(describeAll(read), describeAll(three_));
-      EXPECT_TRUE(log.lines().empty());
+      EXPECT_TRUE(captured.lines().empty());
     } else {
-      const auto noteStart = static_cast<int32_t>(noteAt - offsetOf(longNote, 2));
-      EXPECT_EQ(last->note.length(), kMaxRecordBytes - noteStart);
-      EXPECT_EQ(last->events.count(), 0);
-      EXPECT_EQ(log.lines(), Lines{"The record #3 is cut short"});
+      const size_t noteStart = noteAt - offsetOf(longNote, 2);
+      EXPECT_EQ(read.text(last, TextField::Note).size(), static_cast<size_t>(kMaxRecordSize) - noteStart);
+      EXPECT_TRUE(read.eventsOf(last).empty());
+      EXPECT_EQ(captured.lines(), Lines{"The record #3 is cut short"});
     }
   }
 }
 
-TEST_F(PdbHeaderTest, LargestCountIsWrittenAndReadBack) {
-  Bottle shared;
-  PointerList bottles(releaseNothing, nullptr);
-  for (int32_t i = 0; i < kMaxRecords; ++i) bottles.add(&shared);
-  const std::string file = writeToMemory(bottles);
+TEST_F(PdbFileTest, LargestCountIsWrittenAndReadBack) {
+  Cellar cellar;
+  cellar.bottles.resize(kMaxRecords);
+  const std::string file = written(cellar);
   EXPECT_EQ(hex(file.substr(76, 2)), "7F FF");
   EXPECT_EQ(file.size(), 80u + 8u * 32767u + 24u * 32767u);
-  PointerList read(releaseBottle, nullptr);
-  ASSERT_TRUE(readFromMemory(file, read));
-  EXPECT_EQ(read.count(), kMaxRecords);
+  Cellar read;
+  ASSERT_TRUE(readBack(file, read));
+  EXPECT_EQ(read.bottles.size(), static_cast<size_t>(kMaxRecords));
 }
 
-TEST_F(PdbHeaderTest, WritesAndReadsFilesOnDisk) {
-  ScratchFolder folder;
-  const TextString path(folder.file("bottles.pdb").c_str());
-  PdbHeader writer;
-  ASSERT_TRUE(writer.writeBottles(three_, path));
-  EXPECT_EQ(readWholeFile(path.chars()), threeFile_);
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"bottles.pdb"});
-
-  PointerList read(releaseBottle, nullptr);
-  PdbHeader reader;
-  ASSERT_TRUE(reader.readBottles(read, path));
-  EXPECT_EQ(describeAll(read), describeAll(three_));
-
-  CapturedLog log;
-  EXPECT_FALSE(reader.readBottles(read, TextString(folder.file("missing.pdb").c_str())));
-  EXPECT_FALSE(reader.readBottles(read, TextString(folder.path().c_str())));
-  EXPECT_FALSE(writer.writeBottles(three_, TextString(folder.path().c_str())));
-  EXPECT_FALSE(writer.writeBottles(three_, TextString(folder.file("no/such/folder.pdb").c_str())));
-  EXPECT_TRUE(log.lines().empty());
-  EXPECT_EQ(read.count(), 3);
-}
-
-TEST_F(PdbHeaderTest, TooManyBottlesRefusedBeforeCreatingAnything) {
-  Bottle shared;
-  PointerList bottles(releaseNothing, nullptr);
-  for (int32_t i = 0; i <= kMaxRecords; ++i) bottles.add(&shared);
-  ScratchFolder folder;
-  CapturedLog log;
-  PdbHeader header;
-  EXPECT_FALSE(header.writeBottles(bottles, TextString(folder.file("big.pdb").c_str())));
-  EXPECT_TRUE(folder.names().empty());
-
-  std::string memory = "untouched";
-  OutputFile out;
-  out.openMemory(&memory);
-  EXPECT_FALSE(header.writeBottles(bottles, out));
-  EXPECT_TRUE(memory.empty());
-  EXPECT_EQ(log.lines(), Lines(2, "Too many bottles (32768) for a PDB file: at most 32767"));
-}
-
-TEST_F(PdbHeaderTest, AbsentBottleRefused) {
-  ScratchFolder folder;
-  const std::string path = folder.file("bottles.pdb");
-  writeWholeFile(path, "old bytes");
-  PointerList bottles(releaseNothing, nullptr);
-  bottles.add(three_.get(0));
-  bottles.add(nullptr);
-  CapturedLog log;
-  PdbHeader header;
-  EXPECT_FALSE(header.writeBottles(bottles, TextString(path.c_str())));
-  EXPECT_EQ(log.lines(), Lines{"ERROR: The bottle is NULL"});
-  EXPECT_EQ(readWholeFile(path), "old bytes");
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"bottles.pdb"});
-}
-
-// Every write, and the final commit, fails in turn; the old file must survive each.
-TEST_F(PdbHeaderTest, FailedWriteKeepsTheOldFile) {
-  ScratchFolder folder;
-  const std::string path = folder.file("bottles.pdb");
-  const std::string old = "the former bottle list";
-  writeWholeFile(path, old);
-  int32_t budget = 0;
-  for (;; ++budget) {
-    ASSERT_LT(budget, 1000);
-    CapturedLog log;
-    setOutputWriteBudget(budget);
-    PdbHeader header;
-    const bool written = header.writeBottles(three_, TextString(path.c_str()));
-    setOutputWriteBudget(-1);
-    if (written) break;
-    EXPECT_EQ(log.lines(), Lines{"Error while writing the PDB file"}) << budget;
-    EXPECT_EQ(readWholeFile(path), old) << budget;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"bottles.pdb"}) << budget;
-  }
-  EXPECT_GT(budget, 20);
-  EXPECT_EQ(readWholeFile(path), threeFile_);
-}
-
-TEST_F(PdbHeaderTest, FileSizeLimitKeepsTheOldFile) {
-  ScratchFolder folder;
-  const std::string path = folder.file("bottles.pdb");
-  const std::string old(10000, 'o');
-  writeWholeFile(path, old);
-  PointerList big(releaseBottle, nullptr);
-  for (int32_t i = 0; i < 4; ++i) big.add(newBottle(i, 30000));
-
-  struct rlimit saved {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
-  for (const rlim_t limit : {rlim_t{0}, rlim_t{100}, rlim_t{70000}, rlim_t{100000}}) {
-    struct rlimit small = saved;
-    small.rlim_cur = limit;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    CapturedLog log;
-    PdbHeader header;
-    const bool written = header.writeBottles(big, TextString(path.c_str()));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_FALSE(written) << limit;
-    EXPECT_EQ(log.lines(), Lines{"Error while writing the PDB file"}) << limit;
-    EXPECT_EQ(readWholeFile(path), old) << limit;
-    EXPECT_EQ(folder.names(), std::vector<std::string>{"bottles.pdb"}) << limit;
-  }
-  signal(SIGXFSZ, previousHandler);
-}
-
-TEST_F(PdbHeaderTest, UnwritableFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
-  ScratchFolder folder;
-  const std::string path = folder.file("bottles.pdb");
-  writeWholeFile(path, "old");
-  ASSERT_EQ(chmod(folder.path().c_str(), 0555), 0);
-  CapturedLog log;
-  PdbHeader header;
-  EXPECT_FALSE(header.writeBottles(three_, TextString(path.c_str())));
-  chmod(folder.path().c_str(), 0700);
-  EXPECT_TRUE(log.lines().empty()) << "nothing was written, so the caller reports it";
-  EXPECT_EQ(readWholeFile(path), "old");
-  EXPECT_EQ(folder.names(), std::vector<std::string>{"bottles.pdb"});
+TEST_F(PdbFileTest, TooManyBottlesRefused) {
+  Cellar cellar;
+  cellar.bottles.resize(kMaxRecords + 1);
+  CapturedLog captured;
+  std::string out = "untouched";
+  EXPECT_FALSE(writePdb(cellar, captured.log, out));
+  EXPECT_EQ(out, "untouched");
+  EXPECT_EQ(captured.lines(), Lines{"Too many bottles (32768) for a PDB file: at most 32767"});
 }
 
 }  // namespace
