@@ -14,7 +14,12 @@ void unmapWholeFile(const char*, size_t) {}
 #else
 
 const char* mapWholeFile(int fd, size_t size) {
-  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  // Files of a cellar's size are read whole anyway: one fault for all of
+  // their pages is cheaper than one each. Larger ones are refused before
+  // their end is reached, and must not fill the memory.
+  constexpr size_t kPopulatedBytes = 64u << 20;
+  const int flags = MAP_PRIVATE | (size <= kPopulatedBytes ? MAP_POPULATE : 0);
+  void* map = mmap(nullptr, size, PROT_READ, flags, fd, 0);
   if (map == MAP_FAILED) return nullptr;
   madvise(map, size, MADV_SEQUENTIAL);
   return static_cast<const char*>(map);

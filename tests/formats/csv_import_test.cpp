@@ -114,6 +114,18 @@ TEST(CsvImport, SpreadsheetShapesKeepTheirValues) {
   EXPECT_EQ(inch.text(2, TextField::Note), "last");
 }
 
+// The header decides the separator for every row, the first one included.
+TEST(CsvImport, TheHeadersSeparatorHoldsForEveryRow) {
+  const std::string csv = "Prix;Casier\n14,5;A1\n\"3,5\";B2;\n";
+  Imported result;
+  import(csv, result);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.cellar.bottles.size(), 2u);
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Price), "14,5");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Rack), "A1");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[1], TextField::Price), "3,5");
+}
+
 TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
   struct Case {
     const char* label;
