@@ -72,6 +72,19 @@ void csvRowCells(const Cellar& cellar, const Bottle& bottle, uint32_t events,
 }
 
 void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::string& out) {
+  // Room for the likely size, so that a large cellar is written without
+  // copying what came before: each cell's quotes and separator, the numbers
+  // and dates, the texts (twice for UTF-8, where accents take two bytes).
+  const uint32_t widest = maxEventCount(cellar);
+  size_t likely = 512 + 32 * static_cast<size_t>(widest);
+  for (const Bottle& bottle : cellar.bottles) {
+    likely += 3 * (kColumnCount + 2 * static_cast<size_t>(widest)) + 32 + 14 * bottle.eventCount;
+    size_t texts = 0;
+    for (const TextSpan& text : bottle.texts) texts += text.size;
+    for (const Event& event : cellar.eventsOf(bottle)) texts += event.note.size;
+    likely += options.utf8 ? 2 * texts : texts + texts / 16;
+  }
+  out.reserve(out.size() + likely);
   if (options.utf8) out.append(reinterpret_cast<const char*>(kUtf8ByteOrderMark), sizeof kUtf8ByteOrderMark);
   const uint32_t events = maxEventCount(cellar);
   const std::vector<std::string> header = csvHeaderCells(cellar, options.language);

@@ -86,6 +86,10 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
   const PdbHeader header = writtenHeader(static_cast<uint16_t>(count));
   const size_t start = out.size();
   const size_t recordsStart = kHeaderSize + kEntrySize * count + 2;
+  // One allocation for the whole file: the sizes are sums of the spans.
+  size_t total = recordsStart;
+  for (const Bottle& bottle : cellar.bottles) total += packedSize(cellar, bottle);
+  out.reserve(start + total);
   out.resize(start + recordsStart);
   char* p = out.data() + start;
   std::memcpy(p, header.name, sizeof header.name);

@@ -124,6 +124,12 @@ bool OutputFile::write(const void* bytes, size_t n) {
     return true;
   }
   const char* in = static_cast<const char*>(bytes);
+  // What fills the buffer at least once goes to the file as it is, after
+  // what the buffer holds.
+  if (n >= kBufferSize) {
+    if (!flush()) return false;
+    return writeAll(in, n);
+  }
   while (n > 0) {
     if (used_ == kBufferSize && !flush()) return false;
     const size_t chunk = std::min(n, kBufferSize - used_);
@@ -135,16 +141,21 @@ bool OutputFile::write(const void* bytes, size_t n) {
   return true;
 }
 
-bool OutputFile::flush() {
+bool OutputFile::writeAll(const char* bytes, size_t n) {
   size_t done = 0;
-  while (done < used_) {
-    const int64_t n = writeSome(fd_, buffer_.get() + done, used_ - done);
-    if (n <= 0) {
+  while (done < n) {
+    const int64_t written = writeSome(fd_, bytes + done, n - done);
+    if (written <= 0) {
       failed_ = true;
       return false;
     }
-    done += static_cast<size_t>(n);
+    done += static_cast<size_t>(written);
   }
+  return true;
+}
+
+bool OutputFile::flush() {
+  if (!writeAll(buffer_.get(), used_)) return false;
   used_ = 0;
   return true;
 }

@@ -44,6 +44,7 @@ class OutputFile {
 
  private:
   bool flush();
+  bool writeAll(const char* bytes, size_t n);
   bool startWriting(int fd);
 
   static constexpr size_t kBufferSize = 64 * 1024;
