@@ -1,6 +1,7 @@
 // The conversions on bytes, which the window, the command line and the web page all run.
 #include "conversions.h"
 
+#include "foundation/byte_output.h"
 #include "foundation/log.h"
 #include "formats/csv_export.h"
 #include "formats/csv_import.h"
@@ -9,6 +10,18 @@
 
 ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
                                 std::string& pdb) {
+  ByteOutput output(pdb);
+  return makePdbFromCsv(csv, options, log, output);
+}
+
+ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
+                                std::string& csv) {
+  ByteOutput output(csv);
+  return makeCsvFromPdb(pdb, options, log, output);
+}
+
+ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
+                                ByteOutput& pdb) {
   ConversionResult result;
   Cellar cellar;
   CsvImportReport report;
@@ -26,7 +39,7 @@ ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& o
 }
 
 ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
-                                std::string& csv) {
+                                ByteOutput& csv) {
   ConversionResult result;
   Cellar cellar;
   PdbReadReport report;
@@ -42,7 +55,9 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
     return result;
   }
   if (options.outputFormat != CellarFormat::Csv) {
-    if (!exportSpreadsheet(cellar, options.outputFormat, options.language, log, csv)) return result;
+    if (!exportSpreadsheet(cellar, options.outputFormat, options.language, log, csv.bytes())) {
+      return result;
+    }
   } else {
     CsvExportOptions exportOptions;
     exportOptions.language = options.language;

@@ -8,6 +8,7 @@
 #include "app/sheet_files.h"
 #include "model/fields.h"
 
+class ByteOutput;
 class Log;
 
 struct ConversionOptions {
@@ -47,5 +48,11 @@ ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& o
                                 std::string& pdb);
 ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
                                 std::string& csv);
+// Into an output that may hand its bytes on as they come: succeeded tells
+// that the conversion was made, output.failed() whether all of it got out.
+ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
+                                ByteOutput& pdb);
+ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
+                                ByteOutput& csv);
 void logPdbStored(const ConversionResult& result, Log& log);
 void logCsvStored(const ConversionResult& result, Log& log);

@@ -4,6 +4,7 @@
 #include "app/conversions.h"
 #include "app/front_end.h"
 #include "app/output_path.h"
+#include "foundation/byte_output.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
@@ -11,6 +12,33 @@
 namespace {
 
 constexpr char kPdbExtension[] = ".pdb";
+
+// The output file, opened only when its first bytes are ready: whatever the
+// reading had to say comes before what the file has to say.
+class OpenedWhenNeeded {
+ public:
+  explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
+
+  bool write(std::string_view bytes) {
+    if (!opened_) {
+      if (!out_.open(path_.c_str())) {
+        openFailed_ = true;
+        return false;
+      }
+      opened_ = true;
+    }
+    return out_.write(bytes.data(), bytes.size());
+  }
+  bool commit() { return opened_ && out_.commit(); }
+  bool openFailed() const { return openFailed_; }
+  const OutputFile& out() const { return out_; }
+
+ private:
+  const std::string& path_;
+  OutputFile out_;
+  bool opened_ = false;
+  bool openFailed_ = false;
+};
 
 }  // namespace
 
@@ -52,21 +80,18 @@ bool Converter::convertCsvToPdb() {
   }
   ConversionOptions options;
   options.language = language;
-  std::string pdb;
-  const ConversionResult result = makePdbFromCsv(input.bytes(), options, log_, pdb);
-  input.close();
+  OpenedWhenNeeded file(pdbPath);
+  std::string buffer;
+  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  const ConversionResult result = makePdbFromCsv(input.bytes(), options, log_, output);
   if (!result.succeeded) return false;
   leftOut = result.leftOut;
   valuesChanged = result.valuesChanged;
-
-  OutputFile out;
-  if (!out.open(pdbPath.c_str())) {
-    log_.message("Can't create the PDB file");
-    return false;
-  }
-  if (!out.write(pdb.data(), pdb.size()) || !out.commit()) {
-    logLocked(out, pdbPath);
-    log_.message("Error while writing the PDB file");
+  if (!output.finish() || !file.commit()) {
+    if (!file.openFailed()) {
+      logLocked(file.out(), pdbPath);
+      log_.message("Error while writing the PDB file");
+    }
     log_.message("Can't create the PDB file");
     return false;
   }
@@ -93,21 +118,19 @@ bool Converter::convertPdbToCsv() {
   options.utf8Csv = utf8Output;
   options.csvSeparator = csvSeparator;
   options.outputFormat = outputFormat.value_or(formatOfPath(csvPath));
-  std::string csv;
-  const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, csv);
-  input.close();
+  OpenedWhenNeeded file(csvPath);
+  std::string buffer;
+  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, output);
   leftOut = result.leftOut;
   if (!result.succeeded) return false;
-
-  OutputFile out;
-  if (!out.open(csvPath.c_str())) {
-    log_.message("Can't open the CSV file");
-    log_.message("Error while creating CSV file! Aborting");
-    return false;
-  }
-  if (!out.write(csv.data(), csv.size()) || !out.commit()) {
-    logLocked(out, csvPath);
-    log_.message("Error while writing the CSV file");
+  if (!output.finish() || !file.commit()) {
+    if (file.openFailed()) {
+      log_.message("Can't open the CSV file");
+    } else {
+      logLocked(file.out(), csvPath);
+      log_.message("Error while writing the CSV file");
+    }
     log_.message("Error while creating CSV file! Aborting");
     return false;
   }

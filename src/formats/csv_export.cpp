@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "foundation/byte_output.h"
 #include "foundation/windows1252.h"
 #include "model/column_access.h"
 #include "model/column_names.h"
@@ -30,6 +31,29 @@ void appendCell(std::string& line, std::string_view value, bool utf8) {
 
 void appendEventDate(std::string& out, const PackedDate& date) {
   if (!date.isZero()) date.render(out);
+}
+
+// Room for the likely size, so that a large cellar is written without
+// copying what came before: each cell's quotes and separator, the numbers
+// and dates, the texts (twice for UTF-8, where accents take two bytes). An
+// output handed on in chunks needs room for a chunk and a line.
+void reserveFor(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output) {
+  std::string& out = output.bytes();
+  if (output.draining()) {
+    out.reserve(out.size() + (1u << 20));
+    return;
+  }
+  uint32_t widest = 0;
+  for (const Bottle& bottle : cellar.bottles) widest = std::max(widest, bottle.eventCount);
+  size_t likely = 512 + 32 * static_cast<size_t>(widest);
+  for (const Bottle& bottle : cellar.bottles) {
+    likely += 3 * (kColumnCount + 2 * static_cast<size_t>(widest)) + 32 + 14 * bottle.eventCount;
+    size_t texts = 0;
+    for (const TextSpan& text : bottle.texts) texts += text.size;
+    for (const Event& event : cellar.eventsOf(bottle)) texts += event.note.size;
+    likely += options.utf8 ? 2 * texts : texts + texts / 16;
+  }
+  out.reserve(out.size() + likely);
 }
 
 }  // namespace
@@ -72,19 +96,13 @@ void csvRowCells(const Cellar& cellar, const Bottle& bottle, uint32_t events,
 }
 
 void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::string& out) {
-  // Room for the likely size, so that a large cellar is written without
-  // copying what came before: each cell's quotes and separator, the numbers
-  // and dates, the texts (twice for UTF-8, where accents take two bytes).
-  const uint32_t widest = maxEventCount(cellar);
-  size_t likely = 512 + 32 * static_cast<size_t>(widest);
-  for (const Bottle& bottle : cellar.bottles) {
-    likely += 3 * (kColumnCount + 2 * static_cast<size_t>(widest)) + 32 + 14 * bottle.eventCount;
-    size_t texts = 0;
-    for (const TextSpan& text : bottle.texts) texts += text.size;
-    for (const Event& event : cellar.eventsOf(bottle)) texts += event.note.size;
-    likely += options.utf8 ? 2 * texts : texts + texts / 16;
-  }
-  out.reserve(out.size() + likely);
+  ByteOutput output(out);
+  exportCsv(cellar, options, output);
+}
+
+void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output) {
+  std::string& out = output.bytes();
+  reserveFor(cellar, options, output);
   if (options.utf8) out.append(reinterpret_cast<const char*>(kUtf8ByteOrderMark), sizeof kUtf8ByteOrderMark);
   const uint32_t events = maxEventCount(cellar);
   const std::vector<std::string> header = csvHeaderCells(cellar, options.language);
@@ -117,5 +135,6 @@ void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::strin
       appendCell(out, j < own.size() ? cellar.text(own[j].note) : std::string_view(), options.utf8);
     }
     out.append("\r\n");
+    if (!output.piece()) return;
   }
 }

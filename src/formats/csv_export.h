@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "model/cellar.h"
+
+class ByteOutput;
 #include "model/fields.h"
 
 struct CsvExportOptions {
@@ -29,3 +31,6 @@ uint32_t maxEventCount(const Cellar& cellar);
 // Appends the whole file to out: every cell between double quotes, a double
 // quote inside doubled, lines ending with CR LF.
 void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::string& out);
+// The same into an output that may hand its bytes on as they come; it stops
+// early when the output fails.
+void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output);

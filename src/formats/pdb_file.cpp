@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/byte_output.h"
 #include "foundation/log.h"
 #include "formats/bottle_record.h"
 
@@ -78,18 +79,26 @@ PdbHeader writtenHeader(uint16_t numRecords) {
 }
 
 bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
+  ByteOutput output(out);
+  return writePdb(cellar, log, output);
+}
+
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   const size_t count = cellar.bottles.size();
   if (count > static_cast<size_t>(kMaxRecords)) {
     log.format("Too many bottles (%zu) for a PDB file: at most %d", count, kMaxRecords);
     return false;
   }
   const PdbHeader header = writtenHeader(static_cast<uint16_t>(count));
+  std::string& out = output.bytes();
   const size_t start = out.size();
   const size_t recordsStart = kHeaderSize + kEntrySize * count + 2;
-  // One allocation for the whole file: the sizes are sums of the spans.
+  // The record list comes first, so the records' sizes are summed from the
+  // texts' spans before any is packed; in memory the whole file then takes
+  // one allocation.
   size_t total = recordsStart;
   for (const Bottle& bottle : cellar.bottles) total += packedSize(cellar, bottle);
-  out.reserve(start + total);
+  if (!output.draining()) out.reserve(start + total);
   out.resize(start + recordsStart);
   char* p = out.data() + start;
   std::memcpy(p, header.name, sizeof header.name);
@@ -106,14 +115,17 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
   putLong(p + 68, header.uniqueIdSeed);
   putLong(p + 72, header.nextRecordListId);
   putWord(p + 76, header.numRecords);
-
-  // Each entry is filled as its record is packed behind the list.
+  auto offset = static_cast<uint32_t>(recordsStart);
   for (size_t i = 0; i < count; ++i) {
-    const auto offset = static_cast<uint32_t>(out.size() - start);
-    char* entry = out.data() + start + kHeaderSize + kEntrySize * i;
+    char* entry = p + kHeaderSize + kEntrySize * i;
     putLong(entry, offset);
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
-    packBottle(cellar, cellar.bottles[i], out);
+    offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles[i]));
+  }
+
+  for (const Bottle& bottle : cellar.bottles) {
+    packBottle(cellar, bottle, output.bytes());
+    if (!output.piece()) break;
   }
   return true;
 }

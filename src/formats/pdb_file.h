@@ -8,6 +8,7 @@
 
 #include "model/cellar.h"
 
+class ByteOutput;
 class Log;
 
 // File layout, big-endian:
@@ -65,3 +66,6 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
 // into it. False, with out as it was, for more than kMaxRecords bottles
 // ("Too many bottles (%d) for a PDB file: at most %d").
 bool writePdb(const Cellar& cellar, Log& log, std::string& out);
+// The same into an output that may hand its bytes on as they come; it stops
+// early when the output fails, which the caller tells from output.failed().
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output);
