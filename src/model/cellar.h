@@ -35,6 +35,12 @@ enum class TextField : uint8_t {
   Note,
 };
 constexpr size_t kTextFieldCount = 13;
+// Every text field, in record order.
+inline constexpr std::array<TextField, kTextFieldCount> kTextFields = [] {
+  std::array<TextField, kTextFieldCount> fields{};
+  for (size_t i = 0; i < kTextFieldCount; ++i) fields[i] = static_cast<TextField>(i);
+  return fields;
+}();
 
 // A dated note; 0 is no date.
 struct Event {

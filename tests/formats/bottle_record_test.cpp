@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr TextField kAllTexts[] = {
-    TextField::Appellation,    TextField::WineType, TextField::Capacity,
-    TextField::Blend,          TextField::Region,   TextField::Rating,
-    TextField::Classification, TextField::Producer, TextField::GrapeVariety,
-    TextField::PurchasePlace,  TextField::Price,    TextField::Rack,
-    TextField::Note};
-
 std::string hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text;
@@ -122,7 +115,7 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
     bottle.drinkFrom = c.year;
     bottle.drinkTo = static_cast<int16_t>(-c.year);
     bottle.purchaseDate.setBits(c.date);
-    for (TextField field : kAllTexts) setText(cellar, bottle, field, c.text);
+    for (TextField field : kTextFields) setText(cellar, bottle, field, c.text);
     setText(cellar, bottle, TextField::Note, std::string(c.text) + "!");
     const std::string record = packedBytes(cellar, bottle);
     EXPECT_EQ(hex(record).substr(0, 11), c.head) << c.text;
@@ -151,7 +144,7 @@ TEST(BottleRecord, FieldOrderOnDisk) {
   Bottle& bottle = cellar.bottles.emplace_back();
   bottle.vintage = 0;
   const char* names[] = {"ap", "wt", "ca", "bl", "re", "ra", "cl", "pr", "gv", "pp", "pc", "rk", "no"};
-  for (size_t i = 0; i < std::size(kAllTexts); ++i) setText(cellar, bottle, kAllTexts[i], names[i]);
+  for (size_t i = 0; i < std::size(kTextFields); ++i) setText(cellar, bottle, kTextFields[i], names[i]);
   bottle.drinkFrom = 0x0102;
   bottle.drinkTo = 0x0304;
   bottle.purchaseDate.setBits(0x0506);
@@ -164,8 +157,8 @@ TEST(BottleRecord, FieldOrderOnDisk) {
 
   Cellar read;
   ASSERT_TRUE(unpackBottle(expected, read));
-  for (size_t i = 0; i < std::size(kAllTexts); ++i) {
-    EXPECT_EQ(textOf(read, read.bottles[0], kAllTexts[i]), names[i]);
+  for (size_t i = 0; i < std::size(kTextFields); ++i) {
+    EXPECT_EQ(textOf(read, read.bottles[0], kTextFields[i]), names[i]);
   }
 }
 

@@ -17,12 +17,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr TextField kAllTexts[] = {
-    TextField::Appellation,    TextField::WineType, TextField::Capacity,     TextField::Blend,
-    TextField::Region,         TextField::Rating,   TextField::Classification,
-    TextField::Producer,       TextField::GrapeVariety, TextField::PurchasePlace,
-    TextField::Price,          TextField::Rack,     TextField::Note};
-
 void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view bytes) {
   bottle.texts[static_cast<size_t>(field)] = cellar.storeText(bytes);
 }
@@ -32,7 +26,7 @@ std::string describe(const Cellar& cellar, const Bottle& b) {
   std::ostringstream s;
   s << int{b.quantity} << '|' << b.vintage << '|' << b.drinkFrom << '|' << b.drinkTo << '|'
     << b.purchaseDate.bits();
-  for (TextField field : kAllTexts) s << '|' << cellar.text(b, field);
+  for (TextField field : kTextFields) s << '|' << cellar.text(b, field);
   for (const Event& event : cellar.eventsOf(b)) {
     s << "|event " << event.date.bits() << ' ' << cellar.text(event.note);
   }

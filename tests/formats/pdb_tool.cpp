@@ -17,13 +17,6 @@
 
 namespace {
 
-constexpr TextField kAllTexts[] = {
-    TextField::Appellation,    TextField::WineType, TextField::Capacity,
-    TextField::Blend,          TextField::Region,   TextField::Rating,
-    TextField::Classification, TextField::Producer, TextField::GrapeVariety,
-    TextField::PurchasePlace,  TextField::Price,    TextField::Rack,
-    TextField::Note};
-
 class StandardError : public LogSink {
  public:
   void insertLineAtTop(const char* line) override {
@@ -59,7 +52,7 @@ int dumpFile(const char* pdbPath, Log& log) {
     std::string line = std::to_string(b.quantity) + '\t' + std::to_string(b.vintage) + '\t' +
                        std::to_string(b.drinkFrom) + '\t' + std::to_string(b.drinkTo) + '\t' +
                        std::to_string(b.purchaseDate.bits());
-    for (TextField field : kAllTexts) {
+    for (TextField field : kTextFields) {
       line += '\t';
       line += cellar.text(b, field);
     }

@@ -10,13 +10,6 @@
 
 namespace {
 
-constexpr TextField kAllTexts[] = {
-    TextField::Appellation,    TextField::WineType, TextField::Capacity,
-    TextField::Blend,          TextField::Region,   TextField::Rating,
-    TextField::Classification, TextField::Producer, TextField::GrapeVariety,
-    TextField::PurchasePlace,  TextField::Price,    TextField::Rack,
-    TextField::Note};
-
 std::vector<std::string> notesOf(const Cellar& cellar, const Bottle& bottle) {
   std::vector<std::string> notes;
   for (const Event& event : cellar.eventsOf(bottle)) notes.emplace_back(cellar.text(event.note));
@@ -31,7 +24,7 @@ TEST(Cellar, NewBottleHoldsWhatEmptyCellsGive) {
   Cellar cellar;
   cellar.bottles.emplace_back();
   const Bottle& b = cellar.bottles.back();
-  for (TextField field : kAllTexts) EXPECT_EQ(cellar.text(b, field), "") << static_cast<int>(field);
+  for (TextField field : kTextFields) EXPECT_EQ(cellar.text(b, field), "") << static_cast<int>(field);
   EXPECT_TRUE(b.purchaseDate.isZero());
   EXPECT_EQ(b.eventCount, 0u);
   EXPECT_TRUE(cellar.eventsOf(b).empty());
