@@ -1,13 +1,10 @@
-# Finds libzip and expat; the spreadsheet library is built only when both are there.
-find_package(PkgConfig QUIET)
-if(PkgConfig_FOUND)
-  pkg_check_modules(LIBZIP QUIET IMPORTED_TARGET libzip)
-endif()
+# Finds zlib and expat; the spreadsheet library is built only when both are there.
+find_package(ZLIB QUIET)
 find_package(EXPAT QUIET)
-if(LIBZIP_FOUND AND EXPAT_FOUND)
+if(ZLIB_FOUND AND EXPAT_FOUND)
   set(CSV2VINOREL_HAS_SPREADSHEET ON)
   add_subdirectory(src/spreadsheet)
 else()
   set(CSV2VINOREL_HAS_SPREADSHEET OFF)
-  message(STATUS "Spreadsheet files left out: libzip or expat not found")
+  message(STATUS "Spreadsheet files left out: zlib or expat not found")
 endif()
