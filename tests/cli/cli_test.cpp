@@ -263,6 +263,38 @@ TEST(Cli, FailuresExitWithOne) {
   EXPECT_EQ(filesIn(folder.path()), kFolder);
 }
 
+// Files that give no cellar: the conversion fails, the old database keeps
+// its bytes, and the reason is the last line.
+TEST(Cli, CsvFilesThatGiveNoCellarKeepTheOldDatabase) {
+  cli::ScratchFolder folder;
+  ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/extra_column.csv", folder / "good.pdb"}).exitCode, 0);
+  const std::string good = readFile(folder / "good.pdb");
+  struct Case {
+    const char* name;
+    std::string csv;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"empty", "", "The CSV file is empty: nothing is written"},
+      {"NUL bytes", std::string(64, '\0'), "No column of the CSV file is known: nothing is written"},
+      {"a database", good, "No column of the CSV file is known: nothing is written"},
+      {"quote never closed", "Quantite,Commentaire\n1,\"open\n2,x\n",
+       "The record #1 opens a quote that is never closed"},
+      {"no row readable", "Quantite,Appelation\n1\n2\n",
+       "No row of the CSV file could be read: nothing is written"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder / "in.csv", c.csv);
+    writeFile(folder / "cellar.pdb", good);
+    const cli::Result run = runCli({"csv2pdb", folder / "in.csv", folder / "cellar.pdb"});
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    ASSERT_FALSE(run.messages.empty()) << c.name;
+    EXPECT_EQ(run.messages.back(), c.last) << c.name;
+    EXPECT_EQ(readFile(folder / "cellar.pdb"), good) << c.name;
+  }
+  EXPECT_EQ(filesIn(folder.path()), (Lines{"cellar.pdb", "good.pdb", "in.csv"}));
+}
+
 TEST(Cli, FailedWriteLeavesTheOldOutput) {
   cli::ScratchFolder folder;
   std::string csv = "Quantite,Appelation\r\n";
