@@ -6,20 +6,23 @@ BENCH_BUILD ?= build-bench
 CLANG_BUILD ?= build-clang
 RELEASE_BUILD ?= build-release
 WEB_BUILD  ?= build-web
+WINDOWS_BUILD ?= build-windows
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools
-TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools zlib1g-dev libexpat1-dev
+TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n libreoffice-calc-nogui unzip locales
 CLANG_PACKAGES := clang
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-BENCH_PACKAGES := hyperfine time eatmydata
+BENCH_PACKAGES := hyperfine time gcc
 GUI_PACKAGES   :=
 PACKAGE_PACKAGES := dpkg-dev file gzip
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
 WEB_PACKAGES := emscripten binaryen nodejs
 WEB_TEST_PACKAGES := chromium
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
+WINE_PACKAGES    := wine wine64
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
 # The programs people install are built with all of Debian's hardening flags.
@@ -27,7 +30,8 @@ BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 RELEASE_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 
-.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package web web-test
+.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package \
+  windows windows-test web web-test
 
 all: build
 
@@ -36,6 +40,7 @@ packages:
 
 test-packages: packages
 	@scripts/ensure-packages $(TEST_PACKAGES) $(CLANG_PACKAGES) $(PACKAGE_PACKAGES) $(PACKAGE_TEST_PACKAGES)
+	@scripts/ensure-locale fr_FR.UTF-8
 
 build: packages
 	@$(CONFIGURE) -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -53,6 +58,7 @@ test: test-packages build
 	@$(MAKE) --no-print-directory package
 	scripts/package-test $(RELEASE_BUILD)
 	@$(MAKE) --no-print-directory web-test
+	@$(MAKE) --no-print-directory windows-test
 
 demo: build
 	@scripts/demo $(BUILD)/bin/csv2vinorel-cli $(BUILD)/demo
@@ -88,6 +94,25 @@ package: release
 	cd $(RELEASE_BUILD) && cpack -G DEB
 	@ls $(RELEASE_BUILD)/csv2vinorel_*.deb
 
+# The command line for Windows, cross-built with MinGW-w64 and linked statically: the .exe and
+# a zip with it, the README and the formats doc. The window needs Qt for Windows, which Debian lacks.
+WINDOWS_VERSION = $(shell grep -m1 -o 'Csv2Vinorel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+WINDOWS_ZIP = $(WINDOWS_BUILD)/csv2vinorel-$(WINDOWS_VERSION)-windows-x86_64.zip
+windows:
+	@scripts/ensure-packages $(WINDOWS_PACKAGES)
+	@cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON -B $(WINDOWS_BUILD) \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCSV2VINOREL_GUI=OFF -DCSV2VINOREL_TESTS=OFF > /dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@rm -f $(WINDOWS_ZIP)
+	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe README.md docs/formats.md
+	@ls $(WINDOWS_ZIP)
+
+# The .exe under wine, against the Linux build's outputs.
+windows-test: windows build
+	@scripts/ensure-packages $(WINE_PACKAGES)
+	scripts/windows-test $(WINDOWS_BUILD) $(BUILD)
+
 # The page: emscripten's tools find acorn in Debian's node modules; EM_CACHE stays unset, so that
 # Debian's prebuilt system libraries are used.
 web: packages
@@ -106,4 +131,4 @@ web-test: web build
 	scripts/web-test $(WEB_BUILD) $(BUILD)/bin/csv2vinorel-cli $(BENCH_BUILD)/bin/make-cellar
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

@@ -4,17 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/input_file.h"
 #include "foundation/log.h"
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
 #include "formats/bottle_record.h"
+#include "formats/csv_export.h"
 #include "formats/csv_import.h"
-#include "formats/csv_writer.h"
-#include "formats/pdb_header.h"
-#include "formats/record_buffer.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "formats/pdb_file.h"
 #include "tools/cellar_generator.h"
 
 namespace {
@@ -29,104 +23,86 @@ class QuietSink : public LogSink {
 };
 
 // One generated cellar per size, with its CSV and PDB bytes, made once.
-struct Cellar {
-  explicit Cellar(int32_t count) : bottles(releaseBottle, nullptr) {
-    static QuietSink sink;
-    setLogSink(&sink);
-    fillColumnNames();
-    currentLanguage = French;
-    makeCellar(bottles, count, kSeed);
-    OutputFile out;
-    out.openMemory(&csv);
-    writeCellarCsv(bottles, out);
-    out.commit();
-    out.openMemory(&pdb);
-    PdbHeader header;
-    header.writeBottles(bottles, out);
+struct Sample {
+  explicit Sample(int32_t count) : log(sink) {
+    makeCellar(cellar, count, kSeed);
+    exportCsv(cellar, CsvExportOptions(), csv);
+    writePdb(cellar, log, pdb);
   }
-  PointerList bottles;
+  QuietSink sink;
+  Log log;
+  Cellar cellar;
   std::string csv;
   std::string pdb;
 };
 
-const Cellar& cellar(int64_t count) {
-  static Cellar small(4096);
-  static Cellar large(32767);
+Sample& sample(int64_t count) {
+  static Sample small(4096);
+  static Sample large(32767);
   return count == 4096 ? small : large;
 }
 
-void finish(benchmark::State& state, const Cellar& c, size_t bytes) {
-  state.SetItemsProcessed(state.iterations() * c.bottles.count());
+void finish(benchmark::State& state, const Sample& s, size_t bytes) {
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.cellar.bottles.size()));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
-// The import loop of the conversion command: header, then one bottle per row.
-void csvReadAndImport(benchmark::State& state) {
-  const Cellar& c = cellar(state.range(0));
+void csvImport(benchmark::State& state) {
+  Sample& s = sample(state.range(0));
   for (auto _ : state) {
-    PointerList bottles(releaseBottle, nullptr);
+    Cellar cellar;
     CsvImportReport report;
-    importCsv(c.csv, French, bottles, report);
-    benchmark::DoNotOptimize(bottles.count());
+    benchmark::DoNotOptimize(importCsv(s.csv, French, cellar, s.log, report));
   }
-  finish(state, c, c.csv.size());
+  finish(state, s, s.csv.size());
 }
 
 void packing(benchmark::State& state) {
-  const Cellar& c = cellar(state.range(0));
-  RecordBuffer buffer;
+  Sample& s = sample(state.range(0));
+  std::string records;
   for (auto _ : state) {
-    int64_t total = 0;
-    for (int32_t i = 0; i < c.bottles.count(); ++i) {
-      pack(*static_cast<const Bottle*>(c.bottles.get(i)), buffer);
-      total += buffer.position();
-    }
-    benchmark::DoNotOptimize(total);
+    records.clear();
+    for (const Bottle& bottle : s.cellar.bottles) packBottle(s.cellar, bottle, records);
+    benchmark::DoNotOptimize(records.data());
   }
-  finish(state, c, c.pdb.size());
+  finish(state, s, s.pdb.size());
 }
 
 void pdbWriting(benchmark::State& state) {
-  const Cellar& c = cellar(state.range(0));
-  std::string file;
+  Sample& s = sample(state.range(0));
   for (auto _ : state) {
-    OutputFile out;
-    out.openMemory(&file);
-    PdbHeader header;
-    benchmark::DoNotOptimize(header.writeBottles(c.bottles, out));
+    std::string file;
+    benchmark::DoNotOptimize(writePdb(s.cellar, s.log, file));
   }
-  finish(state, c, c.pdb.size());
+  finish(state, s, s.pdb.size());
 }
 
 void pdbReading(benchmark::State& state) {
-  const Cellar& c = cellar(state.range(0));
+  Sample& s = sample(state.range(0));
   for (auto _ : state) {
-    InputFile in;
-    in.openMemory(c.pdb.data(), c.pdb.size());
-    PointerList bottles(releaseBottle, nullptr);
-    PdbHeader header;
-    benchmark::DoNotOptimize(header.readBottles(bottles, in));
+    Cellar cellar;
+    PdbReadReport report;
+    benchmark::DoNotOptimize(readPdb(s.pdb, cellar, s.log, report));
   }
-  finish(state, c, c.pdb.size());
+  finish(state, s, s.pdb.size());
 }
 
-void csvWriting(benchmark::State& state) {
-  const Cellar& c = cellar(state.range(0));
-  std::string file;
+void csvExport(benchmark::State& state) {
+  Sample& s = sample(state.range(0));
   for (auto _ : state) {
-    OutputFile out;
-    out.openMemory(&file);
-    benchmark::DoNotOptimize(writeCellarCsv(c.bottles, out));
+    std::string file;
+    exportCsv(s.cellar, CsvExportOptions(), file);
+    benchmark::DoNotOptimize(file.data());
   }
-  finish(state, c, c.csv.size());
+  finish(state, s, s.csv.size());
 }
 
 }  // namespace
 
-BENCHMARK(csvReadAndImport)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(csvImport)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(packing)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(pdbWriting)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(pdbReading)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
-BENCHMARK(csvWriting)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(csvExport)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -17,7 +17,6 @@
 #include "foundation/log.h"
 #include "gui/log_model.h"
 #include "gui/main_dialog.h"
-#include "model/column_names.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ constexpr int kBadRows = 100000;
 constexpr char kLine[] = "12:34:56: There is 1 values for the records #12345 while waiting for 18";
 
 // A CSV file with the French header and kBadRows rows of one cell: each
-// row gives one log line, so the conversion writes kBadRows + 2 lines.
+// row gives one log line, so the conversion writes kBadRows + 2 lines
+// (the header's count, the rows, the failure: no row could be read).
 class BadRows {
  public:
   BadRows() {
@@ -64,12 +64,11 @@ class Discard : public LogSink, public FrontEnd {
 
 void BM_ConversionWithoutWindow(benchmark::State& state) {
   Discard discard;
-  setLogSink(&discard);
-  Converter converter(discard);
-  converter.csvPath.assign(QFile::encodeName(badRows().csvPath()).constData());
-  converter.pdbPath.assign(QFile::encodeName(badRows().pdbPath()).constData());
+  Log log(discard);
+  Converter converter(discard, log);
+  converter.csvPath = QFile::encodeName(badRows().csvPath()).toStdString();
+  converter.pdbPath = QFile::encodeName(badRows().pdbPath()).toStdString();
   for (auto _ : state) benchmark::DoNotOptimize(converter.convertCsvToPdb());
-  setLogSink(nullptr);
 }
 BENCHMARK(BM_ConversionWithoutWindow)->Unit(benchmark::kMillisecond);
 
@@ -133,7 +132,6 @@ BENCHMARK(BM_ListWidgetAtRowZero)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  fillColumnNames();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

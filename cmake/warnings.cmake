@@ -7,6 +7,11 @@ set(CSV2VINOREL_WARNINGS
   -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
   -Wnon-virtual-dtor -Woverloaded-virtual -Wcast-align
   -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+# MinGW's GCC checks printf patterns against msvcrt's printf, which lacks %zu, while the program
+# uses MinGW's own C99 printf (libstdc++ asks for it): the other builds check the patterns.
+if(MINGW)
+  list(APPEND CSV2VINOREL_WARNINGS -Wno-format)
+endif()
 if(CSV2VINOREL_WERROR)
   list(APPEND CSV2VINOREL_WARNINGS -Werror)
 endif()

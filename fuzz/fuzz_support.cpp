@@ -3,32 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
-#include "foundation/input_file.h"
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
 #include "formats/bottle_record.h"
-#include "formats/pdb_header.h"
-#include "formats/record_buffer.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "formats/pdb_file.h"
 
 void CountingLogSink::insertLineAtTop(const char* line) {
   if (line != nullptr) ++lines;
-}
-
-void setUpFuzzing() {
-  static CountingLogSink sink;
-  setLogSink(&sink);
-  fillColumnNames();
-}
-
-std::vector<uint8_t> packedBytes(const Bottle& bottle) {
-  RecordBuffer buffer;
-  pack(bottle, buffer);
-  const uint8_t* bytes = buffer.block();
-  return std::vector<uint8_t>(bytes, bytes + buffer.position());
 }
 
 void propertyFailed(const char* what) {
@@ -37,31 +17,33 @@ void propertyFailed(const char* what) {
   std::abort();
 }
 
-void requireSameRecords(const PointerList& expected, const PointerList& actual, const char* where) {
-  if (expected.count() != actual.count()) propertyFailed(where);
-  for (int32_t i = 0; i < expected.count(); ++i) {
-    const auto* a = static_cast<const Bottle*>(expected.get(i));
-    const auto* b = static_cast<const Bottle*>(actual.get(i));
-    if (a == nullptr || b == nullptr || packedBytes(*a) != packedBytes(*b)) propertyFailed(where);
+std::string packedBytes(const Cellar& cellar, const Bottle& bottle) {
+  std::string record;
+  packBottle(cellar, bottle, record);
+  if (record.size() != packedSize(cellar, bottle)) propertyFailed("packedSize is not the packed length");
+  return record;
+}
+
+void requireSameRecords(const Cellar& expected, const Cellar& actual, const char* where) {
+  if (expected.bottles.size() != actual.bottles.size()) propertyFailed(where);
+  for (size_t i = 0; i < expected.bottles.size(); ++i) {
+    if (packedBytes(expected, expected.bottles[i]) != packedBytes(actual, actual.bottles[i])) {
+      propertyFailed(where);
+    }
   }
 }
 
-void requirePdbRoundTrip(const PointerList& bottles) {
+void requirePdbRoundTrip(const Cellar& cellar, Log& log) {
   std::string file;
-  OutputFile out;
-  out.openMemory(&file);
-  PdbHeader writer;
-  const bool written = writer.writeBottles(bottles, out);
-  if (bottles.count() > kMaxRecords) {
-    if (written) propertyFailed("a list too long for a PDB file was written");
+  const bool written = writePdb(cellar, log, file);
+  if (cellar.bottles.size() > static_cast<size_t>(kMaxRecords)) {
+    if (written) propertyFailed("a cellar too large for a PDB file was written");
     return;
   }
   if (!written) propertyFailed("a PDB file could not be written to memory");
-
-  InputFile in;
-  in.openMemory(file.data(), file.size());
-  PointerList readBack(releaseBottle, nullptr);
-  PdbHeader reader;
-  if (!reader.readBottles(readBack, in)) propertyFailed("a written PDB file was refused");
-  requireSameRecords(bottles, readBack, "a written PDB file read back to other records");
+  Cellar readBack;
+  PdbReadReport report;
+  if (!readPdb(file, readBack, log, report)) propertyFailed("a written PDB file was refused");
+  if (report.cutRecords != 0 || report.skippedRecords != 0) propertyFailed("a written record read back damaged");
+  requireSameRecords(cellar, readBack, "a written PDB file read back to other records");
 }

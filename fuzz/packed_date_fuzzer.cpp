@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "foundation/text_string.h"
+#include <string>
+#include <string_view>
+
 #include "fuzz/fuzz_support.h"
 #include "model/packed_date.h"
 
@@ -20,7 +22,7 @@ void requireFieldsMatch(const PackedDate& date, const PackedDate::Fields& fields
   if (expected.bits() != date.bits()) propertyFailed("the parse fields do not give the bits");
 }
 
-void requireReparse(const PackedDate& date, const TextString& text, bool yearFirst) {
+void requireReparse(const PackedDate& date, std::string_view text, bool yearFirst) {
   PackedDate again(kUntouched);
   PackedDate::Fields fields;
   if (!again.parse(text, &fields)) propertyFailed(yearFirst ? "a year-first date was refused"
@@ -35,14 +37,8 @@ void requireReparse(const PackedDate& date, const TextString& text, bool yearFir
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setUpFuzzing();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TextString text;
-  text.assign(reinterpret_cast<const char*>(data), size);
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
   PackedDate date(kUntouched);
   PackedDate::Fields fields;
   if (!date.parse(text, &fields)) {
@@ -52,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   requireFieldsMatch(date, fields);
   if (date.isZero()) return 0;
 
-  TextString rendered;
+  std::string rendered;
   date.render(rendered);
   requireReparse(date, rendered, false);
 
@@ -60,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char work[32];
   const int n = std::snprintf(work, sizeof work, "%04d-%02d-%02d", 1900 + date.yearOffset(),
                               date.month(), date.day());
-  TextString isoText;
-  isoText.assign(work, static_cast<size_t>(n));
-  requireReparse(date, isoText, true);
+  requireReparse(date, std::string_view(work, static_cast<size_t>(n)), true);
   return 0;
 }

@@ -1,51 +1,35 @@
-// Fuzz target: any bytes as a PDB file; what it yields must write as CSV and as a PDB file that reads back the same.
+// Fuzz target: any bytes as a PDB file; what it yields must export as CSV and write as a PDB file that reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "foundation/input_file.h"
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "formats/csv_writer.h"
-#include "formats/pdb_header.h"
+#include "app/conversions.h"
+#include "formats/pdb_file.h"
 #include "fuzz/fuzz_support.h"
-#include "model/bottle.h"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setUpFuzzing();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  InputFile in;
-  in.openMemory(data, size);
-  PointerList bottles(releaseBottle, nullptr);
-  PdbHeader header;
-  if (!header.readBottles(bottles, in)) {
-    if (bottles.count() != 0) propertyFailed("a refused PDB file added bottles");
+  CountingLogSink sink;
+  Log log(sink);
+  const std::string_view file(reinterpret_cast<const char*>(data), size);
+  Cellar cellar;
+  PdbReadReport report;
+  if (!readPdb(file, cellar, log, report)) {
+    if (!cellar.bottles.empty()) propertyFailed("a refused PDB file added bottles");
     return 0;
   }
-  if (bottles.count() > kMaxRecords) propertyFailed("more bottles than a PDB file can hold");
-
-  int32_t maxEvents = 0;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
-    if (bottle == nullptr) propertyFailed("the reader added an absent bottle");
-    if (bottle->events.count() > maxEvents) maxEvents = bottle->events.count();
+  if (cellar.bottles.size() > static_cast<size_t>(kMaxRecords)) propertyFailed("more bottles than a PDB file can hold");
+  for (const Bottle& bottle : cellar.bottles) {
+    if (bottle.eventCount > 127) propertyFailed("a record gave more events than its count byte allows");
   }
-  if (maxEvents > 127) propertyFailed("a record gave more events than its count byte allows");
-
   for (const bool utf8 : {false, true}) {
+    ConversionOptions options;
+    options.utf8Csv = utf8;
     std::string csv;
-    OutputFile out;
-    out.openMemory(&csv);
-    bool written = writeCsvHeader(out, maxEvents);
-    for (int32_t i = 0; written && i < bottles.count(); ++i) {
-      written = writeCsvRow(out, *static_cast<const Bottle*>(bottles.get(i)), maxEvents, utf8);
-    }
-    if (!written || !out.commit()) propertyFailed("the CSV file could not be written to memory");
+    const ConversionResult result = convertPdbBytesToCsv(file, options, log, csv);
+    const bool nothingReadable = cellar.bottles.empty() && report.cutRecords + report.skippedRecords > 0;
+    if (result.succeeded == nothingReadable) propertyFailed("the export's outcome is not what was read");
   }
-
-  requirePdbRoundTrip(bottles);
+  requirePdbRoundTrip(cellar, log);
   return 0;
 }

@@ -5,11 +5,7 @@
 #include <cctype>
 #include <string>
 
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/csv_writer.h"
-#include "model/bottle.h"
+#include "foundation/formatted.h"
 
 namespace {
 
@@ -43,7 +39,7 @@ class Random {
 constexpr const char* kPlaces[] = {
     "Pauillac", "Saint-\xC9milion", "Margaux", "Pessac-L\xE9ognan", "Ch\xE2teauneuf-du-Pape",
     "C\xF4te-R\xF4tie", "Hermitage", "Meursault", "Puligny-Montrachet", "Gevrey-Chambertin",
-    "Vosne-Roman\xE9""e", "Chablis", "Sancerre", "Vouvray", "Gigondas", "Cahors", "Madiran",
+    "Vosne-Roman\351e", "Chablis", "Sancerre", "Vouvray", "Gigondas", "Cahors", "Madiran",
     "Bandol", "Riesling Grand Cru Schlossberg", "Cr\xE9mant d'Alsace", "Champagne",
     "Banyuls", "Jur\xE7on", "Savenni\xE8res"};
 constexpr const char* kRegions[] = {"Bordeaux", "Bourgogne", "Rh\xF4ne", "Loire", "Alsace",
@@ -52,7 +48,7 @@ constexpr const char* kTypes[] = {"Rouge", "Blanc", "Ros\xE9", "Blanc moelleux",
 constexpr const char* kCapacities[] = {"75cl", "75cl", "75cl", "150cl", "37,5cl", "50cl"};
 constexpr const char* kGrapes[] = {"Cabernet Sauvignon", "Merlot", "Pinot Noir", "Syrah",
                                    "Grenache", "Chardonnay", "Chenin", "Sauvignon",
-                                   "Gew\xFCrztraminer", "Mourv\xE8""dre", "Malbec", "Tannat"};
+                                   "Gew\xFCrztraminer", "Mourv\350dre", "Malbec", "Tannat"};
 constexpr const char* kProducerFirst[] = {"Ch\xE2teau", "Domaine", "Clos", "Maison", "Mas",
                                           "Cave coop\xE9rative"};
 constexpr const char* kProducerLast[] = {"Lafleur", "des Ormes", "Saint-Jean", "du Tertre",
@@ -67,7 +63,7 @@ constexpr const char* kWords[] = {
     "fruit", "rouge", "noir", "cassis", "cerise", "bois\xE9", "tanins", "souples", "fermes",
     "belle", "longueur", "min\xE9ral", "\xE9pic\xE9", "r\xE9glisse", "tabac", "cuir", "fleurs",
     "blanches", "agrumes", "beurr\xE9", "grill\xE9", "encore", "jeune", "\xE0", "attendre",
-    "apog\xE9""e", "carafer", "deux", "heures", "avant", "servir", "avec", "gibier", "fromage",
+    "apog\351e", "carafer", "deux", "heures", "avant", "servir", "avec", "gibier", "fromage",
     "parfait", "d\xE9\xE7u", "superbe", "bouchon", "un peu", "fatigu\xE9", "magnifique"};
 
 // Words until the text is about `length` bytes long, now and then a comma.
@@ -91,61 +87,55 @@ PackedDate someDate(Random& random, int32_t firstYear, int32_t lastYear) {
   return date;
 }
 
-Bottle* makeBottle(Random& random) {
-  auto* bottle = new Bottle;
-  bottle->quantity = static_cast<int8_t>(random.between(0, 24));
+void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view text) {
+  bottle.texts[static_cast<size_t>(field)] = cellar.storeText(text);
+}
+
+void addBottle(Random& random, Cellar& cellar) {
+  Bottle& bottle = cellar.bottles.emplace_back();
+  bottle.quantity = static_cast<int8_t>(random.between(0, 24));
   const int32_t vintage = random.between(1955, 2023);
-  bottle->vintage = static_cast<int16_t>(vintage);
+  bottle.vintage = static_cast<int16_t>(vintage);
   // Names of 10 to 40 bytes, as in a real list.
   std::string appellation = random.pick(kPlaces);
   if (appellation.size() < 10) appellation += random.chance(50) ? " Villages" : " Premier Cru";
-  bottle->appellation.assign(appellation.c_str());
-  bottle->wineType.assign(random.pick(kTypes));
-  bottle->capacity.assign(random.pick(kCapacities));
-  bottle->region.assign(random.pick(kRegions));
-  bottle->rating.assign(random.pick(kRatings));
-  if (random.chance(40)) bottle->blend.assign(random.pick(kGrapes));
-  bottle->classification.assign(random.pick(kClasses));
+  setText(cellar, bottle, TextField::Appellation, appellation);
+  setText(cellar, bottle, TextField::WineType, random.pick(kTypes));
+  setText(cellar, bottle, TextField::Capacity, random.pick(kCapacities));
+  setText(cellar, bottle, TextField::Region, random.pick(kRegions));
+  setText(cellar, bottle, TextField::Rating, random.pick(kRatings));
+  if (random.chance(40)) setText(cellar, bottle, TextField::Blend, random.pick(kGrapes));
+  setText(cellar, bottle, TextField::Classification, random.pick(kClasses));
   if (random.chance(80)) {
-    bottle->drinkFrom = static_cast<int16_t>(vintage + random.between(2, 8));
-    bottle->drinkTo = static_cast<int16_t>(bottle->drinkFrom + random.between(3, 20));
+    bottle.drinkFrom = static_cast<int16_t>(vintage + random.between(2, 8));
+    bottle.drinkTo = static_cast<int16_t>(bottle.drinkFrom + random.between(3, 20));
   }
   std::string producer = std::string(random.pick(kProducerFirst)) + " " + random.pick(kProducerLast);
   if (producer.size() < 10) producer += " & Fils";
-  bottle->producer.assign(producer.c_str());
-  bottle->grapeVariety.assign(random.pick(kGrapes));
-  if (random.chance(70)) bottle->purchaseDate = someDate(random, std::min(vintage + 1, 2024), 2024);
-  bottle->purchasePlace.assign(random.pick(kShops));
-  TextString price;
-  bottle->price.assign(format(price, "%d,%02d", random.between(5, 180), random.between(0, 99) / 10 * 10));
-  TextString rack;
-  bottle->rack.assign(format(rack, "%c%d", 'A' + random.between(0, 7), random.between(1, 12)));
-  if (random.chance(75)) bottle->note.assign(sentence(random, random.between(10, 300)).c_str());
+  setText(cellar, bottle, TextField::Producer, producer);
+  setText(cellar, bottle, TextField::GrapeVariety, random.pick(kGrapes));
+  if (random.chance(70)) bottle.purchaseDate = someDate(random, std::min(vintage + 1, 2024), 2024);
+  setText(cellar, bottle, TextField::PurchasePlace, random.pick(kShops));
+  const int32_t euros = random.between(5, 180);
+  const int32_t cents = random.between(0, 99) / 10 * 10;
+  setText(cellar, bottle, TextField::Price, formatted("%d,%02d", euros, cents));
+  const int32_t rackRow = random.between(0, 7);
+  const int32_t rackColumn = random.between(1, 12);
+  setText(cellar, bottle, TextField::Rack, formatted("%c%d", 'A' + rackRow, rackColumn));
+  if (random.chance(75)) setText(cellar, bottle, TextField::Note, sentence(random, random.between(10, 300)));
   if (random.chance(25)) {
     const int32_t events = random.between(1, 4);
     for (int32_t i = 0; i < events; ++i) {
-      bottle->appendEvent(sentence(random, random.between(8, 120)).c_str());
-      bottle->event(i)->date = someDate(random, std::min(vintage + 2, 2024), 2025);
+      const TextSpan note = cellar.storeText(sentence(random, random.between(8, 120)));
+      cellar.addEvent(someDate(random, std::min(vintage + 2, 2024), 2025), note);
     }
   }
-  return bottle;
 }
 
 }  // namespace
 
-void makeCellar(PointerList& bottles, int32_t count, uint64_t seed) {
+void makeCellar(Cellar& cellar, int32_t count, uint64_t seed) {
   Random random(seed);
-  for (int32_t i = 0; i < count; ++i) bottles.add(makeBottle(random));
-}
-
-bool writeCellarCsv(const PointerList& bottles, OutputFile& out) {
-  int32_t maxEvents = 0;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    maxEvents = std::max(maxEvents, static_cast<const Bottle*>(bottles.get(i))->events.count());
-  }
-  bool written = writeCsvHeader(out, maxEvents);
-  for (int32_t i = 0; written && i < bottles.count(); ++i) {
-    written = writeCsvRow(out, *static_cast<const Bottle*>(bottles.get(i)), maxEvents);
-  }
-  return written;
+  cellar.bottles.reserve(cellar.bottles.size() + static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) addBottle(random, cellar);
 }

@@ -4,13 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "foundation/log.h"
 #include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "formats/csv_export.h"
+#include "formats/pdb_file.h"
 #include "tools/cellar_generator.h"
 
 namespace {
@@ -54,22 +53,23 @@ int main(int argc, char** argv) {
   if (count < 0 || count > kMaxRecords) return usage();
 
   ErrorSink sink;
-  setLogSink(&sink);
-  fillColumnNames();
-  currentLanguage = language;
+  Log log(sink);
+  Cellar cellar;
+  makeCellar(cellar, static_cast<int32_t>(count), seed);
 
-  PointerList bottles(releaseBottle, nullptr);
-  makeCellar(bottles, static_cast<int32_t>(count), seed);
-
-  OutputFile csv;
-  if (!csv.open(argv[arg + 1]) || !writeCellarCsv(bottles, csv) || !csv.commit()) {
-    std::fprintf(stderr, "make-cellar: can't write %s\n", argv[arg + 1]);
-    return 1;
-  }
-  PdbHeader header;
-  if (!header.writeBottles(bottles, TextString(argv[arg + 2]))) {
-    std::fprintf(stderr, "make-cellar: can't write %s\n", argv[arg + 2]);
-    return 1;
+  // The same export and writer as the converter's.
+  CsvExportOptions options;
+  options.language = language;
+  std::string csv;
+  exportCsv(cellar, options, csv);
+  std::string pdb;
+  writePdb(cellar, log, pdb);
+  for (const auto& [path, bytes] : {std::pair{argv[arg + 1], &csv}, std::pair{argv[arg + 2], &pdb}}) {
+    OutputFile out;
+    if (!out.open(path) || !out.write(bytes->data(), bytes->size()) || !out.commit()) {
+      std::fprintf(stderr, "make-cellar: can't write %s\n", path);
+      return 1;
+    }
   }
   return 0;
 }

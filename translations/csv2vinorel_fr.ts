@@ -8,8 +8,8 @@
         <translation>À propos de Csv2Vinorel</translation>
     </message>
     <message>
-        <source>Csv2Vinorel Version 1.3</source>
-        <translation>Csv2Vinorel version 1.3</translation>
+        <source>Csv2Vinorel Version %1</source>
+        <translation>Csv2Vinorel version %1</translation>
     </message>
     <message>
         <source>OK</source>
@@ -29,6 +29,10 @@
     <message>
         <source>CSV file</source>
         <translation>Fichier CSV</translation>
+    </message>
+    <message>
+        <source>CSV or spreadsheet file</source>
+        <translation>Fichier CSV ou tableur</translation>
     </message>
     <message>
         <source>Browse</source>
@@ -75,6 +79,10 @@
         <translation>CSV en &amp;UTF-8</translation>
     </message>
     <message>
+        <source>&amp;Semicolons</source>
+        <translation>&amp;Points-virgules</translation>
+    </message>
+    <message>
         <source>&amp;About</source>
         <translation>À &amp;propos</translation>
     </message>
@@ -87,8 +95,12 @@
         <translation>Bases de données Palm (*.pdb)</translation>
     </message>
     <message>
-        <source>CSV files (*.csv *.txt)</source>
-        <translation>Fichiers CSV (*.csv *.txt)</translation>
+        <source>Spreadsheets (*.ods *.xlsx)</source>
+        <translation>Tableurs (*.ods *.xlsx)</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv *.txt)</source>
+        <translation>CSV (*.csv *.txt)</translation>
     </message>
     <message>
         <source>All files (*)</source>

@@ -1,145 +1,139 @@
-// The conversion commands and their messages.
+// The conversion commands on files: paths, reading, writing and their messages.
 #include "converter.h"
 
-#include <algorithm>
-
+#include "app/conversions.h"
 #include "app/front_end.h"
 #include "app/output_path.h"
+#include "foundation/byte_output.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "foundation/windows1252.h"
-#include "formats/csv_import.h"
-#include "formats/csv_writer.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
 
 namespace {
 
 constexpr char kPdbExtension[] = ".pdb";
-constexpr char kCsvExtension[] = ".txt";
 
-// Derives an empty output path, and refuses an output that is the input.
-bool settleOutputPath(const TextString& input, TextString& output, const char* extension) {
+// The output file, opened only when its first bytes are ready: whatever the
+// reading had to say comes before what the file has to say.
+class OpenedWhenNeeded {
+ public:
+  explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
+
+  bool write(std::string_view bytes) {
+    if (!opened_) {
+      if (!out_.open(path_.c_str())) {
+        openFailed_ = true;
+        return false;
+      }
+      opened_ = true;
+    }
+    return out_.write(bytes.data(), bytes.size());
+  }
+  bool commit() { return opened_ && out_.commit(); }
+  bool openFailed() const { return openFailed_; }
+  const OutputFile& out() const { return out_; }
+
+ private:
+  const std::string& path_;
+  OutputFile out_;
+  bool opened_ = false;
+  bool openFailed_ = false;
+};
+
+}  // namespace
+
+void Converter::start() {
+  frontEnd_.takeFromWindow(*this);
+  log_.clear();
+  leftOut = 0;
+  valuesChanged = false;
+}
+
+bool Converter::settleOutputPath(const std::string& input, std::string& output,
+                                 const char* extension) {
   if (output.empty()) output = deriveOutputPath(input, extension);
   if (isSameFile(input, output)) {
-    logMessage("The output file is the input file");
+    log_.message("The output file is the input file");
     return false;
   }
   return true;
 }
 
-}  // namespace
+void Converter::logLocked(const OutputFile& out, const std::string& path) {
+  if (out.lockedByAnotherProgram()) {
+    log_.format("The file %s is open in another program", path.c_str());
+  }
+}
 
 bool Converter::convertCsvToPdb() {
-  currentLanguage = language;
-  frontEnd_.takeFromWindow(*this);
-  clearLog();
-  leftOut = 0;
-  valuesChanged = false;
+  start();
   if (csvPath.empty()) {
-    logMessage("The name for the CSV file is not set");
+    log_.message("The name for the CSV file is not set");
     return false;
   }
   if (!settleOutputPath(csvPath, pdbPath, kPdbExtension)) return false;
 
-  PointerList bottles(releaseBottle, nullptr);
-  if (!readCsvFile(bottles, csvPath)) return false;
-  if (!writePdbFile(bottles, pdbPath)) return false;
-  logMessage("OK, that's done.");
+  FileView input;
+  if (!input.open(csvPath.c_str())) {
+    frontEnd_.showMessage("Can't open the CSV file");
+    return false;
+  }
+  ConversionOptions options;
+  options.language = language;
+  OpenedWhenNeeded file(pdbPath);
+  std::string buffer;
+  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  const ConversionResult result = makePdbFromCsv(input.bytes(), options, log_, output);
+  if (!result.succeeded) return false;
+  leftOut = result.leftOut;
+  valuesChanged = result.valuesChanged;
+  if (!output.finish() || !file.commit()) {
+    if (!file.openFailed()) {
+      logLocked(file.out(), pdbPath);
+      log_.message("Error while writing the PDB file");
+    }
+    log_.message("Can't create the PDB file");
+    return false;
+  }
+  logPdbStored(result, log_);
   return true;
 }
 
 bool Converter::convertPdbToCsv() {
-  currentLanguage = language;
-  frontEnd_.takeFromWindow(*this);
-  clearLog();
-  leftOut = 0;
-  valuesChanged = false;
+  start();
   if (pdbPath.empty()) {
-    logMessage("The name for the PDB file is not set");
+    log_.message("The name for the PDB file is not set");
     return false;
   }
-  PointerList bottles(releaseBottle, nullptr);
-  if (!settleOutputPath(pdbPath, csvPath, kCsvExtension)) return false;
+  const CellarFormat derivedFormat = outputFormat.value_or(CellarFormat::Csv);
+  if (!settleOutputPath(pdbPath, csvPath, extensionOf(derivedFormat))) return false;
 
-  if (!readPdbFile(bottles, pdbPath)) {
-    logMessage("Error while reading from PDB file! Aborting");
+  FileView input;
+  if (!input.open(pdbPath.c_str())) {
+    log_.message("Error while reading from PDB file! Aborting");
     return false;
   }
-  // Records were there but none could be read: an empty list would pass
-  // for an empty cellar.
-  if (bottles.count() == 0 && leftOut > 0) {
-    logMessage("No record of the PDB file could be read: nothing is written");
-    return false;
-  }
-  if (!writeCsvFile(bottles, csvPath)) {
-    logMessage("Error while creating CSV file! Aborting");
-    return false;
-  }
-  logMessage("OK, all right.");
-  return true;
-}
-
-bool Converter::readCsvFile(PointerList& bottles, const TextString& path) {
-  FileView file;
-  if (!file.open(path.chars())) {
-    frontEnd_.showMessage("Can't open the CSV file");
-    return false;
-  }
-  CsvImportReport report;
-  if (!importCsv(file.bytes(), language, bottles, report)) return false;
-  leftOut += report.rowsLeftOut;
-  valuesChanged = valuesChanged || report.valuesChanged;
-  return true;
-}
-
-bool Converter::writePdbFile(const PointerList& bottles, const TextString& path) {
-  PdbHeader header;
-  if (!header.writeBottles(bottles, path)) {
-    logMessage("Can't create the PDB file");
-    return false;
-  }
-  return true;
-}
-
-bool Converter::readPdbFile(PointerList& bottles, const TextString& path) {
-  PdbHeader header;
-  if (!header.readBottles(bottles, path)) return false;
-  leftOut += header.cutRecords + header.skippedRecords;
-  return true;
-}
-
-bool Converter::writeCsvFile(const PointerList& bottles, const TextString& path) {
-  OutputFile out;
-  if (!out.open(path.chars())) {
-    logMessage("Can't open the CSV file");
-    return false;
-  }
-  int32_t maxEvents = 0;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
-    if (bottle == nullptr) {
-      logMessage("Wrong bottle (NULL) received");
-      return false;
+  ConversionOptions options;
+  options.language = language;
+  options.utf8Csv = utf8Output;
+  options.csvSeparator = csvSeparator;
+  options.outputFormat = outputFormat.value_or(formatOfPath(csvPath));
+  OpenedWhenNeeded file(csvPath);
+  std::string buffer;
+  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, output);
+  leftOut = result.leftOut;
+  if (!result.succeeded) return false;
+  if (!output.finish() || !file.commit()) {
+    if (file.openFailed()) {
+      log_.message("Can't open the CSV file");
+    } else {
+      logLocked(file.out(), csvPath);
+      log_.message("Error while writing the CSV file");
     }
-    maxEvents = std::max(maxEvents, bottle->events.count());
-  }
-  bool written = !utf8Output || out.write(kUtf8ByteOrderMark, sizeof kUtf8ByteOrderMark);
-  written = written && writeCsvHeader(out, maxEvents);
-  for (int32_t i = 0; written && i < bottles.count(); ++i) {
-    const auto* bottle = static_cast<const Bottle*>(bottles.get(i));
-    if (bottle == nullptr) {
-      logMessage("Wrong bottle (NULL) received");
-      return false;
-    }
-    written = writeCsvRow(out, *bottle, maxEvents, utf8Output);
-  }
-  if (!written || !out.commit()) {
-    logMessage("Error while writing the CSV file");
+    log_.message("Error while creating CSV file! Aborting");
     return false;
   }
-  logFormat("There was '%d' bottles dumped in CSV file", bottles.count());
+  logCsvStored(result, log_);
   return true;
 }

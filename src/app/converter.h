@@ -1,38 +1,39 @@
-// The two conversion commands, "CSV -> PDB" and "PDB -> CSV", shared by the window and the command line.
+// The two conversion commands on files, "CSV -> PDB" and "PDB -> CSV", shared by the window and the command line.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "foundation/text_string.h"
-#include "model/column_names.h"
+#include "app/sheet_files.h"
+#include "model/fields.h"
 
 class FrontEnd;
-class PointerList;
+class Log;
+class OutputFile;
 
 // Each command takes the front end's data, empties the log, reads its whole
-// input into a bottle list, writes the whole output, and tells every step
-// through the log. The input is never overwritten, and an output file is
-// replaced only once all of it was written.
+// input, converts it in memory, writes the whole output, and tells every
+// step through the log. The input is never overwritten, and an output file
+// is replaced only once all of it was written.
 class Converter {
  public:
-  explicit Converter(FrontEnd& frontEnd) : frontEnd_(frontEnd) {}
+  Converter(FrontEnd& frontEnd, Log& log) : frontEnd_(frontEnd), log_(log) {}
 
   // True when the command ended with its success line.
   bool convertCsvToPdb();
   bool convertPdbToCsv();
 
-  // The steps, each logging its own problems.
-  bool readCsvFile(PointerList& bottles, const TextString& path);
-  bool writePdbFile(const PointerList& bottles, const TextString& path);
-  bool readPdbFile(PointerList& bottles, const TextString& path);
-  bool writeCsvFile(const PointerList& bottles, const TextString& path);
-
-  TextString pdbPath;
-  TextString csvPath;
+  std::string pdbPath;
+  std::string csvPath;
   Language language = French;
   // Write the CSV file as UTF-8 with a byte-order mark instead of the
   // handheld's bytes.
   bool utf8Output = false;
+  char csvSeparator = ',';
+  // What PDB -> CSV writes; by default what the output's name says (.ods,
+  // .xlsx, else CSV). A derived output path gets the format's extension.
+  std::optional<CellarFormat> outputFormat;
 
   // What the last command found on its way, reset when it starts. A command
   // that succeeded with either set wrote a file that is not the whole input
@@ -43,5 +44,11 @@ class Converter {
   bool incomplete() const { return leftOut > 0 || valuesChanged; }
 
  private:
+  void start();
+  // Derives an empty output path, and refuses an output that is the input.
+  bool settleOutputPath(const std::string& input, std::string& output, const char* extension);
+  void logLocked(const OutputFile& out, const std::string& path);
+
   FrontEnd& frontEnd_;
+  Log& log_;
 };

@@ -1,13 +1,14 @@
 // Where a conversion writes when no output path is given, and when an output would overwrite its input.
 #pragma once
 
-#include "foundation/text_string.h"
+#include <string>
 
 // The input path with the extension in place of the text from the last '.'
 // of its file name (after the last '/' or '\'), or appended when the file
 // name has no '.'.
-TextString deriveOutputPath(const TextString& inputPath, const char* extension);
+std::string deriveOutputPath(const std::string& inputPath, const char* extension);
 
 // Both paths name the same file: the same text, or the same file reached
-// through a link.
-bool isSameFile(const TextString& a, const TextString& b);
+// through a link or another spelling (on Windows: '\' for '/', another
+// letter case, ".\").
+bool isSameFile(const std::string& a, const std::string& b);

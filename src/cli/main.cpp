@@ -1,33 +1,39 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
-#include <langinfo.h>
-#include <unistd.h>
-
-#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/converter.h"
 #include "app/front_end.h"
+#include "app/version.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/temporary_files.h"
 #include "foundation/windows1252.h"
 #include "model/column_names.h"
+#include "platform/command_line.h"
+#include "platform/console.h"
 
 namespace {
 
 constexpr char kUsage[] =
     "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n"
-    "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] PDB_FILE [CSV_FILE]\n"
+    "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] [--separator ';']\n"
+    "                               [--format csv|ods|xlsx] PDB_FILE [CSV_FILE]\n"
     "\n"
-    "Converts a cellar list between a CSV file and the handheld's PDB file.\n"
-    "  --lang fr|en  language of the CSV header (default: fr)\n"
-    "  --utf8        pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
-    "An omitted output path is the input path with the extension .pdb or .txt.\n"
+    "Converts a cellar list between a CSV or spreadsheet file and the handheld's PDB file.\n"
+    "csv2pdb reads .ods and .xlsx spreadsheets too, found by their content.\n"
+    "  --lang fr|en       language of the header pdb2csv writes (default: fr)\n"
+    "  --utf8             pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
+    "  --separator ';'    pdb2csv: separate the CSV cells with semicolons (default: commas)\n"
+    "  --format FORMAT    pdb2csv: write csv, ods or xlsx whatever the output's name\n"
+    "                     (default: .ods and .xlsx names give those, others CSV)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "An omitted output path is the input path with the extension .pdb, or .txt\n"
+    "(.ods, .xlsx with --format).\n"
     "The output - is the standard output; the messages then go to the standard error.\n"
     "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
     "3 when the file was written but rows or records were left out or a value was\n"
@@ -38,42 +44,37 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitIncomplete = 3;
 
-// The user's locale is asked for its character set only: the core keeps
-// the "C" locale, whose character classes are plain ASCII.
-bool terminalIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, "C");
-  return utf8;
-}
+constexpr int kStandardOutput = 1;  // the descriptor, on every system
 
 // Log lines go out as they come, so oldest first; texts of cells are the
-// handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal.
+// handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal
+// or a Windows console.
 class StandardOutput : public LogSink, public FrontEnd {
  public:
-  StandardOutput(std::FILE* log, bool utf8) : log_(log), utf8_(utf8) {}
+  explicit StandardOutput(std::FILE* log)
+      : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
-  void insertLineAtTop(const char* line) override { show(log_, line); }
+  void insertLineAtTop(const char* line) override { show(log_, logUtf8_, line); }
   void clearLines() override {}
   void takeFromWindow(Converter&) override {}
   void showMessage(const char* text) override {
     std::fflush(log_);
-    show(stderr, text);
+    show(stderr, errorUtf8_, text);
   }
 
  private:
-  void show(std::FILE* stream, const char* text) {
-    if (utf8_) {
+  void show(std::FILE* stream, bool utf8, const char* text) {
+    if (utf8) {
       line_.clear();
       appendWindows1252AsUtf8(line_, text, std::strlen(text));
       text = line_.c_str();
     }
-    std::fputs(text, stream);
-    std::fputc('\n', stream);
+    writeLine(stream, text);
   }
 
   std::FILE* log_;
-  bool utf8_;
+  bool logUtf8_;
+  bool errorUtf8_;
   std::string line_;
 };
 
@@ -85,14 +86,16 @@ int usageError(const char* problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  // UTF-8 paths on every system: the core hands them to the system as they are,
+  // or as UTF-16 on Windows.
+  std::vector<std::string> args = programArguments(argc, argv);
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return kExitOk;
     }
     if (arg == "--version") {
-      std::puts("Csv2Vinorel Version 1.3");
+      std::printf("Csv2Vinorel Version %s\n", kVersion);
       return kExitOk;
     }
     if (arg == "--") break;
@@ -105,6 +108,8 @@ int main(int argc, char** argv) {
 
   Language language = French;
   bool utf8 = false;
+  char separator = ',';
+  std::optional<CellarFormat> format;
   std::vector<std::string> paths;
   bool optionsDone = false;
   for (size_t i = 1; i < args.size(); ++i) {
@@ -129,6 +134,37 @@ int main(int argc, char** argv) {
     } else if (!optionsDone && arg == "--utf8") {
       if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
       utf8 = true;
+    } else if (!optionsDone && (arg == "--separator" || arg.rfind("--separator=", 0) == 0)) {
+      if (toPdb) return usageError("--separator is for pdb2csv: csv2pdb takes the header's");
+      std::string value;
+      if (arg == "--separator") {
+        if (i + 1 >= args.size()) return usageError("--separator needs ',' or ';'");
+        value = args[++i];
+      } else {
+        value = arg.substr(12);
+      }
+      if (value != "," && value != ";") {
+        return usageError(("unknown separator '" + value + "': use ',' or ';'").c_str());
+      }
+      separator = value[0];
+    } else if (!optionsDone && (arg == "--format" || arg.rfind("--format=", 0) == 0)) {
+      if (toPdb) return usageError("--format is for pdb2csv: csv2pdb finds the format itself");
+      std::string value;
+      if (arg == "--format") {
+        if (i + 1 >= args.size()) return usageError("--format needs csv, ods or xlsx");
+        value = args[++i];
+      } else {
+        value = arg.substr(9);
+      }
+      if (value == "csv") {
+        format = CellarFormat::Csv;
+      } else if (value == "ods") {
+        format = CellarFormat::Ods;
+      } else if (value == "xlsx") {
+        format = CellarFormat::Xlsx;
+      } else {
+        return usageError(("unknown format '" + value + "': use csv, ods or xlsx").c_str());
+      }
     } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
       return usageError(("unknown option '" + arg + "'").c_str());
     } else {
@@ -141,22 +177,22 @@ int main(int argc, char** argv) {
   // "-" is the standard output; whatever name the output gives that stream,
   // the log moves out of its way.
   if (paths.size() > 1 && paths[1] == "-") paths[1] = "/dev/stdout";
-  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == STDOUT_FILENO;
+  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == kStandardOutput;
 
   removeTemporariesOnSignals();
-  StandardOutput output(outputIsStdout ? stderr : stdout, terminalIsUtf8());
-  setLogSink(&output);
-  fillColumnNames();
-  Converter converter(output);
+  StandardOutput output(outputIsStdout ? stderr : stdout);
+  Log log(output);
+  Converter converter(output, log);
   converter.language = language;
   converter.utf8Output = utf8;
-  TextString& input = toPdb ? converter.csvPath : converter.pdbPath;
-  TextString& target = toPdb ? converter.pdbPath : converter.csvPath;
-  input.assign(paths[0].c_str());
-  target.assign(paths.size() > 1 ? paths[1].c_str() : "");
+  converter.csvSeparator = separator;
+  converter.outputFormat = format;
+  std::string& input = toPdb ? converter.csvPath : converter.pdbPath;
+  std::string& target = toPdb ? converter.pdbPath : converter.csvPath;
+  input = paths[0];
+  target = paths.size() > 1 ? paths[1] : "";
 
   const bool done = toPdb ? converter.convertCsvToPdb() : converter.convertPdbToCsv();
-  setLogSink(nullptr);
   std::fflush(stdout);
   if (!done) return kExitFailed;
   return converter.incomplete() ? kExitIncomplete : kExitOk;

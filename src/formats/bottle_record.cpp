@@ -1,169 +1,164 @@
-// Packing and unpacking of one bottle's record.
+// Packing and unpacking of one bottle's record, field by field in the order of kFields.
 #include "bottle_record.h"
 
-#include "foundation/log.h"
-#include "model/bottle.h"
+#include <cstring>
+
+#include "model/fields.h"
 
 namespace {
 
-uint16_t bitsOf(int16_t value) { return static_cast<uint16_t>(value); }
-int16_t signedOf(uint16_t value) { return static_cast<int16_t>(value); }
+constexpr size_t kFixedBytes = 1 + 1 + 2 + 2 + 2 + 2 + 1;  // version .. event count
 
 // How many events a count byte announces.
-int32_t announcedEvents(uint8_t countByte) {
+uint32_t announcedEvents(uint8_t countByte) {
   const auto count = static_cast<int8_t>(countByte);
-  return count > 0 ? count : 0;
+  return count > 0 ? static_cast<uint32_t>(count) : 0;
 }
+
+uint32_t eventsWritten(const Bottle& bottle) {
+  return announcedEvents(static_cast<uint8_t>(bottle.eventCount & 0xFF));
+}
+
+void putWord(std::string& out, uint16_t value) {
+  const char bytes[2] = {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
+  out.append(bytes, 2);
+}
+
+void putText(std::string& out, std::string_view text) {
+  out.append(text);
+  out.push_back('\0');
+}
+
+// Reads strictly in field order; a read past the end leaves its destination
+// as it was and marks the record cut.
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view record) : record_(record) {}
+
+  bool atEnd() const { return position_ >= record_.size(); }
+  bool cut() const { return cut_; }
+
+  void byte(uint8_t& value) {
+    if (position_ + 1 > record_.size()) {
+      cut_ = true;
+      return;
+    }
+    value = static_cast<uint8_t>(record_[position_++]);
+  }
+  void word(uint16_t& value) {
+    if (position_ + 2 > record_.size()) {
+      // The byte left over stays for the field that follows.
+      cut_ = true;
+      return;
+    }
+    value = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |
+                                  static_cast<uint8_t>(record_[position_ + 1]));
+    position_ += 2;
+  }
+  // The bytes up to the next NUL, or up to the end when none follows.
+  std::string_view text() {
+    if (atEnd()) {
+      cut_ = true;
+      return {};
+    }
+    const std::string_view rest = record_.substr(position_);
+    const void* nul = std::memchr(rest.data(), '\0', rest.size());
+    if (nul == nullptr) {
+      cut_ = true;
+      position_ = record_.size();
+      return rest;
+    }
+    const auto n = static_cast<size_t>(static_cast<const char*>(nul) - rest.data());
+    position_ += n + 1;
+    return rest.substr(0, n);
+  }
+
+ private:
+  std::string_view record_;
+  size_t position_ = 0;
+  bool cut_ = false;
+};
 
 }  // namespace
 
-RecordBuffer& putByte(RecordBuffer& buffer, uint8_t value) {
-  buffer.append(&value, 1);
-  return buffer;
-}
-
-RecordBuffer& putWord(RecordBuffer& buffer, uint16_t value) {
-  const uint8_t bytes[2] = {static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
-  buffer.append(bytes, 2);
-  return buffer;
-}
-
-RecordBuffer& putDate(RecordBuffer& buffer, const PackedDate& date) {
-  return putWord(buffer, date.bits());
-}
-
-RecordBuffer& putText(RecordBuffer& buffer, const TextString& text) {
-  buffer.append(text.chars(), text.length() + 1);
-  return buffer;
-}
-
-RecordBuffer& putEvent(RecordBuffer& buffer, const BottleEvent& event) {
-  putDate(buffer, event.date);
-  return putText(buffer, event.note);
-}
-
-RecordBuffer& putBottle(RecordBuffer& buffer, const Bottle& bottle) {
-  putByte(buffer, kRecordVersion);
-  putByte(buffer, static_cast<uint8_t>(bottle.quantity));
-  putWord(buffer, bitsOf(bottle.vintage));
-  for (const TextString* text : {&bottle.appellation, &bottle.wineType, &bottle.capacity,
-                                 &bottle.blend, &bottle.region, &bottle.rating,
-                                 &bottle.classification}) {
-    putText(buffer, *text);
-  }
-  putWord(buffer, bitsOf(bottle.drinkFrom));
-  putWord(buffer, bitsOf(bottle.drinkTo));
-  putText(buffer, bottle.producer);
-  putText(buffer, bottle.grapeVariety);
-  putDate(buffer, bottle.purchaseDate);
-  for (const TextString* text : {&bottle.purchasePlace, &bottle.price, &bottle.rack, &bottle.note}) {
-    putText(buffer, *text);
-  }
-  const auto countByte = static_cast<uint8_t>(bottle.events.count() & 0xFF);
-  putByte(buffer, countByte);
-  const int32_t events = announcedEvents(countByte);
-  for (int32_t i = 0; i < events; ++i) putEvent(buffer, *bottle.event(i));
-  return buffer;
-}
-
-int32_t packedSize(const Bottle& bottle) {
-  constexpr int32_t kFixedBytes = 1 + 1 + 2 + 2 + 2 + 2 + 1;
-  constexpr int32_t kTexts = 13;
-  int32_t size = kFixedBytes + kTexts;
-  for (const TextString* text :
-       {&bottle.appellation, &bottle.wineType, &bottle.capacity, &bottle.blend, &bottle.region,
-        &bottle.rating, &bottle.classification, &bottle.producer, &bottle.grapeVariety,
-        &bottle.purchasePlace, &bottle.price, &bottle.rack, &bottle.note}) {
-    size += text->length();
-  }
-  const int32_t events = announcedEvents(static_cast<uint8_t>(bottle.events.count() & 0xFF));
-  for (int32_t i = 0; i < events; ++i) size += 2 + bottle.event(i)->note.length() + 1;
+size_t packedSize(const Cellar& cellar, const Bottle& bottle) {
+  size_t size = kFixedBytes + kTextFieldCount;
+  for (const TextSpan& text : bottle.texts) size += text.size;
+  const std::span<const Event> events = cellar.eventsOf(bottle);
+  const uint32_t written = eventsWritten(bottle);
+  for (uint32_t i = 0; i < written; ++i) size += 2 + events[i].note.size + 1;
   return size;
 }
 
-RecordBuffer& getByte(RecordBuffer& buffer, uint8_t& value) {
-  buffer.readBytes(&value, 1);
-  return buffer;
-}
-
-RecordBuffer& getWord(RecordBuffer& buffer, uint16_t& value) {
-  uint8_t bytes[2];
-  if (!buffer.readBytes(bytes, 2)) return buffer;
-  value = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
-  return buffer;
-}
-
-RecordBuffer& getDate(RecordBuffer& buffer, PackedDate& date) {
-  uint16_t bits = date.bits();
-  getWord(buffer, bits);
-  date.setBits(bits);
-  return buffer;
-}
-
-RecordBuffer& getText(RecordBuffer& buffer, TextString& text) {
-  buffer.readText(text);
-  return buffer;
-}
-
-RecordBuffer& getEvent(RecordBuffer& buffer, BottleEvent& event) {
-  getDate(buffer, event.date);
-  return getText(buffer, event.note);
-}
-
-RecordBuffer& pack(const Bottle& bottle, RecordBuffer& buffer) {
-  buffer.rewind();
-  return putBottle(buffer, bottle);
-}
-
-bool checkRecordVersion(uint8_t version) {
-  if (version == kRecordVersion) return true;
-  logFormat("Invalid version (%d) loaded while waiting for (%d)", static_cast<int8_t>(version),
-            kRecordVersion);
-  return false;
-}
-
-bool unpack(Bottle& bottle, RecordBuffer& buffer) {
-  buffer.rewind();
-  uint8_t version = 0;
-  getByte(buffer, version);
-  if (!checkRecordVersion(version)) return false;
-
-  uint8_t quantity = static_cast<uint8_t>(bottle.quantity);
-  getByte(buffer, quantity);
-  bottle.quantity = static_cast<int8_t>(quantity);
-  uint16_t word = bitsOf(bottle.vintage);
-  getWord(buffer, word);
-  bottle.vintage = signedOf(word);
-  for (TextString* text : {&bottle.appellation, &bottle.wineType, &bottle.capacity, &bottle.blend,
-                           &bottle.region, &bottle.rating, &bottle.classification}) {
-    getText(buffer, *text);
+void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
+  out.push_back(static_cast<char>(kRecordVersion));
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case FieldKind::Quantity:
+        out.push_back(static_cast<char>(bottle.quantity));
+        break;
+      case FieldKind::Year:
+        putWord(out, static_cast<uint16_t>(bottle.*field.year));
+        break;
+      case FieldKind::Date:
+        putWord(out, bottle.purchaseDate.bits());
+        break;
+      case FieldKind::Text:
+        putText(out, cellar.text(bottle, field.text));
+        break;
+    }
   }
-  word = bitsOf(bottle.drinkFrom);
-  getWord(buffer, word);
-  bottle.drinkFrom = signedOf(word);
-  word = bitsOf(bottle.drinkTo);
-  getWord(buffer, word);
-  bottle.drinkTo = signedOf(word);
-  getText(buffer, bottle.producer);
-  getText(buffer, bottle.grapeVariety);
-  getDate(buffer, bottle.purchaseDate);
-  for (TextString* text : {&bottle.purchasePlace, &bottle.price, &bottle.rack, &bottle.note}) {
-    getText(buffer, *text);
+  out.push_back(static_cast<char>(bottle.eventCount & 0xFF));
+  const std::span<const Event> events = cellar.eventsOf(bottle);
+  const uint32_t written = eventsWritten(bottle);
+  for (uint32_t i = 0; i < written; ++i) {
+    putWord(out, events[i].date.bits());
+    putText(out, cellar.text(events[i].note));
+  }
+}
+
+bool unpackBottle(std::string_view record, Cellar& cellar) {
+  RecordReader in(record);
+  uint8_t version = 0;
+  in.byte(version);
+  Bottle& bottle = cellar.bottles.emplace_back();
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case FieldKind::Quantity: {
+        auto value = static_cast<uint8_t>(bottle.quantity);
+        in.byte(value);
+        bottle.quantity = static_cast<int8_t>(value);
+        break;
+      }
+      case FieldKind::Year: {
+        auto value = static_cast<uint16_t>(bottle.*field.year);
+        in.word(value);
+        bottle.*field.year = static_cast<int16_t>(value);
+        break;
+      }
+      case FieldKind::Date: {
+        uint16_t bits = bottle.purchaseDate.bits();
+        in.word(bits);
+        bottle.purchaseDate.setBits(bits);
+        break;
+      }
+      case FieldKind::Text: {
+        const std::string_view text = in.text();
+        bottle.texts[static_cast<size_t>(field.text)] = cellar.storeText(text);
+        break;
+      }
+    }
   }
   // A record may end right after its last text: it then has no events.
   uint8_t countByte = 0;
-  if (buffer.position() < buffer.blockSize()) getByte(buffer, countByte);
-  const int32_t events = announcedEvents(countByte);
-  for (int32_t i = 0; i < events; ++i) {
-    auto* event = new BottleEvent;
-    const bool inRecord = buffer.position() < buffer.blockSize();
-    getEvent(buffer, *event);
-    // Events announced but cut off with the record's end are not made up.
-    if (!inRecord) {
-      delete event;
-      break;
-    }
-    bottle.events.add(event);
+  if (!in.atEnd()) in.byte(countByte);
+  const uint32_t events = announcedEvents(countByte);
+  for (uint32_t i = 0; i < events && !in.atEnd(); ++i) {
+    uint16_t bits = 0;
+    in.word(bits);
+    const std::string_view note = in.text();
+    cellar.addEvent(PackedDate(bits), cellar.storeText(note));
   }
-  return true;
+  // Events announced but cut off with the record's end are not made up.
+  return !in.cut() && !(events > 0 && cellar.bottles.back().eventCount < events);
 }

@@ -5,30 +5,71 @@
 #include <string>
 #include <vector>
 
+#include "foundation/formatted.h"
 #include "foundation/log.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
 #include "foundation/utf16.h"
 #include "foundation/windows1252.h"
 #include "formats/bottle_record.h"
 #include "formats/csv_reader.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
+#include "formats/pdb_file.h"
 #include "model/column_access.h"
 
 namespace {
 
 enum class Encoding { Windows1252, Utf8, Utf16 };
 
-std::string formatted(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* pattern, ...) {
-  TextString text;
-  va_list args;
-  va_start(args, pattern);
-  vformat(text, pattern, args);
-  va_end(args);
-  return text.str();
-}
+// A table read twice: once to check all of it, once to build the cellar.
+class TableRows {
+ public:
+  virtual ~TableRows() = default;
+  // Back to the first row, for the header: cells past kMaxHeaderCells + 1
+  // are only counted.
+  virtual void restart() = 0;
+  // After the header: cells of the rows past headerCells are only counted.
+  virtual void startRows(size_t headerCells) = 0;
+  virtual CsvReader::Status next(CsvRow& row) = 0;
+};
+
+class CsvRows : public TableRows {
+ public:
+  explicit CsvRows(std::string_view text) : text_(text), reader_(text) {}
+  void restart() override { reader_ = CsvReader(text_, kMaxHeaderCells + 1); }
+  void startRows(size_t headerCells) override { reader_.setMaxCells(headerCells); }
+  CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
+  size_t position() const { return reader_.position(); }
+
+ private:
+  std::string_view text_;
+  CsvReader reader_;
+};
+
+// The rows of a spreadsheet's first sheet, cells in UTF-8.
+class SheetRows : public TableRows {
+ public:
+  explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
+  void restart() override {
+    next_ = 0;
+    maxCells_ = kMaxHeaderCells + 1;
+    width_ = 0;
+  }
+  void startRows(size_t headerCells) override { maxCells_ = width_ = headerCells; }
+  CsvReader::Status next(CsvRow& row) override {
+    if (next_ == rows_.size()) return CsvReader::Status::End;
+    cells_.assign(rows_[next_].begin(), rows_[next_].end());
+    ++next_;
+    // A sheet leaves out the empty cells at the end of a row: they are there.
+    if (!cells_.empty() && cells_.size() < width_) cells_.resize(width_);
+    CsvReader::fillRow(row, cells_, maxCells_);
+    return CsvReader::Status::Row;
+  }
+
+ private:
+  const std::vector<std::vector<std::string>>& rows_;
+  size_t next_ = 0;
+  size_t maxCells_ = kMaxHeaderCells + 1;
+  size_t width_ = 0;
+  std::vector<std::string_view> cells_;
+};
 
 // The record of a bottle whose texts are all empty.
 constexpr int32_t kEmptyRecordSize = 24;
@@ -44,21 +85,16 @@ class CellDecoder {
   explicit CellDecoder(Encoding encoding) : utf8_(encoding != Encoding::Windows1252) {}
 
   // Valid until the next call; adds the characters that became '?' to replaced.
-  const TextString& decode(std::string_view cell, int32_t& replaced) {
-    if (utf8_) {
-      bytes_.clear();
-      replaced += static_cast<int32_t>(utf8ToWindows1252(cell.data(), cell.size(), bytes_));
-      text_.assign(bytes_.data(), bytes_.size());
-    } else {
-      text_.assign(cell.data(), cell.size());
-    }
-    return text_;
+  std::string_view decode(std::string_view cell, int32_t& replaced) {
+    if (!utf8_) return upToNul(cell);
+    bytes_.clear();
+    replaced += static_cast<int32_t>(utf8ToWindows1252(cell.data(), cell.size(), bytes_));
+    return upToNul(bytes_);
   }
 
  private:
   bool utf8_;
   std::string bytes_;
-  TextString text_;
 };
 
 enum class RowKind { Blank, Empty, Refused, Taken };
@@ -83,9 +119,9 @@ RowKind classify(const CsvRow& row, const ColumnMap& map) {
 }
 
 // The first row that is not a blank line.
-CsvReader::Status readHeader(CsvReader& reader, CsvRow& row) {
+CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
   for (;;) {
-    const CsvReader::Status status = reader.readRow(row);
+    const CsvReader::Status status = rows.next(row);
     if (status != CsvReader::Status::Row || !row.isBlank()) return status;
   }
 }
@@ -96,30 +132,30 @@ struct Scan {
   bool headerRead = false;
   bool headerMapped = false;  // and at least one of its cells is known
   ColumnMap map;
+  std::vector<std::string> headerCells;
   std::vector<std::string_view> header;
   int32_t rowsWithContent = 0;
   int32_t rowsTaken = 0;
   bool slashDates = false;
   bool firstAbove12 = false;
   bool secondAbove12 = false;
-  size_t scannedEnd = 0;  // bytes of text looked at, for the encoding
 };
 
 void noteSlashDate(std::string_view cell, Scan& scan) {
+  cell = upToNul(cell);
   if (cell.find('/') == std::string_view::npos) return;
-  const TextString text(std::string(cell).c_str());
   PackedDate date;
   PackedDate::Fields fields;
-  if (!date.parse(text, &fields) || !fields.slashed) return;
+  if (!date.parse(cell, &fields) || !fields.slashed) return;
   scan.slashDates = true;
   if (fields.first > 12) scan.firstAbove12 = true;
   if (fields.second > 12) scan.secondAbove12 = true;
 }
 
-void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
-  CsvReader reader(text, kMaxHeaderCells + 1);
-  const CsvReader::Status headerStatus = readHeader(reader, row);
-  scan.scannedEnd = reader.position();
+void scanTable(TableRows& rows, Scan& scan) {
+  CsvRow row;
+  rows.restart();
+  const CsvReader::Status headerStatus = readHeader(rows, row);
   if (headerStatus == CsvReader::Status::End) {
     scan.failure = "The CSV file is empty: nothing is written";
     return;
@@ -133,19 +169,18 @@ void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
     return;
   }
   scan.headerRead = true;
-  scan.header = row.cells;
+  scan.headerCells.assign(row.cells.begin(), row.cells.end());
+  scan.header.assign(scan.headerCells.begin(), scan.headerCells.end());
   if (mapHeader(scan.header, scan.map) == 0) {
     scan.failure = "No column of the CSV file is known: nothing is written";
     return;
   }
   scan.headerMapped = true;
 
-  CsvRow dataRow;
-  reader = CsvReader(text.substr(reader.position()), scan.header.size());
-  const size_t base = scan.scannedEnd;
+  CsvRow& dataRow = row;
+  rows.startRows(scan.header.size());
   for (int32_t recordNumber = 1;; ++recordNumber) {
-    const CsvReader::Status status = reader.readRow(dataRow);
-    scan.scannedEnd = base + reader.position();
+    const CsvReader::Status status = rows.next(dataRow);
     if (status == CsvReader::Status::End) break;
     if (status == CsvReader::Status::OpenQuote) {
       scan.failure = formatted("The record #%d opens a quote that is never closed", recordNumber);
@@ -165,10 +200,10 @@ void scanFile(std::string_view text, CsvRow& row, Scan& scan) {
       const int32_t entry = scan.map.entry(static_cast<int32_t>(i));
       if (entry == ColumnMap::kUnknown) continue;
       // Refused as soon as it is seen, before anything is stored.
-      if (cell.size() > static_cast<size_t>(kMaxRecordSize)) {
+      if (cell.size() > kMaxRecordSize) {
         scan.failure = formatted(
             "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
-            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(), kMaxRecordSize);
+            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(), static_cast<int>(kMaxRecordSize));
         return;
       }
       if (isDateEntry(entry)) noteSlashDate(cell, scan);
@@ -182,10 +217,10 @@ class BottleBuilder {
                 std::vector<std::string>& messages)
       : map_(map), decoder_(encoding), order_(order), messages_(messages) {}
 
-  // A new bottle from a taken row; `changed` is set when a value could not
-  // be stored as written.
-  Bottle* build(const CsvRow& row, int32_t recordNumber, bool& changed) {
-    auto* bottle = new Bottle;
+  // Adds the bottle of a taken row to the cellar; `changed` is set when a
+  // value could not be stored as written.
+  void build(const CsvRow& row, int32_t recordNumber, Cellar& cellar, bool& changed) {
+    Bottle& bottle = cellar.bottles.emplace_back();
     int32_t replaced = 0;
     const auto events = static_cast<size_t>(map_.highestEvent + 1);
     // Per event: the winning (rightmost) date and note cells.
@@ -201,24 +236,25 @@ class BottleBuilder {
         slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[i];
         continue;
       }
-      const TextString& cell = decoder_.decode(row.cells[i], replaced);
+      const std::string_view cell = decoder_.decode(row.cells[i], replaced);
       if (entry == kPurchaseDateColumn) {
-        bottle->purchaseDate = readDate(cell, recordNumber, changed);
+        bottle.purchaseDate = readDate(cell, recordNumber, changed);
         continue;
       }
-      setColumn(*bottle, entry, cell);
-      if (entry == kQuantityColumn) checkQuantity(cell, bottle->quantity, recordNumber, changed);
+      setColumn(cellar, bottle, entry, cell);
+      if (entry == kQuantityColumn) checkQuantity(cell, bottle.quantity, recordNumber, changed);
     }
 
     for (size_t j = 0; j < events; ++j) {
       const std::string_view* date = eventDates[j];
       const std::string_view* note = eventNotes[j];
       if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
-      bottle->appendEvent(note != nullptr ? decoder_.decode(*note, replaced).chars() : "");
-      if (date != nullptr) {
-        bottle->event(bottle->events.count() - 1)->date =
-            readDate(decoder_.decode(*date, replaced), recordNumber, changed);
-      }
+      const PackedDate when =
+          date != nullptr ? readDate(decoder_.decode(*date, replaced), recordNumber, changed)
+                          : PackedDate();
+      const TextSpan text =
+          note != nullptr ? cellar.storeText(decoder_.decode(*note, replaced)) : TextSpan();
+      cellar.addEvent(when, text);
     }
 
     if (replaced > 0) {
@@ -227,21 +263,20 @@ class BottleBuilder {
           "The record #%d holds characters that the handheld can not show; they are stored as '?'",
           recordNumber));
     }
-    return bottle;
   }
 
  private:
-  void checkQuantity(const TextString& cell, int8_t stored, int32_t recordNumber, bool& changed) {
+  void checkQuantity(std::string_view cell, int8_t stored, int32_t recordNumber, bool& changed) {
     const int64_t value = cellNumber(cell);
     if (value >= -128 && value <= 127) return;
     changed = true;
-    messages_.push_back(formatted("The quantity '%s' in the record #%d does not fit; %d is stored",
-                                  cell.chars(), recordNumber, stored));
+    messages_.push_back(formatted("The quantity '%.*s' in the record #%d does not fit; %d is stored",
+                                  static_cast<int>(cell.size()), cell.data(), recordNumber, stored));
   }
 
   // Parses a date cell as the purchase date is parsed, and warns when a
   // non-empty cell is not a real date within the handheld's years.
-  PackedDate readDate(const TextString& cell, int32_t recordNumber, bool& changed) {
+  PackedDate readDate(std::string_view cell, int32_t recordNumber, bool& changed) {
     PackedDate date;
     if (cell.empty()) return date;
     PackedDate::Fields fields;
@@ -249,8 +284,8 @@ class BottleBuilder {
     if (!parsed || fields.day < 1 || fields.day > 31 || fields.month < 1 || fields.month > 12 ||
         fields.year < 1900 || fields.year > 2027) {
       changed = true;
-      messages_.push_back(formatted("The date '%s' in the record #%d is not a valid date",
-                                    cell.chars(), recordNumber));
+      messages_.push_back(formatted("The date '%.*s' in the record #%d is not a valid date",
+                                    static_cast<int>(cell.size()), cell.data(), recordNumber));
     }
     return date;
   }
@@ -270,21 +305,101 @@ PackedDate::SlashOrder slashOrderOf(const Scan& scan, Language language) {
   return language == French ? Order::DayFirst : Order::MonthFirst;
 }
 
-void logHeader(const Scan& scan, Encoding encoding) {
+void logHeader(const Scan& scan, Encoding encoding, Log& log) {
   CellDecoder decoder(encoding);
   for (size_t i = 0; i < scan.header.size(); ++i) {
     if (scan.map.entry(static_cast<int32_t>(i)) != ColumnMap::kUnknown) continue;
     int32_t replaced = 0;
-    logFormat("The column '%s' can not be found. Ignoring.",
-              decoder.decode(scan.header[i], replaced).chars());
+    const std::string_view name = decoder.decode(scan.header[i], replaced);
+    log.format("The column '%.*s' can not be found. Ignoring.", static_cast<int>(name.size()),
+               name.data());
   }
+}
+
+// After the first pass, whose result the caller has used to decide the
+// encoding: logs what the import found and builds the cellar.
+bool finishImport(TableRows& rows, const Scan& scan, Encoding encoding, std::string_view source,
+                  Language language, Cellar& cellar, Log& log, CsvImportReport& report) {
+  report = CsvImportReport();
+  if (encoding == Encoding::Utf8 && !source.empty()) log.message("The CSV file is read as UTF-8");
+  if (encoding == Encoding::Utf16) log.message("The CSV file is read as UTF-16");
+  if (scan.headerRead) logHeader(scan, encoding, log);
+  if (scan.headerMapped) {
+    log.format("There is %d fields in the Bottle definition", scan.map.recognised());
+  }
+  if (!scan.failure.empty()) {
+    log.message(scan.failure.c_str());
+    return false;
+  }
+  const PackedDate::SlashOrder order = slashOrderOf(scan, language);
+  if (scan.slashDates) {
+    log.message(order == PackedDate::SlashOrder::DayFirst
+                   ? "Dates written with slashes are read day first"
+                   : "Dates written with slashes are read month first");
+  }
+
+  // The second pass builds the bottles; its messages wait until the whole
+  // file is known to give a cellar.
+  std::vector<std::string> messages;
+  // Texts of a Windows-1252 file stay in it; decoded ones are copied.
+  if (encoding == Encoding::Windows1252) cellar.setSource(source);
+  cellar.reserve(static_cast<size_t>(scan.rowsTaken),
+                 encoding == Encoding::Windows1252 ? 0 : source.size());
+  BottleBuilder builder(scan.map, encoding, order, messages);
+  CsvRow row;
+  rows.restart();
+  readHeader(rows, row);
+  rows.startRows(scan.header.size());
+  std::string failure;
+  for (int32_t recordNumber = 1; rows.next(row) == CsvReader::Status::Row; ++recordNumber) {
+    switch (classify(row, scan.map)) {
+      case RowKind::Blank:
+        break;
+      case RowKind::Empty:
+        messages.push_back(formatted("The record #%d is empty. Ignoring.", recordNumber));
+        break;
+      case RowKind::Refused:
+        ++report.rowsLeftOut;
+        messages.push_back(formatted("There is %zu values for the records #%d while waiting for %d",
+                                     row.cellCount(), recordNumber, scan.map.size()));
+        break;
+      case RowKind::Taken: {
+        builder.build(row, recordNumber, cellar, report.valuesChanged);
+        const size_t size = packedSize(cellar, cellar.bottles.back());
+        if (size > kMaxRecordSize) {
+          failure = formatted(
+              "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %zu)",
+              recordNumber, size, kMaxRecordSize);
+        }
+        break;
+      }
+    }
+    if (!failure.empty()) break;
+  }
+  if (failure.empty() && cellar.bottles.empty() && scan.rowsWithContent > 0) {
+    failure = "No row of the CSV file could be read: nothing is written";
+    for (const std::string& message : messages) log.message(message.c_str());
+    messages.clear();
+  }
+  if (!failure.empty()) {
+    log.message(failure.c_str());
+    cellar.clear();
+    report = CsvImportReport();
+    return false;
+  }
+  for (const std::string& message : messages) log.message(message.c_str());
+  report.bottlesRead = static_cast<int32_t>(cellar.bottles.size());
+  log.format("There was '%d' bottles read from the CSV file", report.bottlesRead);
+  if (report.rowsLeftOut > 0) {
+    log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
+  }
+  return true;
 }
 
 }  // namespace
 
-bool importCsv(std::string_view bytes, Language language, PointerList& bottles,
+bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report) {
-  report = CsvImportReport();
   std::string_view text = bytes;
   std::string fromUtf16;
   Encoding encoding = Encoding::Windows1252;
@@ -299,80 +414,24 @@ bool importCsv(std::string_view bytes, Language language, PointerList& bottles,
     utf8Mark = true;
   }
 
-  CsvRow row;
+  CsvRows rows(text);
   Scan scan;
-  scanFile(text, row, scan);
+  scanTable(rows, scan);
   if (encoding == Encoding::Windows1252) {
-    const Utf8Check check = checkUtf8(text.data(), scan.scannedEnd);
+    // What the first pass looked at: all of the file unless it stopped early.
+    const Utf8Check check = checkUtf8(text.data(), rows.position());
     if (check.valid && (utf8Mark || check.hasMultiByte)) encoding = Encoding::Utf8;
   }
-  if (encoding == Encoding::Utf8) logMessage("The CSV file is read as UTF-8");
-  if (encoding == Encoding::Utf16) logMessage("The CSV file is read as UTF-16");
-  if (scan.headerRead) logHeader(scan, encoding);
-  if (scan.headerMapped) {
-    logFormat("There is %d fields in the Bottle definition", scan.map.recognised());
-  }
-  if (!scan.failure.empty()) {
-    logMessage(scan.failure.c_str());
-    return false;
-  }
-  const PackedDate::SlashOrder order = slashOrderOf(scan, language);
-  if (scan.slashDates) {
-    logMessage(order == PackedDate::SlashOrder::DayFirst
-                   ? "Dates written with slashes are read day first"
-                   : "Dates written with slashes are read month first");
-  }
+  const bool imported = finishImport(rows, scan, encoding, text, language, cellar, log, report);
+  // Decoded texts were copied; only Windows-1252 ones stay in the bytes.
+  if (encoding == Encoding::Utf16) cellar.setSource({});
+  return imported;
+}
 
-  // The second pass builds the bottles; its messages wait until the whole
-  // file is known to give a cellar.
-  std::vector<std::string> messages;
-  BottleBuilder builder(scan.map, encoding, order, messages);
-  CsvReader reader(text, static_cast<size_t>(kMaxHeaderCells) + 1);
-  readHeader(reader, row);
-  reader = CsvReader(text.substr(reader.position()), scan.header.size());
-  std::string failure;
-  for (int32_t recordNumber = 1; reader.readRow(row) == CsvReader::Status::Row; ++recordNumber) {
-    switch (classify(row, scan.map)) {
-      case RowKind::Blank:
-        break;
-      case RowKind::Empty:
-        messages.push_back(formatted("The record #%d is empty. Ignoring.", recordNumber));
-        break;
-      case RowKind::Refused:
-        ++report.rowsLeftOut;
-        messages.push_back(formatted("There is %zu values for the records #%d while waiting for %d",
-                                     row.cellCount(), recordNumber, scan.map.size()));
-        break;
-      case RowKind::Taken: {
-        Bottle* bottle = builder.build(row, recordNumber, report.valuesChanged);
-        bottles.add(bottle);
-        const int32_t size = packedSize(*bottle);
-        if (size > kMaxRecordSize) {
-          failure = formatted(
-              "The bottle of the record #%d is too large for the handheld (%d bytes, at most %d)",
-              recordNumber, size, kMaxRecordSize);
-        }
-        break;
-      }
-    }
-    if (!failure.empty()) break;
-  }
-  if (failure.empty() && bottles.count() == 0 && scan.rowsWithContent > 0) {
-    failure = "No row of the CSV file could be read: nothing is written";
-    for (const std::string& message : messages) logMessage(message.c_str());
-    messages.clear();
-  }
-  if (!failure.empty()) {
-    logMessage(failure.c_str());
-    bottles.clear();
-    report = CsvImportReport();
-    return false;
-  }
-  for (const std::string& message : messages) logMessage(message.c_str());
-  report.bottlesRead = bottles.count();
-  logFormat("There was '%d' bottles read from the CSV file", report.bottlesRead);
-  if (report.rowsLeftOut > 0) {
-    logFormat("%d rows of the CSV file were left out", report.rowsLeftOut);
-  }
-  return true;
+bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
+                 Cellar& cellar, Log& log, CsvImportReport& report) {
+  SheetRows rows(rowsUtf8);
+  Scan scan;
+  scanTable(rows, scan);
+  return finishImport(rows, scan, Encoding::Utf8, {}, language, cellar, log, report);
 }

@@ -2,16 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/cellar.h"
 #include "model/column_names.h"
 
-class PointerList;
+class Log;
 
-// At most this many cells in a header row, and bytes in a cell that goes
-// into a record (a record holds at most 65,535 bytes).
+// At most this many cells in a header row.
 constexpr int32_t kMaxHeaderCells = 1000;
-constexpr int32_t kMaxRecordSize = 65535;
 
 struct CsvImportReport {
   int32_t bottlesRead = 0;
@@ -22,19 +23,25 @@ struct CsvImportReport {
   bool valuesChanged = false;
 };
 
-// Adds one bottle per accepted row to bottles (empty on entry, owning
-// Bottle items), and logs, in this order: the encoding when it is not the
+// Adds one bottle per accepted row to cellar (empty on entry), and logs,
+// in this order: the encoding when it is not the
 // handheld's, each unknown header cell, the number of recognised cells, how
 // dates with slashes are read, each row's problems, the counts. The whole
 // file is checked before any row is reported: a file that can't give a
 // cellar (empty, a quote never closed, a header or a cell too large, too
 // many bottles, no known column, no row taken) logs why as the last line
-// and returns false with bottles empty.
+// and returns false with the cellar empty.
 //
 // The encoding comes from the bytes: a UTF-16 byte-order mark; UTF-8 when
 // the text is valid UTF-8 and starts with its byte-order mark or holds a
 // multi-byte character; Windows-1252 otherwise. Texts are stored as
-// Windows-1252 bytes. `language` only breaks the tie when nothing else tells
+// Windows-1252 bytes; those of a Windows-1252 file stay in `bytes`, which
+// must outlive the cellar's use. `language` only breaks the tie when nothing else tells
 // the order of dates written with slashes.
-bool importCsv(std::string_view bytes, Language language, PointerList& bottles,
+bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report);
+
+// The same rules, messages and counts for the first sheet of a spreadsheet
+// file, whose cells are UTF-8 texts (no encoding line is logged).
+bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
+                 Cellar& cellar, Log& log, CsvImportReport& report);

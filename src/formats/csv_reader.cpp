@@ -1,6 +1,7 @@
 // The row splitter of CSV files: separator choice, quotes and line ends.
 #include "csv_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -36,22 +37,62 @@ void CsvReader::decideSeparator(char c) {
   }
 }
 
-void CsvReader::addCell(CsvRow& row, size_t offset, size_t size, bool own) const {
-  if (row.spans_.size() < maxCells_) {
-    row.spans_.push_back({offset, size, own});
+size_t CsvReader::nextQuote(size_t p) const {
+  const char* const data = text_.data();
+  const size_t size = text_.size();
+  // Most cells are short: a plain loop first, the library's search after.
+  const size_t near = std::min(size, p + 32);
+  for (; p < near; ++p) {
+    if (data[p] == kQuote) return p;
+  }
+  if (p == size) return std::string_view::npos;
+  const void* quote = std::memchr(data + p, kQuote, size - p);
+  return quote != nullptr ? static_cast<size_t>(static_cast<const char*>(quote) - data)
+                          : std::string_view::npos;
+}
+
+void CsvReader::addCell(CsvRow& row, std::string_view cell) const {
+  if (row.cells.size() < maxCells_) {
+    row.cells.push_back(cell);
     return;
   }
   ++row.extraCells;
-  const std::string_view cell =
-      own ? std::string_view(row.text_).substr(offset, size) : text_.substr(offset, size);
   if (!isEmptyCell(cell)) row.extraCellsEmpty = false;
+}
+
+void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
+  const size_t size = row.text_.size() - offset;
+  if (row.cells.size() < maxCells_) {
+    row.ownCells_.push_back({row.cells.size(), offset, size});
+    row.cells.emplace_back();
+    return;
+  }
+  ++row.extraCells;
+  if (!isEmptyCell(std::string_view(row.text_).substr(offset, size))) row.extraCellsEmpty = false;
   // Nothing of an uncounted cell is kept.
-  if (own) row.text_.resize(offset);
+  row.text_.resize(offset);
+}
+
+void CsvReader::fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells) {
+  row.cells.clear();
+  row.ownCells_.clear();
+  row.text_.clear();
+  row.extraCells = 0;
+  row.extraCellsEmpty = true;
+  for (const std::string_view cell : cells) {
+    if (row.cells.size() < maxCells) {
+      row.cells.push_back(cell);
+    } else {
+      ++row.extraCells;
+      if (!isEmptyCell(cell)) row.extraCellsEmpty = false;
+    }
+  }
+  row.blank_ = cells.empty();
 }
 
 CsvReader::Status CsvReader::readRow(CsvRow& row) {
   row.cells.clear();
-  row.spans_.clear();
+  row.ownCells_.clear();
   row.text_.clear();
   row.extraCells = 0;
   row.extraCellsEmpty = true;
@@ -70,12 +111,11 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
       size_t ownStart = SIZE_MAX;  // set once the cell needs its own copy
       size_t closing;
       for (;;) {
-        const void* quote = std::memchr(data + run, kQuote, size - run);
-        if (quote == nullptr) {
+        closing = nextQuote(run);
+        if (closing == std::string_view::npos) {
           next_ = size;
           return Status::OpenQuote;
         }
-        closing = static_cast<size_t>(static_cast<const char*>(quote) - data);
         if (closing + 1 >= size || data[closing + 1] != kQuote) break;
         if (ownStart == SIZE_MAX) ownStart = row.text_.size();
         row.text_.append(data + run, closing + 1 - run);
@@ -84,17 +124,17 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
       const size_t tail = closing + 1;
       p = runEnd(tail);
       if (ownStart == SIZE_MAX && p == tail) {
-        addCell(row, run, closing - run, false);
+        addCell(row, text_.substr(run, closing - run));
       } else {
         if (ownStart == SIZE_MAX) ownStart = row.text_.size();
         row.text_.append(data + run, closing - run);
         row.text_.append(data + tail, p - tail);
-        addCell(row, ownStart, row.text_.size() - ownStart, true);
+        addOwnCell(row, ownStart);
       }
     } else {
       const size_t start = p;
       p = runEnd(p);
-      addCell(row, start, p - start, false);
+      addCell(row, text_.substr(start, p - start));
     }
 
     if (p >= size) {
@@ -115,10 +155,8 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
   }
   row.end = p;
 
-  row.cells.reserve(row.spans_.size());
-  for (const CsvRow::Span& span : row.spans_) {
-    row.cells.push_back(span.own ? std::string_view(row.text_).substr(span.offset, span.size)
-                                 : text_.substr(span.offset, span.size));
+  for (const CsvRow::OwnCell& own : row.ownCells_) {
+    row.cells[own.cell] = std::string_view(row.text_).substr(own.offset, own.size);
   }
   row.blank_ = !anyQuoted && row.cellCount() == 1 && !row.cells.empty() && isEmptyCell(row.cells[0]);
   if (!row.blank_) decideSeparator(',');

@@ -26,12 +26,14 @@ class CsvRow {
 
  private:
   friend class CsvReader;
-  struct Span {
+  // Cells whose quotes had to be resolved, in text_; their views are set
+  // once the row is complete, when text_ no longer moves.
+  struct OwnCell {
+    size_t cell;
     size_t offset;
     size_t size;
-    bool own;  // in text_, not in the reader's text
   };
-  std::vector<Span> spans_;
+  std::vector<OwnCell> ownCells_;
   std::string text_;
   bool blank_ = false;
 };
@@ -58,16 +60,23 @@ class CsvReader {
   // opened in this row is never closed; nothing more can be read.
   Status readRow(CsvRow& row);
 
+  // Cells of later rows past maxCells are only counted.
+  void setMaxCells(size_t maxCells) { maxCells_ = maxCells; }
   // ',' until the first row has decided otherwise.
   char separator() const { return separator_; }
+  // Fills row with cells of another table: blank when it has none.
+  static void fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells);
   // Where the next row starts in the text.
   size_t position() const { return next_; }
 
  private:
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;
+  // The next double quote from p, or npos.
+  size_t nextQuote(size_t p) const;
   void decideSeparator(char c);
-  void addCell(CsvRow& row, size_t offset, size_t size, bool own) const;
+  void addCell(CsvRow& row, std::string_view cell) const;
+  void addOwnCell(CsvRow& row, size_t offset) const;
 
   std::string_view text_;
   size_t maxCells_;

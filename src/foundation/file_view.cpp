@@ -1,19 +1,16 @@
 // Mapping (or reading) a regular file whole.
 #include "file_view.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
+
+#include "platform/file_access.h"
+#include "platform/file_map.h"
 
 FileView::~FileView() { close(); }
 
 void FileView::close() {
   if (mapped_) {
-    munmap(const_cast<char*>(data_), size_);
+    unmapWholeFile(data_, size_);
   } else {
     delete[] data_;
   }
@@ -24,25 +21,21 @@ void FileView::close() {
 
 bool FileView::open(const char* path) {
   close();
-  // Non-blocking, so that opening a FIFO with no writer does not wait.
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  uint64_t length = 0;
+  const int fd = openForReading(path, length);
   if (fd < 0) return false;
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      static_cast<uint64_t>(info.st_size) > SIZE_MAX) {
-    ::close(fd);
+  if (length > SIZE_MAX) {
+    closeFile(fd);
     return false;
   }
-  const auto size = static_cast<size_t>(info.st_size);
+  const auto size = static_cast<size_t>(length);
   if (size == 0) {
-    ::close(fd);
+    closeFile(fd);
     return true;
   }
-  void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (map != MAP_FAILED) {
-    ::close(fd);
-    madvise(map, size, MADV_SEQUENTIAL);
-    data_ = static_cast<const char*>(map);
+  if (const char* map = mapWholeFile(fd, size)) {
+    closeFile(fd);
+    data_ = map;
     size_ = size;
     mapped_ = true;
     return true;
@@ -51,17 +44,16 @@ bool FileView::open(const char* path) {
   auto* buffer = new char[size];
   size_t got = 0;
   while (got < size) {
-    const ssize_t n = ::read(fd, buffer + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
+    const int64_t n = readSome(fd, buffer + got, size - got);
     if (n < 0) {
       delete[] buffer;
-      ::close(fd);
+      closeFile(fd);
       return false;
     }
     if (n == 0) break;  // the file shrank meanwhile
     got += static_cast<size_t>(n);
   }
-  ::close(fd);
+  closeFile(fd);
   data_ = buffer;
   size_ = got;
   return true;

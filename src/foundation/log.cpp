@@ -2,47 +2,42 @@
 #include "log.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
 
-#include "text_string.h"
-
 namespace {
-
-LogSink* registeredSink = nullptr;
-LogClock logClock = nullptr;
 
 constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
 
 }  // namespace
 
-void setLogSink(LogSink* sink) { registeredSink = sink; }
-
-void setLogClock(LogClock clock) { logClock = clock; }
-
-void logMessage(const char* message) {
-  if (registeredSink == nullptr) return;
-  const std::time_t now = logClock ? logClock() : std::time(nullptr);
+void Log::message(const char* text) {
+  const std::time_t now = clock_ ? clock_() : std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   char prefix[kPrefixLength + 8];
   const size_t n = std::strftime(prefix, sizeof prefix, "%H:%M:%S: ", &local);
   std::string line(prefix, n);
-  line += message ? message : "";
-  registeredSink->insertLineAtTop(line.c_str());
+  line += text ? text : "";
+  sink_.insertLineAtTop(line.c_str());
 }
 
-void logMessage(const TextString& message) { logMessage(message.chars()); }
-
-void logFormat(const char* pattern, ...) {
-  if (registeredSink == nullptr) return;
-  TextString message;
+void Log::format(const char* pattern, ...) {
+  char fixed[1024];
   va_list args;
   va_start(args, pattern);
-  vformat(message, pattern, args);
+  const int n = std::vsnprintf(fixed, sizeof fixed, pattern, args);
   va_end(args);
-  logMessage(message.chars());
-}
-
-void clearLog() {
-  if (registeredSink != nullptr) registeredSink->clearLines();
+  if (n < 0) return;
+  if (static_cast<size_t>(n) < sizeof fixed) {
+    message(fixed);
+    return;
+  }
+  // Cell texts in messages may be long: measured above, written now.
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, pattern);
+  std::vsnprintf(text.data(), text.size(), pattern, args);
+  va_end(args);
+  text.resize(static_cast<size_t>(n));
+  message(text.c_str());
 }

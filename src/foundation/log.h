@@ -1,9 +1,7 @@
-// The one message log: every message gets the local time prefix "%H:%M:%S: " and goes to the registered sink.
+// The message log of a conversion: every message gets the local time prefix "%H:%M:%S: " and goes to the log's sink.
 #pragma once
 
 #include <ctime>
-
-class TextString;
 
 // What shows the log's lines: the newest one on top.
 class LogSink {
@@ -13,16 +11,21 @@ class LogSink {
   virtual void clearLines() = 0;
 };
 
-// The log does not own the sink; nullptr unregisters. While no sink is
-// registered, logMessage and clearLog do nothing.
-void setLogSink(LogSink* sink);
-
-void logMessage(const char* message);
-void logMessage(const TextString& message);
-// printf-style; the pattern's placeholders are filled before the prefix is added.
-void logFormat(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-void clearLog();
-
-// Where the log reads the time; nullptr restores the system clock. For tests.
+// Where a log reads the time; nullptr is the system clock.
 using LogClock = std::time_t (*)();
-void setLogClock(LogClock clock);
+
+// The log does not own its sink, which must outlive it. Lines hold the
+// message unchanged after the prefix.
+class Log {
+ public:
+  explicit Log(LogSink& sink, LogClock clock = nullptr) : sink_(sink), clock_(clock) {}
+
+  void message(const char* text);
+  // printf-style; the placeholders are filled before the prefix is added.
+  void format(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
+  void clear() { sink_.clearLines(); }
+
+ private:
+  LogSink& sink_;
+  LogClock clock_;
+};

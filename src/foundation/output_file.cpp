@@ -1,17 +1,15 @@
-// Temporary file, checked writes and the final rename of every output file.
+// Temporary file, checked writes and the final replacement of every output file.
 #include "output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "foundation/temporary_files.h"
+#include "platform/file_access.h"
+#include "platform/file_kind.h"
+#include "platform/file_replace.h"
+#include "platform/path_text.h"
 
 namespace {
 
@@ -23,24 +21,6 @@ bool spendWrite() {
   if (writeBudget == 0) return false;
   --writeBudget;
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t newFileMode() {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 // The number after prefix when that is all of text, else -1.
@@ -58,37 +38,14 @@ int descriptorAfter(const char* text, const char* prefix) {
   return static_cast<int>(number);
 }
 
-// Gives the unnamed file behind fd a fresh name of the temporary pattern.
-bool linkUnnamed(int fd, const std::string& pattern, std::string& name) {
-  static constexpr char kChars[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device seed;
-  std::minstd_rand random(seed());
-  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = pattern;
-    for (size_t i = name.size() - 6; i < name.size(); ++i) {
-      name[i] = kChars[random() % (sizeof kChars - 1)];
-    }
-    // AT_EMPTY_PATH needs a capability; the /proc path works for everyone.
-    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-        linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  name.clear();
-  return false;
-}
-
 }  // namespace
 
 void setOutputWriteBudget(int64_t writes) { writeBudget = writes; }
 void setOutputUnnamedFiles(bool allowed) { unnamedAllowed = allowed; }
 
 int streamDescriptor(const char* path) {
-  if (std::strcmp(path, "/dev/stdout") == 0) return STDOUT_FILENO;
-  if (std::strcmp(path, "/dev/stderr") == 0) return STDERR_FILENO;
+  if (std::strcmp(path, "/dev/stdout") == 0) return 1;
+  if (std::strcmp(path, "/dev/stderr") == 0) return 2;
   const int fd = descriptorAfter(path, "/dev/fd/");
   return fd >= 0 ? fd : descriptorAfter(path, "/proc/self/fd/");
 }
@@ -107,25 +64,24 @@ bool OutputFile::startWriting(int fd) {
 bool OutputFile::open(const char* path) {
   abandon();
   failed_ = false;
+  locked_ = false;
   // An open stream is written where it stands: reopening its name would
   // truncate or replace what the caller redirected it to.
   const int stream = streamDescriptor(path);
   if (stream >= 0) {
-    const int fd = fcntl(stream, F_DUPFD_CLOEXEC, 0);
+    const int fd = duplicateStream(stream);
     return fd >= 0 && startWriting(fd);
   }
   target_ = path;
-  struct stat info {};
-  if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(path, resolved) != nullptr) target_ = resolved;
-  }
+  std::string resolved;
+  if (resolveLink(path, resolved)) target_ = resolved;
   if (target_.empty()) return false;
-  if (stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (S_ISDIR(info.st_mode)) return false;
-    // A device or a pipe (/dev/null) is written in place: renaming over it
-    // would replace the device itself.
-    const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  const FileKind kind = fileKindOf(target_.c_str());
+  if (kind == FileKind::Folder) return false;
+  if (kind == FileKind::Device) {
+    // A device or a pipe (/dev/null, NUL) is written in place: renaming
+    // over it would replace the device itself.
+    const int fd = openDeviceForWriting(target_.c_str());
     return fd >= 0 && startWriting(fd);
   }
 
@@ -134,13 +90,13 @@ bool OutputFile::open(const char* path) {
   temporary_ = temporaryNamePattern(folder, nameOf(target_));
   // An unnamed file leaves nothing behind, however the process ends.
   if (unnamedAllowed) {
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int fd = createUnnamed(folder);
     if (fd >= 0) {
       unnamed_ = true;
       return startWriting(fd);
     }
   }
-  const int fd = mkostemp(temporary_.data(), O_CLOEXEC);
+  const int fd = createExclusive(temporary_);
   if (fd < 0) {
     temporary_.clear();
     return false;
@@ -153,6 +109,7 @@ bool OutputFile::open(const char* path) {
 void OutputFile::openMemory(std::string* target) {
   abandon();
   failed_ = false;
+  locked_ = false;
   memory_ = target;
   memory_->clear();
 }
@@ -167,6 +124,12 @@ bool OutputFile::write(const void* bytes, size_t n) {
     return true;
   }
   const char* in = static_cast<const char*>(bytes);
+  // What fills the buffer at least once goes to the file as it is, after
+  // what the buffer holds.
+  if (n >= kBufferSize) {
+    if (!flush()) return false;
+    return writeAll(in, n);
+  }
   while (n > 0) {
     if (used_ == kBufferSize && !flush()) return false;
     const size_t chunk = std::min(n, kBufferSize - used_);
@@ -178,17 +141,21 @@ bool OutputFile::write(const void* bytes, size_t n) {
   return true;
 }
 
-bool OutputFile::flush() {
+bool OutputFile::writeAll(const char* bytes, size_t n) {
   size_t done = 0;
-  while (done < used_) {
-    const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+  while (done < n) {
+    const int64_t written = writeSome(fd_, bytes + done, n - done);
+    if (written <= 0) {
       failed_ = true;
       return false;
     }
-    done += static_cast<size_t>(n);
+    done += static_cast<size_t>(written);
   }
+  return true;
+}
+
+bool OutputFile::flush() {
+  if (!writeAll(buffer_.get(), used_)) return false;
   used_ = 0;
   return true;
 }
@@ -205,22 +172,12 @@ bool OutputFile::commit() {
     return false;
   }
   if (temporary_.empty()) {
-    const bool closed = ::close(fd_) == 0;
+    const bool closed = closeFile(fd_);
     fd_ = -1;
     failed_ = !closed;
     return closed;
   }
-  struct stat old {};
-  const bool replacing = stat(target_.c_str(), &old) == 0;
-  // Not allowed to give the file away, the process may still set its group;
-  // when neither is allowed it stays ours, as a new file would.
-  if (replacing && fchown(fd_, old.st_uid, old.st_gid) != 0 &&
-      fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    errno = 0;
-  }
-  // After fchown, which may clear the set-id bits.
-  const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
-  bool written = fchmod(fd_, mode) == 0 && fsync(fd_) == 0;
+  bool written = takeOverAttributes(fd_, target_.c_str()) && syncToDisk(fd_);
   if (written && unnamed_) {
     std::string name;
     written = linkUnnamed(fd_, temporary_, name);
@@ -230,9 +187,12 @@ bool OutputFile::commit() {
       slot_ = registerTemporary(temporary_);
     }
   }
-  const bool closed = ::close(fd_) == 0;
+  const bool closed = closeFile(fd_);
   fd_ = -1;
-  if (!written || !closed || rename(temporary_.c_str(), target_.c_str()) != 0) {
+  const ReplaceResult replaced =
+      written && closed ? replaceFile(temporary_.c_str(), target_.c_str()) : ReplaceResult::Failed;
+  if (replaced != ReplaceResult::Done) {
+    locked_ = replaced == ReplaceResult::Locked;
     failed_ = true;
     abandon();
     return false;
@@ -246,10 +206,10 @@ bool OutputFile::commit() {
 
 void OutputFile::abandon() {
   memory_ = nullptr;
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) closeFile(fd_);
   fd_ = -1;
   // An unnamed file vanishes with its descriptor.
-  if (named_) unlink(temporary_.c_str());
+  if (named_) removeFile(temporary_.c_str());
   forgetTemporary(slot_);
   slot_ = -1;
   named_ = false;

@@ -36,12 +36,15 @@ class OutputFile {
   bool write(const void* bytes, size_t n);
   bool writeByte(uint8_t byte) { return write(&byte, 1); }
   bool commit();
+  // The last commit failed because another program holds the output open.
+  bool lockedByAnotherProgram() const { return locked_; }
   void abandon();
 
   bool failed() const { return failed_; }
 
  private:
   bool flush();
+  bool writeAll(const char* bytes, size_t n);
   bool startWriting(int fd);
 
   static constexpr size_t kBufferSize = 64 * 1024;
@@ -53,6 +56,7 @@ class OutputFile {
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   bool failed_ = false;
+  bool locked_ = false;
   bool unnamed_ = false;  // fd_ is an O_TMPFILE not yet linked
   bool named_ = false;    // a file of ours exists at temporary_
   int slot_ = -1;         // registerTemporary() slot of temporary_

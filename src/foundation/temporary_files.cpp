@@ -1,16 +1,13 @@
 // Temporary-file names, their sweep, and their removal from a signal handler.
 #include "temporary_files.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <ctime>
+
+#include "platform/folder_sweep.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -21,15 +18,14 @@ constexpr time_t kStaleSeconds = 60 * 60;
 // The handler may only touch what is async-signal-safe: fixed buffers and
 // flags that are set after, and cleared before, their path is changed.
 constexpr int kSlots = 8;
-char slotPaths[kSlots][PATH_MAX];
+char slotPaths[kSlots][kLongestHandlerPath];
 volatile sig_atomic_t slotUsed[kSlots];
 
 void removeAndStop(int signalNumber) {
   for (int i = 0; i < kSlots; ++i) {
-    if (slotUsed[i]) unlink(slotPaths[i]);
+    if (slotUsed[i]) removeFileFromHandler(slotPaths[i]);
   }
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
+  stopAsSignalWould(signalNumber);
 }
 
 bool isRandomChar(char c) {
@@ -55,36 +51,16 @@ bool isTemporaryName(const char* name) {
 }
 
 void sweepStaleTemporaries(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  const int dirFd = dirfd(dir);
-  const time_t now = std::time(nullptr);
-  while (const dirent* entry = readdir(dir)) {
-    if (!isTemporaryName(entry->d_name)) continue;
-    struct stat info {};
-    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_mtime < now - kStaleSeconds) {
-      unlinkat(dirFd, entry->d_name, 0);
-    }
-  }
-  closedir(dir);
+  removeOldFiles(folder, isTemporaryName, std::time(nullptr) - kStaleSeconds);
 }
 
 void removeTemporariesOnSignals() {
-  struct sigaction action {};
-  action.sa_handler = removeAndStop;
-  sigemptyset(&action.sa_mask);
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signalNumber);
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction previous {};
-    // A signal the caller's parent chose to ignore stays ignored.
-    if (sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
-    sigaction(signalNumber, &action, nullptr);
-  }
+  // A signal the caller's parent chose to ignore stays ignored.
+  onStopSignals(removeAndStop);
 }
 
 int registerTemporary(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
+  if (path.size() >= kLongestHandlerPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     if (slotUsed[i]) continue;
     std::memcpy(slotPaths[i], path.c_str(), path.size() + 1);

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "app/version.h"
 #include "gui/dialog_units.h"
 #include "gui/program_icon.h"
 
@@ -34,7 +35,7 @@ AboutDialog::AboutDialog(QWidget* parent)
   picture->setPixmap(pixmap);
   picture->setAlignment(Qt::AlignCenter);
 
-  auto* text = new QLabel(tr("Csv2Vinorel Version 1.3"), this);
+  auto* text = new QLabel(tr("Csv2Vinorel Version %1").arg(QString::fromLatin1(kVersion)), this);
   text->setObjectName(QStringLiteral("aboutText"));
   text->setTextFormat(Qt::PlainText);
   text->setAlignment(Qt::AlignCenter);

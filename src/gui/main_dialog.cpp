@@ -45,12 +45,14 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowCloseButtonHint;
 
-// The numbers of the menu commands; "UTF-8 CSV" is the one added to them.
+// The numbers of the menu commands; "UTF-8 CSV" and "Semicolons" are the ones
+// added to them.
 constexpr int kFrenchCommand = 32771;
 constexpr int kEnglishCommand = 32772;
 constexpr int kQuitCommand = 32773;
 constexpr int kAboutCommand = 32774;
 constexpr int kUtf8CsvCommand = 32775;
+constexpr int kSemicolonsCommand = 32776;
 
 #ifdef Q_OS_WIN
 // The system menu's About item; the system keeps the low four bits of a
@@ -90,9 +92,10 @@ QString existingFolderOf(const QString& path) {
 
 }  // namespace
 
-MainDialog::MainDialog(QWidget* parent)
+MainDialog::MainDialog(QWidget* parent, LogClock clock)
     : QDialog(parent, kWindowFlags),
-      converter_(*this),
+      log_(*this, clock),
+      converter_(*this, log_),
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
       fileOpener_(QDesktopServices::openUrl) {
@@ -103,11 +106,10 @@ MainDialog::MainDialog(QWidget* parent)
   loadRememberedPaths(converter_);
   buildControls();
   buildMenus();
-  setLogSink(this);
   initialise();
 }
 
-MainDialog::~MainDialog() { setLogSink(nullptr); }
+MainDialog::~MainDialog() = default;
 
 void MainDialog::buildControls() {
   const DialogUnits units(font());
@@ -118,7 +120,7 @@ void MainDialog::buildControls() {
   auto* pdbGroup = new QGroupBox(tr("PDB file"), this);
   pdbGroup->setObjectName(QStringLiteral("pdbGroup"));
   pdbPathEdit_ = named(new QLineEdit(pdbGroup), "pdbPathEdit", 1000);
-  auto* csvGroup = new QGroupBox(tr("CSV file"), this);
+  auto* csvGroup = new QGroupBox(tr("CSV or spreadsheet file"), this);
   csvGroup->setObjectName(QStringLiteral("csvGroup"));
   csvPathEdit_ = named(new QLineEdit(csvGroup), "csvPathEdit", 1001);
   pdbBrowseButton_ = named(new QPushButton(tr("Browse"), this), "pdbBrowseButton", 1002);
@@ -252,6 +254,13 @@ void MainDialog::buildMenus() {
   utf8->setCheckable(true);
   utf8->setChecked(false);
   connect(utf8, &QAction::toggled, this, [this](bool on) { converter_.utf8Output = on; });
+  // For a French Excel, which opens comma files with every row in one column.
+  QAction* semicolons =
+      named(options->addAction(tr("&Semicolons")), "semicolonsAction", kSemicolonsCommand);
+  semicolons->setCheckable(true);
+  semicolons->setChecked(false);
+  connect(semicolons, &QAction::toggled, this,
+          [this](bool on) { converter_.csvSeparator = on ? ';' : ','; });
 
   // A command on the bar itself, with no menu below it.
   QAction* about = named(bar->addAction(tr("&About")), "aboutAction", kAboutCommand);
@@ -262,7 +271,6 @@ void MainDialog::buildMenus() {
 
 void MainDialog::initialise() {
   showInWindow();
-  fillColumnNames();
 #ifdef Q_OS_WIN
   if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -292,18 +300,22 @@ void MainDialog::showInWindow() {
   languageLabelControl_->setText(languageLabel);
 }
 
-void MainDialog::browseForPath(TextString& field) {
+void MainDialog::browseForPath(std::string& field) {
   field = pathToText(pathChooser_(this, requestFor(field)));
   showInWindow();
 }
 
-PathRequest MainDialog::requestFor(const TextString& field) const {
+PathRequest MainDialog::requestFor(const std::string& field) const {
   const bool pdb = &field == &converter_.pdbPath;
-  const TextString& other = pdb ? converter_.csvPath : converter_.pdbPath;
+  const std::string& other = pdb ? converter_.csvPath : converter_.pdbPath;
   PathRequest request;
   request.title = pdb ? tr("PDB file") : tr("CSV file");
-  request.filters << (pdb ? tr("Palm databases (*.pdb)") : tr("CSV files (*.csv *.txt)"))
-                  << tr("All files (*)");
+  if (pdb) {
+    request.filters << tr("Palm databases (*.pdb)");
+  } else {
+    request.filters << tr("Spreadsheets (*.ods *.xlsx)") << tr("CSV (*.csv *.txt)");
+  }
+  request.filters << tr("All files (*)");
   // The folder of this field's file, else of the other field's, else home.
   request.folder = existingFolderOf(pathFromText(field));
   if (request.folder.isEmpty()) request.folder = existingFolderOf(pathFromText(other));

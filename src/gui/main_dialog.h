@@ -50,7 +50,8 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   static constexpr int kCancelResult = 2;    // Escape, close box
   static constexpr int kMenuQuitResult = 0;  // File > "Quit"
 
-  explicit MainDialog(QWidget* parent = nullptr);
+  // clock: where the log reads the time; the system clock by default.
+  explicit MainDialog(QWidget* parent = nullptr, LogClock clock = nullptr);
   ~MainDialog() override;
 
   // LogSink: line is Windows-1252 text.
@@ -64,7 +65,7 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   // Copies the fields into the path fields and the label.
   void showInWindow();
   // field is the converter's pdbPath or csvPath.
-  void browseForPath(TextString& field);
+  void browseForPath(std::string& field);
   void chooseLanguage(Language language);
   void showAbout();
   // The two commands as their buttons run them.
@@ -79,6 +80,7 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
 
   Converter& converter() { return converter_; }
+  Log& log() { return log_; }
   const LogModel& messages() const { return *messages_; }
 
   // The text of the label beside the conversion buttons.
@@ -103,7 +105,7 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void buildControls();
   void buildMenus();
   void initialise();
-  PathRequest requestFor(const TextString& field) const;
+  PathRequest requestFor(const std::string& field) const;
   // The field to which a drop onto the window goes, or null when the
   // dropped data holds no local file.
   QLineEdit* dropTarget(const QMimeData* dropped) const;
@@ -122,6 +124,7 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   QLabel* languageLabelControl_ = nullptr;
   LogModel* messages_ = nullptr;
 
+  Log log_;
   Converter converter_;
   PathChooser pathChooser_;
   MessagePresenter messagePresenter_;

@@ -21,13 +21,11 @@ QString fromWindows1252(const char* text) {
   return text == nullptr ? QString() : fromWindows1252(text, std::strlen(text));
 }
 
-TextString pathToText(const QString& path) {
+std::string pathToText(const QString& path) {
   const QByteArray bytes = QFile::encodeName(path);
-  TextString text;
-  text.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-  return text;
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-QString pathFromText(const TextString& path) {
-  return QFile::decodeName(QByteArray(path.chars(), path.length()));
+QString pathFromText(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }

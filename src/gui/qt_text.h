@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "foundation/text_string.h"
+#include <string>
 
 // Each byte is one Windows-1252 character; NUL is an ordinary byte.
 // bytes may be null only when n is 0.
@@ -14,5 +14,5 @@ QString fromWindows1252(const char* text);
 
 // Paths travel in the file system's local 8-bit encoding, the bytes the core
 // hands to the C library.
-TextString pathToText(const QString& path);
-QString pathFromText(const TextString& path);
+std::string pathToText(const QString& path);
+QString pathFromText(const std::string& path);

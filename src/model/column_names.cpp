@@ -1,35 +1,9 @@
-// The two vocabularies of column names, header mapping and the building of a bottle from a row.
+// Header cells compared as users type them, and the mapping of a header row to columns.
 #include "column_names.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
-
-#include "foundation/pointer_list.h"
-#include "model/column_access.h"
-
-Language currentLanguage = French;
 
 namespace {
-
-constexpr const char* kFrenchNames[] = {
-    "Quantite",     "Appelation",  "Cru",          "Type",         "Millesime",
-    "Contenance",   "Region",      "A boire des",  "A boire jusqu'a", "Appreciation",
-    "Classe",       "Producteur",  "Cepage",       "Date d'achat", "Lieu d'achat",
-    "Prix",         "Casier",      "Commentaire"};
-constexpr const char* kEnglishNames[] = {
-    "Quantity",     "Appelation",  "Blend",        "Type",          "Vintage",
-    "Capacity",     "Region",      "To drink from", "To drink to",  "Rating",
-    "Classification", "Producer",  "Grape variety", "Purchase",     "Purchase by",
-    "Price",        "Rack",        "Note"};
-static_assert(std::size(kFrenchNames) == kColumnCount);
-static_assert(std::size(kEnglishNames) == kColumnCount);
-
-PointerList& table(Language language) {
-  static PointerList french(releaseText, nullptr);
-  static PointerList english(releaseText, nullptr);
-  return language == English ? english : french;
-}
 
 // Base letters of U+00C0..U+00FF (Windows-1252 0xC0..0xFF); 0 where none.
 constexpr char kBaseLetters[] =
@@ -68,48 +42,17 @@ int32_t eventEntryOf(std::string_view name) {
   return ColumnMap::eventEntry(event, isNote);
 }
 
-struct FoldedNames {
-  std::string french[kColumnCount];
-  std::string english[kColumnCount];
-};
-
-const FoldedNames& foldedNames() {
-  static const FoldedNames names = [] {
-    FoldedNames folded;
-    for (int32_t i = 0; i < kColumnCount; ++i) {
-      folded.french[i] = foldHeaderName(kFrenchNames[i]);
-      folded.english[i] = foldHeaderName(kEnglishNames[i]);
-    }
-    return folded;
-  }();
-  return names;
+// The names are plain ASCII, so their folded form is their lower case.
+bool matchesName(std::string_view folded, const char* name) {
+  size_t i = 0;
+  for (; name[i] != '\0'; ++i) {
+    const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+    if (i >= folded.size() || folded[i] != c) return false;
+  }
+  return i == folded.size();
 }
 
 }  // namespace
-
-void fillColumnNames() {
-  if (table(French).count() > 0) return;
-  for (const char* name : kFrenchNames) table(French).add(new TextString(name));
-  for (const char* name : kEnglishNames) table(English).add(new TextString(name));
-}
-
-int32_t columnCount() { return table(French).count(); }
-
-int32_t findColumn(const TextString& name) {
-  const PointerList& names = table(currentLanguage);
-  for (int32_t i = 0; i < columnCount(); ++i) {
-    const auto* entry = static_cast<const TextString*>(names.get(i));
-    if (entry != nullptr && equals(*entry, name)) return i;
-  }
-  return -1;
-}
-
-bool columnName(int32_t index, TextString& target) {
-  const auto* name = static_cast<const TextString*>(table(currentLanguage).get(index));
-  if (name == nullptr) return false;
-  target.assign(*name);
-  return true;
-}
 
 std::string foldHeaderName(std::string_view cell) {
   constexpr std::string_view kMark("\xEF\xBB\xBF");
@@ -145,9 +88,10 @@ std::string foldHeaderName(std::string_view cell) {
 
 int32_t findColumnInAnyLanguage(std::string_view cell) {
   const std::string folded = foldHeaderName(cell);
-  const FoldedNames& names = foldedNames();
   for (int32_t i = 0; i < kColumnCount; ++i) {
-    if (folded == names.french[i] || folded == names.english[i]) return i;
+    if (matchesName(folded, columnName(i, French)) || matchesName(folded, columnName(i, English))) {
+      return i;
+    }
   }
   return -1;
 }
@@ -155,13 +99,12 @@ int32_t findColumnInAnyLanguage(std::string_view cell) {
 int32_t mapHeader(const std::vector<std::string_view>& header, ColumnMap& map) {
   map = ColumnMap();
   map.entries.assign(header.size(), ColumnMap::kUnknown);
-  const FoldedNames& names = foldedNames();
   for (size_t i = 0; i < header.size(); ++i) {
     const std::string folded = foldHeaderName(header[i]);
     int32_t entry = ColumnMap::kUnknown;
     for (int32_t column = 0; column < kColumnCount && entry < 0; ++column) {
-      const bool french = folded == names.french[column];
-      const bool english = folded == names.english[column];
+      const bool french = matchesName(folded, columnName(column, French));
+      const bool english = matchesName(folded, columnName(column, English));
       if (!french && !english) continue;
       entry = column;
       if (french != english) ++(french ? map.frenchOnlyCells : map.englishOnlyCells);

@@ -6,22 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/text_string.h"
+#include "model/fields.h"
 
-enum Language : int32_t { French = 0, English = 1 };
-
-// Process-wide: decides which names a header must use and which names the
-// written header gets. Each conversion sets it first.
-extern Language currentLanguage;
-
-// Fills both tables once; later calls do nothing. The tables live until exit.
-void fillColumnNames();
-// The number of names in the French table: 18 once filled.
-int32_t columnCount();
-// The index of name in the table of currentLanguage, or -1.
-int32_t findColumn(const TextString& name);
-// False, and target unchanged, when the table has no entry at index.
-bool columnName(int32_t index, TextString& target);
+// The name of column (0..17) in a language.
+inline const char* columnName(int32_t column, Language language) {
+  return fieldOfColumn(column).name(language);
+}
 
 // Header cells "Date<j>" and "Note<j>" (j from 0 to 126, decimal, no sign,
 // no leading zero) carry event j in either language.

@@ -1,7 +1,6 @@
 // Packing, rendering and the reader of dates as users type them in spreadsheets.
 #include "packed_date.h"
 
-#include "foundation/text_string.h"
 
 namespace {
 
@@ -48,23 +47,28 @@ void PackedDate::setYear(int16_t year) {
   bits_ = static_cast<uint16_t>((bits_ & 0x01FF) | (offset << 9));
 }
 
-void PackedDate::render(TextString& target) const {
-  if (bits_ == 0) {
-    target.assign("Date");
-    return;
-  }
-  // "%02d-%02d-%04d" by hand: every field has a fixed width here.
+void PackedDate::renderDigits(char out[10]) const {
   const int year = 1900 + yearOffset();
-  const char work[10] = {
+  const char digits[10] = {
       static_cast<char>('0' + day() / 10),   static_cast<char>('0' + day() % 10),   '-',
       static_cast<char>('0' + month() / 10), static_cast<char>('0' + month() % 10), '-',
       static_cast<char>('0' + year / 1000),  static_cast<char>('0' + year / 100 % 10),
       static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-  target.assign(work, sizeof work);
+  for (int i = 0; i < 10; ++i) out[i] = digits[i];
 }
 
-bool PackedDate::parse(const TextString& text, Fields* read, SlashOrder order) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.chars());
+void PackedDate::render(std::string& out) const {
+  if (bits_ == 0) {
+    out += "Date";
+    return;
+  }
+  char digits[10];
+  renderDigits(digits);
+  out.append(digits, sizeof digits);
+}
+
+bool PackedDate::parse(std::string_view text, Fields* read, SlashOrder order) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const unsigned char* end = p + text.size();
 
   while (p < end && isSpace(*p)) ++p;

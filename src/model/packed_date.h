@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-
-class TextString;
+#include <string>
+#include <string_view>
 
 // Bits 0-4 day (0-31), 5-8 month (0-15), 9-15 year minus 1900 modulo 128
 // (1900..2027). The value 0 means no date; any other bit pattern is a valid
@@ -26,8 +26,10 @@ class PackedDate {
   void setYear(int16_t year);
 
   // "%d-%m-%Y" with leading zeros (out-of-range day and month as they are),
-  // or "Date" for the zero date.
-  void render(TextString& target) const;
+  // or "Date" for the zero date, appended to out.
+  void render(std::string& out) const;
+  // The ten characters of "%d-%m-%Y", whatever the value (the zero date too).
+  void renderDigits(char out[10]) const;
 
   // The numbers a parse read from the text, before they were cut to fit.
   struct Fields {
@@ -47,7 +49,7 @@ class PackedDate {
   // four digits, and with slashes month/day/year or day/month/year as `order`
   // says. On false the date is unchanged. When `read` is given, a true
   // result also fills it.
-  bool parse(const TextString& text, Fields* read = nullptr,
+  bool parse(std::string_view text, Fields* read = nullptr,
              SlashOrder order = SlashOrder::MonthFirst);
 
  private:

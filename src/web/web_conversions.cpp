@@ -6,13 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/windows1252.h"
-#if __has_include("app/conversions.h")
 #include "app/conversions.h"
 #include "foundation/log.h"
-#else
-#include "web/interim_conversions.h"
-#endif
+#include "foundation/windows1252.h"
 
 namespace {
 

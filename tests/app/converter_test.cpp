@@ -17,10 +17,8 @@
 #include "fake_window.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
 
 namespace {
 
@@ -47,19 +45,33 @@ std::string csvLine(const Lines& cells) {
 
 Lines names(const char* const (&table)[18]) { return Lines(std::begin(table), std::end(table)); }
 
+// Takes the lines of the logs that build and read the test's databases.
+class DiscardingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
+// A database read back: its texts stay in its bytes.
+struct LoadedPdb {
+  std::string bytes;
+  Cellar cellar;
+
+  const Bottle& bottle(size_t i) const { return cellar.bottles.at(i); }
+  std::string_view text(size_t i, TextField field) const { return cellar.text(bottle(i), field); }
+  const Event& event(size_t i, size_t j) const { return cellar.eventsOf(bottle(i))[j]; }
+  std::string_view note(size_t i, size_t j) const { return cellar.text(event(i, j).note); }
+};
+
 class ConverterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/converter_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    fillColumnNames();
-    setLogSink(&sink_);
   }
   void TearDown() override {
-    setLogSink(nullptr);
     setOutputWriteBudget(-1);
-    currentLanguage = French;
     const std::string command = "rm -rf '" + folder_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -96,37 +108,43 @@ class ConverterTest : public ::testing::Test {
     return converter_.convertPdbToCsv();
   }
 
-  void loadPdb(const std::string& name, PointerList& bottles) {
-    PdbHeader header;
-    ASSERT_TRUE(header.readBottles(bottles, TextString(path(name).c_str())));
+  // Every record read whole and nothing logged but what reading a sound file logs.
+  void loadPdb(const std::string& name, LoadedPdb& loaded) {
+    loaded.bytes = read(name);
+    DiscardingSink discarded;
+    Log log(discarded);
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(loaded.bytes, loaded.cellar, log, report)) << name;
+    EXPECT_EQ(report.cutRecords + report.skippedRecords, 0) << name;
   }
-  void savePdb(const std::string& name, const PointerList& bottles) {
-    PdbHeader header;
-    ASSERT_TRUE(header.writeBottles(bottles, TextString(path(name).c_str())));
-  }
-  static const Bottle& bottleAt(const PointerList& bottles, int32_t i) {
-    return *static_cast<const Bottle*>(bottles.get(i));
+  void savePdb(const std::string& name, const Cellar& cellar) {
+    DiscardingSink discarded;
+    Log log(discarded);
+    std::string bytes;
+    ASSERT_TRUE(writePdb(cellar, log, bytes)) << name;
+    write(name, bytes);
   }
 
   std::string folder_;
   RecordingSink sink_;
   FakeFrontEnd front_;
-  Converter converter_{front_};
+  Log log_{sink_};
+  Converter converter_{front_, log_};
 };
 
 // A bottle that exercises every kind of field, with n events.
-Bottle* sampleBottle(const char* appellation, int events) {
-  auto* bottle = new Bottle;
-  bottle->quantity = 6;
-  bottle->appellation.assign(appellation);
-  bottle->vintage = 1998;
-  bottle->purchaseDate.parse(TextString("25.12.1998"));
-  bottle->note.assign("fin \"bois\xE9\", long");
+void addSampleBottle(Cellar& cellar, const char* appellation, int events) {
+  Bottle& bottle = cellar.bottles.emplace_back();
+  bottle.quantity = 6;
+  bottle.texts[static_cast<size_t>(TextField::Appellation)] = cellar.storeText(appellation);
+  bottle.vintage = 1998;
+  bottle.purchaseDate.parse("25.12.1998");
+  bottle.texts[static_cast<size_t>(TextField::Note)] = cellar.storeText("fin \"bois\xE9\", long");
   for (int i = 0; i < events; ++i) {
-    bottle->appendEvent(i == 0 ? "Ouverte" : "Note \"x\"");
-    if (i == 0) bottle->event(0)->date.parse(TextString("2.3.2004"));
+    PackedDate date;
+    if (i == 0) date.parse("2.3.2004");
+    cellar.addEvent(date, cellar.storeText(i == 0 ? "Ouverte" : "Note \"x\""));
   }
-  return bottle;
 }
 
 TEST_F(ConverterTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
@@ -134,7 +152,7 @@ TEST_F(ConverterTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
   EXPECT_TRUE(csvToPdb("cellar.csv"));
   EXPECT_EQ(sink_.lines, (Lines{"There is 1 fields in the Bottle definition",
                                 "There was '0' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_EQ(converter_.pdbPath.str(), path("cellar.pdb"));
+  EXPECT_EQ(converter_.pdbPath, path("cellar.pdb"));
   EXPECT_EQ(read("cellar.pdb").size(), 80u);
   EXPECT_TRUE(front_.shown.empty());
 }
@@ -169,28 +187,28 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
                                 "OK, that's done."}));
   EXPECT_EQ(converter_.leftOut, 1);
 
-  PointerList bottles(releaseBottle, nullptr);
-  loadPdb("out.pdb", bottles);
-  ASSERT_EQ(bottles.count(), 2);
-  const Bottle& b = bottleAt(bottles, 0);
+  LoadedPdb out;
+  loadPdb("out.pdb", out);
+  ASSERT_EQ(out.cellar.bottles.size(), 2u);
+  const Bottle& b = out.bottle(0);
   EXPECT_EQ(b.quantity, 6);
-  EXPECT_EQ(b.appellation.str(), "Pauillac");
-  EXPECT_EQ(b.blend.str(), "Grand cru");
-  EXPECT_EQ(b.wineType.str(), "Rouge");
+  EXPECT_EQ(out.text(0, TextField::Appellation), "Pauillac");
+  EXPECT_EQ(out.text(0, TextField::Blend), "Grand cru");
+  EXPECT_EQ(out.text(0, TextField::WineType), "Rouge");
   EXPECT_EQ(b.vintage, 1998);
-  EXPECT_EQ(b.capacity.str(), "75cl");
-  EXPECT_EQ(b.region.str(), "Medoc");
+  EXPECT_EQ(out.text(0, TextField::Capacity), "75cl");
+  EXPECT_EQ(out.text(0, TextField::Region), "Medoc");
   EXPECT_EQ(b.drinkFrom, 2005);
   EXPECT_EQ(b.drinkTo, 2020);
-  EXPECT_EQ(b.rating.str(), "****");
-  EXPECT_EQ(b.classification.str(), "1er");
-  EXPECT_EQ(b.producer.str(), "Latour");
-  EXPECT_EQ(b.grapeVariety.str(), "Cabernet");
+  EXPECT_EQ(out.text(0, TextField::Rating), "****");
+  EXPECT_EQ(out.text(0, TextField::Classification), "1er");
+  EXPECT_EQ(out.text(0, TextField::Producer), "Latour");
+  EXPECT_EQ(out.text(0, TextField::GrapeVariety), "Cabernet");
   EXPECT_EQ(b.purchaseDate.day(), 25);
-  EXPECT_EQ(b.purchasePlace.str(), "Cave");
-  EXPECT_EQ(b.price.str(), "100");
-  EXPECT_EQ(b.rack.str(), "A1");
-  EXPECT_EQ(b.note.str(), "fine");
+  EXPECT_EQ(out.text(0, TextField::PurchasePlace), "Cave");
+  EXPECT_EQ(out.text(0, TextField::Price), "100");
+  EXPECT_EQ(out.text(0, TextField::Rack), "A1");
+  EXPECT_EQ(out.text(0, TextField::Note), "fine");
 }
 
 TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
@@ -206,9 +224,9 @@ TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
                                 "The column 'Note00' can not be found. Ignoring.",
                                 "There is 18 fields in the Bottle definition",
                                 "There was '2' bottles read from the CSV file", "OK, that's done."}));
-  PointerList bottles(releaseBottle, nullptr);
-  loadPdb("cellar.pdb", bottles);
-  EXPECT_EQ(bottles.count(), 2);
+  LoadedPdb pdb;
+  loadPdb("cellar.pdb", pdb);
+  EXPECT_EQ(pdb.cellar.bottles.size(), 2u);
 }
 
 TEST_F(ConverterTest, PressingTwiceGivesTheSameLines) {
@@ -229,15 +247,14 @@ TEST_F(ConverterTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
     const char* const (&names)[18];
   };
   for (const Case& c : {Case{French, kFrench}, Case{English, kEnglish}}) {
-    PointerList none(releaseBottle, nullptr);
-    savePdb("empty.pdb", none);
+    savePdb("empty.pdb", Cellar());
     converter_.language = c.language;
     EXPECT_TRUE(pdbToCsv("empty.pdb"));
     EXPECT_EQ(sink_.lines, (Lines{"There was '0' bottles dumped in CSV file", "OK, all right."}));
     EXPECT_EQ(read("empty.txt"), csvLine(names(c.names)));
 
-    PointerList three(releaseBottle, nullptr);
-    for (const char* name : {"Margaux", "Pauillac", "Graves"}) three.add(sampleBottle(name, 0));
+    Cellar three;
+    for (const char* name : {"Margaux", "Pauillac", "Graves"}) addSampleBottle(three, name, 0);
     savePdb("three.pdb", three);
     const std::string before = read("three.pdb");
     EXPECT_TRUE(pdbToCsv("three.pdb"));
@@ -255,9 +272,9 @@ TEST_F(ConverterTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
 }
 
 TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
-  PointerList bottles(releaseBottle, nullptr);
-  bottles.add(sampleBottle("Margaux", 2));
-  bottles.add(sampleBottle("Graves", 0));
+  Cellar bottles;
+  addSampleBottle(bottles, "Margaux", 2);
+  addSampleBottle(bottles, "Graves", 0);
   savePdb("events.pdb", bottles);
   ASSERT_TRUE(pdbToCsv("events.pdb", "events.csv"));
 
@@ -286,17 +303,16 @@ TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
                                 "There is 2 values for the records #4 while waiting for 22",
                                 "There was '3' bottles read from the CSV file",
                                 "1 rows of the CSV file were left out", "OK, that's done."}));
-  PointerList back(releaseBottle, nullptr);
+  LoadedPdb back;
   loadPdb("back.pdb", back);
-  ASSERT_EQ(back.count(), 3);
-  const Bottle& margaux = bottleAt(back, 0);
-  ASSERT_EQ(margaux.events.count(), 2);
-  EXPECT_EQ(margaux.event(0)->note.str(), "Ouverte");
-  EXPECT_EQ(margaux.event(0)->date.bits(), bottleAt(bottles, 0).event(0)->date.bits());
-  EXPECT_EQ(margaux.event(1)->note.str(), "Note \"x\"");
-  EXPECT_TRUE(margaux.event(1)->date.isZero());
-  EXPECT_EQ(bottleAt(back, 1).events.count(), 0);
-  EXPECT_EQ(bottleAt(back, 2).appellation.str(), "Sauternes");
+  ASSERT_EQ(back.cellar.bottles.size(), 3u);
+  ASSERT_EQ(back.bottle(0).eventCount, 2u);
+  EXPECT_EQ(back.note(0, 0), "Ouverte");
+  EXPECT_EQ(back.event(0, 0).date.bits(), bottles.eventsOf(bottles.bottles[0])[0].date.bits());
+  EXPECT_EQ(back.note(0, 1), "Note \"x\"");
+  EXPECT_TRUE(back.event(0, 1).date.isZero());
+  EXPECT_EQ(back.bottle(1).eventCount, 0u);
+  EXPECT_EQ(back.text(2, TextField::Appellation), "Sauternes");
 }
 
 TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
@@ -307,17 +323,16 @@ TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
   ASSERT_TRUE(csvToPdb("cellar.csv"));
   EXPECT_EQ(sink_.lines, (Lines{"There is 9 fields in the Bottle definition",
                                 "There was '1' bottles read from the CSV file", "OK, that's done."}));
-  PointerList bottles(releaseBottle, nullptr);
-  loadPdb("cellar.pdb", bottles);
-  ASSERT_EQ(bottles.count(), 1);
-  const Bottle& b = bottleAt(bottles, 0);
-  ASSERT_EQ(b.events.count(), 3);
-  EXPECT_EQ(b.event(0)->note.str(), "first");
-  EXPECT_TRUE(b.event(0)->date.isZero());
-  EXPECT_EQ(b.event(1)->note.str(), "second");
-  EXPECT_EQ(b.event(1)->date.day(), 1);
-  EXPECT_EQ(b.event(1)->date.month(), 2);
-  EXPECT_EQ(b.event(2)->note.str(), "kept");
+  LoadedPdb pdb;
+  loadPdb("cellar.pdb", pdb);
+  ASSERT_EQ(pdb.cellar.bottles.size(), 1u);
+  ASSERT_EQ(pdb.bottle(0).eventCount, 3u);
+  EXPECT_EQ(pdb.note(0, 0), "first");
+  EXPECT_TRUE(pdb.event(0, 0).date.isZero());
+  EXPECT_EQ(pdb.note(0, 1), "second");
+  EXPECT_EQ(pdb.event(0, 1).date.day(), 1);
+  EXPECT_EQ(pdb.event(0, 1).date.month(), 2);
+  EXPECT_EQ(pdb.note(0, 2), "kept");
 }
 
 TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
@@ -337,12 +352,12 @@ TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
                    "The date '1.1.2030' in the record #2 is not a valid date",
                    "There was '3' bottles read from the CSV file", "OK, that's done."}));
   EXPECT_TRUE(converter_.valuesChanged);
-  PointerList bottles(releaseBottle, nullptr);
-  loadPdb("cellar.pdb", bottles);
-  ASSERT_EQ(bottles.count(), 3);
-  EXPECT_EQ(bottleAt(bottles, 0).quantity, -56);
-  EXPECT_TRUE(bottleAt(bottles, 0).purchaseDate.isZero());
-  const PackedDate& yearFirst = bottleAt(bottles, 2).purchaseDate;
+  LoadedPdb pdb;
+  loadPdb("cellar.pdb", pdb);
+  ASSERT_EQ(pdb.cellar.bottles.size(), 3u);
+  EXPECT_EQ(pdb.bottle(0).quantity, -56);
+  EXPECT_TRUE(pdb.bottle(0).purchaseDate.isZero());
+  const PackedDate& yearFirst = pdb.bottle(2).purchaseDate;
   EXPECT_EQ(yearFirst.yearOffset(), 103);
   EXPECT_EQ(yearFirst.month(), 1);
   EXPECT_EQ(yearFirst.day(), 2);
@@ -361,18 +376,18 @@ TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
                                 "show; they are stored as '?'",
                                 "There was '3' bottles read from the CSV file", "OK, that's done."}));
   EXPECT_TRUE(converter_.valuesChanged);
-  PointerList bottles(releaseBottle, nullptr);
-  loadPdb("cellar.pdb", bottles);
-  ASSERT_EQ(bottles.count(), 3);
-  EXPECT_EQ(bottleAt(bottles, 0).appellation.str(), "Ch\xE2teau");
-  EXPECT_EQ(bottleAt(bottles, 0).producer.str(), "\x9C" "uvre \x80");
-  EXPECT_EQ(bottleAt(bottles, 1).appellation.str(), "?\xF3" "d?");
-  EXPECT_EQ(bottleAt(bottles, 1).producer.str(), "??");
+  LoadedPdb pdb;
+  loadPdb("cellar.pdb", pdb);
+  ASSERT_EQ(pdb.cellar.bottles.size(), 3u);
+  EXPECT_EQ(pdb.text(0, TextField::Appellation), "Ch\xE2teau");
+  EXPECT_EQ(pdb.text(0, TextField::Producer), "\x9C" "uvre \x80");
+  EXPECT_EQ(pdb.text(1, TextField::Appellation), "?\xF3" "d?");
+  EXPECT_EQ(pdb.text(1, TextField::Producer), "??");
 }
 
 TEST_F(ConverterTest, Utf8ExportStartsWithTheByteOrderMark) {
-  PointerList bottles(releaseBottle, nullptr);
-  bottles.add(sampleBottle("Ch\xE2teau \x80", 0));
+  Cellar bottles;
+  addSampleBottle(bottles, "Ch\xE2teau \x80", 0);
   savePdb("cellar.pdb", bottles);
   converter_.utf8Output = true;
   ASSERT_TRUE(pdbToCsv("cellar.pdb"));
@@ -436,7 +451,10 @@ TEST_F(ConverterTest, CsvToPdbFailures) {
       {"folder.csv", "new.pdb", -1, {}, {"Can't open the CSV file"}},
       {"cellar.csv", "no/such/folder.pdb", -1, then({"Can't create the PDB file"}), {}},
       {"cellar.csv", "folder.pdb", -1, then({"Can't create the PDB file"}), {}},
-      {"cellar.csv", "old.pdb", 3, then({"Error while writing the PDB file",
+      // The whole database is one write, then the commit.
+      {"cellar.csv", "old.pdb", 0, then({"Error while writing the PDB file",
+                                         "Can't create the PDB file"}), {}},
+      {"cellar.csv", "old.pdb", 1, then({"Error while writing the PDB file",
                                          "Can't create the PDB file"}), {}},
   };
   for (const Case& c : cases) {
@@ -462,8 +480,8 @@ TEST_F(ConverterTest, TooManyBottlesForOneDatabase) {
 }
 
 TEST_F(ConverterTest, PdbToCsvFailures) {
-  PointerList one(releaseBottle, nullptr);
-  one.add(sampleBottle("Margaux", 1));
+  Cellar one;
+  addSampleBottle(one, "Margaux", 1);
   savePdb("good.pdb", one);
   const std::string good = read("good.pdb");
   auto patched = [&](size_t at, const std::string& bytes) {
@@ -499,6 +517,7 @@ TEST_F(ConverterTest, PdbToCsvFailures) {
       {"offset.pdb", "old.txt", -1, {"The offset of the record #1 (4096) is not right.", kAbort}},
       {"good.pdb", "folder.txt", -1, {"Can't open the CSV file", kCreate}},
       {"good.pdb", "no/such/folder.txt", -1, {"Can't open the CSV file", kCreate}},
+      {"good.pdb", "old.txt", 0, {"Error while writing the CSV file", kCreate}},
       {"good.pdb", "old.txt", 1, {"Error while writing the CSV file", kCreate}},
   };
   for (const Case& c : cases) {
@@ -515,9 +534,9 @@ TEST_F(ConverterTest, PdbToCsvFailures) {
 // What became of the records is counted for the exit status; records that
 // were there but gave no bottle at all make the export fail.
 TEST_F(ConverterTest, DamagedDatabasesTellWhatWasLeftOut) {
-  PointerList two(releaseBottle, nullptr);
-  two.add(sampleBottle("Margaux", 1));
-  two.add(sampleBottle("Pauillac", 2));
+  Cellar two;
+  addSampleBottle(two, "Margaux", 1);
+  addSampleBottle(two, "Pauillac", 2);
   savePdb("good.pdb", two);
   const std::string good = read("good.pdb");
   auto offset = [&](size_t record) {
@@ -569,17 +588,6 @@ TEST_F(ConverterTest, DamagedDatabasesTellWhatWasLeftOut) {
   EXPECT_EQ(read("old.txt").find("\r\n"), read("old.txt").size() - 2) << "header only";
   ASSERT_TRUE(pdbToCsv("good.pdb", "old.txt"));
   EXPECT_FALSE(converter_.incomplete()) << "reset when a command starts";
-}
-
-TEST_F(ConverterTest, AbsentBottleStopsTheCsvExport) {
-  PointerList bottles(releaseBottle, nullptr);
-  bottles.add(sampleBottle("Margaux", 0));
-  bottles.add(nullptr);
-  write("old.txt", "old text");
-  EXPECT_FALSE(converter_.writeCsvFile(bottles, TextString(path("old.txt").c_str())));
-  EXPECT_EQ(sink_.lines, (Lines{"Wrong bottle (NULL) received"}));
-  EXPECT_EQ(read("old.txt"), "old text");
-  EXPECT_EQ(filesInFolder(), (Lines{"old.txt"}));
 }
 
 }  // namespace

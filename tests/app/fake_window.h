@@ -32,8 +32,8 @@ class RecordingSink : public LogSink {
 class FakeFrontEnd : public FrontEnd {
  public:
   void takeFromWindow(Converter& converter) override {
-    converter.pdbPath.assign(pdbControl.c_str());
-    converter.csvPath.assign(csvControl.c_str());
+    converter.pdbPath = pdbControl;
+    converter.csvPath = csvControl;
   }
   void showMessage(const char* text) override { shown.emplace_back(text); }
 

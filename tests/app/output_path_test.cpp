@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/output_path.h"
-#include "foundation/text_string.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ TEST(DeriveOutputPath, ReplacesTheExtensionOfTheFileNameOnly) {
       {"", ".pdb", ".pdb"},
   };
   for (const DerivedCase& c : cases) {
-    EXPECT_STREQ(deriveOutputPath(TextString(c.input), c.extension).chars(), c.expected)
+    EXPECT_EQ(deriveOutputPath(c.input, c.extension), c.expected)
         << "input " << c.input;
   }
 }
@@ -83,7 +82,7 @@ TEST_F(SameFile, TellsOneFileFromTwo) {
       {path("missing.csv"), path("missing.pdb"), false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(isSameFile(TextString(c.a.c_str()), TextString(c.b.c_str())), c.same)
+    EXPECT_EQ(isSameFile(c.a, c.b), c.same)
         << c.a << " / " << c.b;
   }
 }

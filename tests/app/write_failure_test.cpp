@@ -16,11 +16,10 @@
 #include "fake_window.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
-#include "model/column_names.h"
 
 namespace {
 
-// Four bottles, two with dated notes, so that each writer makes many writes.
+// Four bottles, two with dated notes.
 constexpr char kCellarCsv[] =
     "\"Quantite\",\"Appelation\",\"Millesime\",\"Date d'achat\",\"Commentaire\",\"Date0\","
     "\"Note0\"\r\n"
@@ -38,16 +37,13 @@ class WriteFailure : public ::testing::Test {
     char pattern[] = "/tmp/write_failure_test.XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
-    setLogSink(&log_);
-    fillColumnNames();
     writeFile(path("cellar.csv"), kCellarCsv);
     // A PDB input made by a run that nothing disturbs.
     ASSERT_TRUE(run(Command::CsvToPdb, path("cellar.csv"), path("cellar.pdb")));
-    log_.lines.clear();
+    sink_.lines.clear();
   }
   void TearDown() override {
     setOutputWriteBudget(-1);
-    setLogSink(nullptr);
     const std::string command = "rm -rf '" + folder_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
@@ -75,7 +71,7 @@ class WriteFailure : public ::testing::Test {
   }
 
   bool run(Command command, const std::string& input, const std::string& output) {
-    Converter converter(frontEnd_);
+    Converter converter(frontEnd_, log_);
     converter.language = French;
     if (command == Command::CsvToPdb) {
       frontEnd_.csvControl = input;
@@ -88,11 +84,11 @@ class WriteFailure : public ::testing::Test {
   }
 
   std::vector<std::string> lastLines(size_t n) const {
-    const auto count = static_cast<std::ptrdiff_t>(std::min(n, log_.lines.size()));
-    return std::vector<std::string>(log_.lines.end() - count, log_.lines.end());
+    const auto count = static_cast<std::ptrdiff_t>(std::min(n, sink_.lines.size()));
+    return std::vector<std::string>(sink_.lines.end() - count, sink_.lines.end());
   }
   bool logged(const std::string& line) const {
-    return std::find(log_.lines.begin(), log_.lines.end(), line) != log_.lines.end();
+    return std::find(sink_.lines.begin(), sink_.lines.end(), line) != sink_.lines.end();
   }
 
   // Lets the first N writes through and fails the rest, for N = 0, 1, 2...
@@ -125,17 +121,18 @@ class WriteFailure : public ::testing::Test {
       }
       EXPECT_EQ(folderEntries(), before) << "a temporary file was left behind";
     }
-    // Each writer makes several writes, and the run that got through wrote
-    // what an undisturbed run writes.
-    EXPECT_GT(budget, 4);
-    EXPECT_EQ(log_.lines.back(), successLine);
+    // At least the write of the output and its commit failed in turn, and
+    // the run that got through wrote what an undisturbed run writes.
+    EXPECT_GE(budget, 2);
+    EXPECT_EQ(sink_.lines.back(), successLine);
     EXPECT_EQ(readFile(output), expected);
     std::set<std::string> after = before;
     after.insert(output.substr(folder_.size() + 1));
     EXPECT_EQ(folderEntries(), after);
   }
 
-  RecordingSink log_;
+  RecordingSink sink_;
+  Log log_{sink_};
   FakeFrontEnd frontEnd_;
   std::string folder_;
 };
@@ -209,7 +206,7 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
     EXPECT_FALSE(run(c.command, path(c.input), path(c.output)));
 
     if (c.logTail.empty()) {
-      EXPECT_TRUE(log_.lines.empty());
+      EXPECT_TRUE(sink_.lines.empty());
     } else {
       EXPECT_EQ(lastLines(c.logTail.size()), c.logTail);
     }
@@ -236,12 +233,12 @@ TEST_F(WriteFailure, UnreadableInputIsRefusedWithAMessageAndNothingWritten) {
   const std::set<std::string> before = folderEntries();
 
   EXPECT_FALSE(run(Command::CsvToPdb, path("locked.csv"), path("out.pdb")));
-  EXPECT_TRUE(log_.lines.empty());
+  EXPECT_TRUE(sink_.lines.empty());
   EXPECT_EQ(frontEnd_.shown, std::vector<std::string>{"Can't open the CSV file"});
 
   EXPECT_FALSE(run(Command::PdbToCsv, path("locked.pdb"), path("out.csv")));
-  ASSERT_FALSE(log_.lines.empty());
-  EXPECT_EQ(log_.lines.back(), "Error while reading from PDB file! Aborting");
+  ASSERT_FALSE(sink_.lines.empty());
+  EXPECT_EQ(sink_.lines.back(), "Error while reading from PDB file! Aborting");
   EXPECT_EQ(folderEntries(), before);
 }
 

@@ -5,10 +5,9 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
+#include "foundation/log.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
 
 namespace {
 
@@ -27,11 +26,27 @@ const std::string kEnglishHeader =
     "\"To drink from\",\"To drink to\",\"Rating\",\"Classification\",\"Producer\","
     "\"Grape variety\",\"Purchase\",\"Purchase by\",\"Price\",\"Rack\",\"Note\"";
 
+class DiscardingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
+// The bottles of the database file, read with its texts left in bytes.
+bool readDatabase(const std::string& path, std::string& bytes, Cellar& cellar) {
+  bytes = readFile(path);
+  DiscardingSink discarded;
+  Log log(discarded);
+  PdbReadReport report;
+  return readPdb(bytes, cellar, log, report);
+}
+
+// -1 when the file is missing or refused.
 int32_t countRecords(const std::string& pdb) {
-  PointerList bottles(releaseBottle, nullptr);
-  PdbHeader header;
-  if (!header.readBottles(bottles, TextString(pdb.c_str()))) return -1;
-  return bottles.count();
+  std::string bytes;
+  Cellar cellar;
+  if (!readDatabase(pdb, bytes, cellar)) return -1;
+  return static_cast<int32_t>(cellar.bottles.size());
 }
 
 Lines filesIn(const std::string& folder) {
@@ -248,6 +263,38 @@ TEST(Cli, FailuresExitWithOne) {
   EXPECT_EQ(filesIn(folder.path()), kFolder);
 }
 
+// Files that give no cellar: the conversion fails, the old database keeps
+// its bytes, and the reason is the last line.
+TEST(Cli, CsvFilesThatGiveNoCellarKeepTheOldDatabase) {
+  cli::ScratchFolder folder;
+  ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/extra_column.csv", folder / "good.pdb"}).exitCode, 0);
+  const std::string good = readFile(folder / "good.pdb");
+  struct Case {
+    const char* name;
+    std::string csv;
+    const char* last;
+  };
+  const Case cases[] = {
+      {"empty", "", "The CSV file is empty: nothing is written"},
+      {"NUL bytes", std::string(64, '\0'), "No column of the CSV file is known: nothing is written"},
+      {"a database", good, "No column of the CSV file is known: nothing is written"},
+      {"quote never closed", "Quantite,Commentaire\n1,\"open\n2,x\n",
+       "The record #1 opens a quote that is never closed"},
+      {"no row readable", "Quantite,Appelation\n1\n2\n",
+       "No row of the CSV file could be read: nothing is written"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder / "in.csv", c.csv);
+    writeFile(folder / "cellar.pdb", good);
+    const cli::Result run = runCli({"csv2pdb", folder / "in.csv", folder / "cellar.pdb"});
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    ASSERT_FALSE(run.messages.empty()) << c.name;
+    EXPECT_EQ(run.messages.back(), c.last) << c.name;
+    EXPECT_EQ(readFile(folder / "cellar.pdb"), good) << c.name;
+  }
+  EXPECT_EQ(filesIn(folder.path()), (Lines{"cellar.pdb", "good.pdb", "in.csv"}));
+}
+
 TEST(Cli, FailedWriteLeavesTheOldOutput) {
   cli::ScratchFolder folder;
   std::string csv = "Quantite,Appelation\r\n";
@@ -282,11 +329,11 @@ TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
     cli::ScratchFolder folder;
     ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/cellar_events_cp1252.csv", folder / "a.pdb"}).exitCode, 0);
     {
-      PointerList bottles(releaseBottle, nullptr);
-      PdbHeader header;
-      ASSERT_TRUE(header.readBottles(bottles, TextString((folder / "a.pdb").c_str())));
-      ASSERT_EQ(bottles.count(), 5);
-      EXPECT_EQ(static_cast<const Bottle*>(bottles.get(0))->events.count(), 2);
+      std::string bytes;
+      Cellar cellar;
+      ASSERT_TRUE(readDatabase(folder / "a.pdb", bytes, cellar));
+      ASSERT_EQ(cellar.bottles.size(), 5u);
+      EXPECT_EQ(cellar.bottles[0].eventCount, 2u);
     }
     Lines toCsv = {"pdb2csv"};
     toCsv.insert(toCsv.end(), mode.begin(), mode.end());

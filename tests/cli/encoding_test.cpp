@@ -4,10 +4,9 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
+#include "foundation/log.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
 
 namespace {
 
@@ -18,21 +17,30 @@ using cli::writeFile;
 
 const std::string kBom = "\xEF\xBB\xBF";
 
+class DiscardingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
 // Every text of every bottle, events' notes included, in a fixed order.
 Lines textFields(const std::string& pdb, bool withPrice = true) {
-  PointerList bottles(releaseBottle, nullptr);
-  PdbHeader header;
-  EXPECT_TRUE(header.readBottles(bottles, TextString(pdb.c_str()))) << pdb;
+  const std::string bytes = readFile(pdb);
+  DiscardingSink discarded;
+  Log log(discarded);
+  Cellar cellar;
+  PdbReadReport report;
+  EXPECT_TRUE(readPdb(bytes, cellar, log, report)) << pdb;
   Lines texts;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    const auto& b = *static_cast<const Bottle*>(bottles.get(i));
-    for (const TextString* text :
-         {&b.appellation, &b.wineType, &b.capacity, &b.region, &b.rating, &b.blend,
-          &b.classification, &b.producer, &b.grapeVariety, &b.purchasePlace, &b.price, &b.rack,
-          &b.note}) {
-      if (text != &b.price || withPrice) texts.push_back(text->str());
+  for (const Bottle& b : cellar.bottles) {
+    for (const TextField field :
+         {TextField::Appellation, TextField::WineType, TextField::Capacity, TextField::Region,
+          TextField::Rating, TextField::Blend, TextField::Classification, TextField::Producer,
+          TextField::GrapeVariety, TextField::PurchasePlace, TextField::Price, TextField::Rack,
+          TextField::Note}) {
+      if (field != TextField::Price || withPrice) texts.emplace_back(cellar.text(b, field));
     }
-    for (int32_t j = 0; j < b.events.count(); ++j) texts.push_back(b.event(j)->note.str());
+    for (const Event& event : cellar.eventsOf(b)) texts.emplace_back(cellar.text(event.note));
     texts.emplace_back("--");
   }
   return texts;

@@ -8,11 +8,10 @@
 #include <string>
 
 #include "cli_runner.h"
-#include "foundation/output_file.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "formats/pdb_header.h"
-#include "model/bottle.h"
+#include "foundation/log.h"
+#include "formats/csv_export.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
 #include "tools/cellar_generator.h"
 
 namespace {
@@ -165,17 +164,26 @@ TEST_F(CliPaths, LogLinesFollowTheTerminalsCharacterSet) {
   }
 }
 
+class DiscardingSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
 // A run killed at any moment leaves the old output and nothing else.
 TEST(CliInterrupted, KilledRunsLeaveTheOldOutputAndNoLeftover) {
   cli::ScratchFolder folder;
   {
-    PointerList bottles(releaseBottle, nullptr);
-    makeCellar(bottles, kMaxRecords, 11);
-    PdbHeader header;
-    ASSERT_TRUE(header.writeBottles(bottles, TextString((folder / "big.pdb").c_str())));
-    OutputFile csv;
-    ASSERT_TRUE(csv.open((folder / "big.csv").c_str()));
-    ASSERT_TRUE(writeCellarCsv(bottles, csv) && csv.commit());
+    Cellar cellar;
+    makeCellar(cellar, kMaxRecords, 11);
+    DiscardingSink discarded;
+    Log log(discarded);
+    std::string pdb;
+    ASSERT_TRUE(writePdb(cellar, log, pdb));
+    writeFile(folder / "big.pdb", pdb);
+    std::string csv;
+    exportCsv(cellar, CsvExportOptions(), csv);
+    writeFile(folder / "big.csv", csv);
   }
   const struct {
     const char* command;

@@ -1,97 +1,96 @@
-// Tests of the version-1 bottle record: its bytes, the event-count rule, the version test and short records.
+// Tests of the version-1 bottle record: its bytes, the event-count rule and cut records.
 #include "formats/bottle_record.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "captured_log.h"
-#include "model/bottle.h"
+#include "model/cellar.h"
 
 namespace {
 
-std::string hex(const uint8_t* bytes, size_t n) {
+std::string hex(std::string_view bytes) {
   static const char kDigits[] = "0123456789ABCDEF";
   std::string text;
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
     if (i > 0) text += ' ';
-    text += kDigits[bytes[i] >> 4];
-    text += kDigits[bytes[i] & 0xF];
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
   }
   return text;
 }
 
-std::string packedHex(const Bottle& bottle) {
-  RecordBuffer buffer;
-  pack(bottle, buffer);
-  return hex(buffer.block(), static_cast<size_t>(buffer.position()));
+std::string packedBytes(const Cellar& cellar, const Bottle& bottle) {
+  std::string out;
+  packBottle(cellar, bottle, out);
+  return out;
 }
 
-std::string packedBytes(const Bottle& bottle) {
-  RecordBuffer buffer;
-  pack(bottle, buffer);
-  return std::string(reinterpret_cast<const char*>(buffer.block()),
-                     static_cast<size_t>(buffer.position()));
+std::string packedHex(const Cellar& cellar, const Bottle& bottle) {
+  return hex(packedBytes(cellar, bottle));
 }
 
-bool unpackBytes(Bottle& bottle, const std::string& record) {
-  RecordBuffer buffer;
-  auto block = std::make_unique<uint8_t[]>(record.size() + 1);
-  std::memcpy(block.get(), record.data(), record.size());
-  buffer.attach(std::move(block), static_cast<int32_t>(record.size()));
-  return unpack(bottle, buffer);
+void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view text) {
+  bottle.texts[static_cast<size_t>(field)] = cellar.storeText(text);
 }
 
-// The bottle of the worked example: 32 bytes.
-void makePauillac(Bottle& bottle) {
+std::string textOf(const Cellar& cellar, const Bottle& bottle, TextField field) {
+  return std::string(cellar.text(bottle, field));
+}
+
+std::vector<std::string> notesOf(const Cellar& cellar, const Bottle& bottle) {
+  std::vector<std::string> notes;
+  for (const Event& event : cellar.eventsOf(bottle)) notes.emplace_back(cellar.text(event.note));
+  return notes;
+}
+
+// The bottle of the worked example, added to the cellar: 32 bytes.
+Bottle& addPauillac(Cellar& cellar) {
+  Bottle& bottle = cellar.bottles.emplace_back();
   bottle.quantity = 6;
   bottle.vintage = 1995;
-  bottle.appellation.assign("Pauillac");
+  setText(cellar, bottle, TextField::Appellation, "Pauillac");
   bottle.drinkFrom = 2000;
   bottle.drinkTo = 2010;
+  return bottle;
 }
 
-// These two avoid "text" + std::string, in which GCC 12 at -O3 reports a false -Wrestrict.
+// This one avoids "text" + std::string, in which GCC 12 at -O3 reports a false -Wrestrict.
 std::string numberedNote(int32_t i) {
   std::string note = "n";
   note += std::to_string(i);
   return note;
 }
 
-std::string withVersionByte(std::string record, char version) {
-  record[0] = version;
-  return record;
-}
-
 const char kPauillacHex[] =
     "01 06 07 CB 50 61 75 69 6C 6C 61 63 00 00 00 00 00 00 00 07 D0 07 DA 00 00 00 00 00 00 00 00";
 
 TEST(BottleRecord, WorkedExamples) {
-  Bottle empty;
+  Cellar cellar;
+  Bottle& empty = cellar.bottles.emplace_back();
   empty.vintage = 0;
-  EXPECT_EQ(packedHex(empty), "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+  EXPECT_EQ(packedHex(cellar, empty),
+            "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
 
-  Bottle pauillac;
-  makePauillac(pauillac);
-  EXPECT_EQ(packedHex(pauillac), std::string(kPauillacHex) + " 00");
+  const Bottle& pauillac = addPauillac(cellar);
+  EXPECT_EQ(packedHex(cellar, pauillac), std::string(kPauillacHex) + " 00");
 
-  pauillac.appendEvent("\x4F\x75\x76\x65\x72\x74\x65");
-  pauillac.event(0)->date.setBits(0xC6EE);
-  EXPECT_EQ(packedHex(pauillac),
+  cellar.addEvent(PackedDate(0xC6EE), cellar.storeText("\x4F\x75\x76\x65\x72\x74\x65"));
+  EXPECT_EQ(packedHex(cellar, pauillac),
             std::string(kPauillacHex) + " 01 C6 EE 4F 75 76 65 72 74 65 00");
-  EXPECT_EQ(packedBytes(pauillac).size(), 42u);
+  EXPECT_EQ(packedBytes(cellar, pauillac).size(), 42u);
 }
 
 TEST(BottleRecord, PackedSizeIsTheLengthPackWrites) {
-  Bottle bottle;
-  makePauillac(bottle);
-  bottle.note.assign("Cassis, c\xE8" "dre");
-  bottle.rack.assign("A1");
-  bottle.appendEvent("Ouverte");
-  EXPECT_EQ(packedSize(bottle), static_cast<int32_t>(packedBytes(bottle).size()));
+  Cellar cellar;
+  Bottle& bottle = addPauillac(cellar);
+  setText(cellar, bottle, TextField::Note, "Cassis, c\xE8" "dre");
+  setText(cellar, bottle, TextField::Rack, "A1");
+  cellar.addEvent(PackedDate(), cellar.storeText("Ouverte"));
+  EXPECT_EQ(packedSize(cellar, bottle), packedBytes(cellar, bottle).size());
 }
 
 TEST(BottleRecord, NumbersAndTextsRoundTrip) {
@@ -109,47 +108,43 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
       {-128, -32768, 0x8000, "x", "01 80 80 00"},
   };
   for (const Case& c : cases) {
-    Bottle bottle;
+    Cellar cellar;
+    Bottle& bottle = cellar.bottles.emplace_back();
     bottle.quantity = c.quantity;
     bottle.vintage = c.year;
     bottle.drinkFrom = c.year;
     bottle.drinkTo = static_cast<int16_t>(-c.year);
     bottle.purchaseDate.setBits(c.date);
-    for (TextString* text : {&bottle.appellation, &bottle.wineType, &bottle.capacity, &bottle.blend,
-                             &bottle.region, &bottle.rating, &bottle.classification,
-                             &bottle.producer, &bottle.grapeVariety, &bottle.purchasePlace,
-                             &bottle.price, &bottle.rack, &bottle.note}) {
-      text->assign(c.text);
-    }
-    bottle.note.append("!");
-    EXPECT_EQ(packedHex(bottle).substr(0, 11), c.head) << c.text;
+    for (TextField field : kTextFields) setText(cellar, bottle, field, c.text);
+    setText(cellar, bottle, TextField::Note, std::string(c.text) + "!");
+    const std::string record = packedBytes(cellar, bottle);
+    EXPECT_EQ(hex(record).substr(0, 11), c.head) << c.text;
 
-    Bottle back;
-    ASSERT_TRUE(unpackBytes(back, packedBytes(bottle)));
+    Cellar read;
+    ASSERT_TRUE(unpackBottle(record, read));
+    ASSERT_EQ(read.bottles.size(), 1u);
+    const Bottle& back = read.bottles[0];
     EXPECT_EQ(back.quantity, c.quantity);
     EXPECT_EQ(back.vintage, c.year);
     EXPECT_EQ(back.drinkFrom, c.year);
     EXPECT_EQ(back.drinkTo, static_cast<int16_t>(-c.year));
     EXPECT_EQ(back.purchaseDate.bits(), c.date);
-    EXPECT_EQ(back.appellation.str(), c.text);
-    EXPECT_EQ(back.classification.str(), c.text);
-    EXPECT_EQ(back.grapeVariety.str(), c.text);
-    EXPECT_EQ(back.rack.str(), c.text);
-    EXPECT_EQ(back.note.str(), std::string(c.text) + "!");
-    EXPECT_EQ(back.events.count(), 0);
+    EXPECT_EQ(textOf(read, back, TextField::Appellation), c.text);
+    EXPECT_EQ(textOf(read, back, TextField::Classification), c.text);
+    EXPECT_EQ(textOf(read, back, TextField::GrapeVariety), c.text);
+    EXPECT_EQ(textOf(read, back, TextField::Rack), c.text);
+    EXPECT_EQ(textOf(read, back, TextField::Note), std::string(c.text) + "!");
+    EXPECT_TRUE(read.eventsOf(back).empty());
   }
 }
 
 // Each text gets its own value so that a field out of place shows.
 TEST(BottleRecord, FieldOrderOnDisk) {
-  Bottle bottle;
+  Cellar cellar;
+  Bottle& bottle = cellar.bottles.emplace_back();
   bottle.vintage = 0;
   const char* names[] = {"ap", "wt", "ca", "bl", "re", "ra", "cl", "pr", "gv", "pp", "pc", "rk", "no"};
-  TextString* texts[] = {&bottle.appellation, &bottle.wineType, &bottle.capacity, &bottle.blend,
-                         &bottle.region, &bottle.rating, &bottle.classification, &bottle.producer,
-                         &bottle.grapeVariety, &bottle.purchasePlace, &bottle.price, &bottle.rack,
-                         &bottle.note};
-  for (size_t i = 0; i < std::size(texts); ++i) texts[i]->assign(names[i]);
+  for (size_t i = 0; i < std::size(kTextFields); ++i) setText(cellar, bottle, kTextFields[i], names[i]);
   bottle.drinkFrom = 0x0102;
   bottle.drinkTo = 0x0304;
   bottle.purchaseDate.setBits(0x0506);
@@ -158,7 +153,13 @@ TEST(BottleRecord, FieldOrderOnDisk) {
                                '\0' + "\x01\x02\x03\x04" + "pr" + '\0' + "gv" + '\0' +
                                "\x05\x06" + "pp" + '\0' + "pc" + '\0' + "rk" + '\0' + "no" +
                                '\0' + '\0';
-  EXPECT_EQ(packedBytes(bottle), expected);
+  EXPECT_EQ(packedBytes(cellar, bottle), expected);
+
+  Cellar read;
+  ASSERT_TRUE(unpackBottle(expected, read));
+  for (size_t i = 0; i < std::size(kTextFields); ++i) {
+    EXPECT_EQ(textOf(read, read.bottles[0], kTextFields[i]), names[i]);
+  }
 }
 
 TEST(BottleRecord, EventCountRule) {
@@ -170,97 +171,66 @@ TEST(BottleRecord, EventCountRule) {
   const Case cases[] = {{0, 0x00, 0},   {1, 0x01, 1},   {127, 0x7F, 127}, {128, 0x80, 0},
                         {255, 0xFF, 0}, {256, 0x00, 0}, {300, 0x2C, 44}};
   for (const Case& c : cases) {
-    Bottle bottle;
+    Cellar cellar;
+    const Bottle& bottle = cellar.bottles.emplace_back();
     for (int32_t i = 0; i < c.events; ++i) {
-      bottle.appendEvent(numberedNote(i).c_str());
-      bottle.event(i)->date.setBits(static_cast<uint16_t>(0x8000 + i));
+      cellar.addEvent(PackedDate(static_cast<uint16_t>(0x8000 + i)),
+                      cellar.storeText(numberedNote(i)));
     }
-    const std::string record = packedBytes(bottle);
+    const std::string record = packedBytes(cellar, bottle);
     size_t eventBytes = 0;
     for (int32_t i = 0; i < c.stored; ++i) eventBytes += 3 + std::to_string(i).size() + 1;
     ASSERT_EQ(record.size(), 24 + eventBytes) << c.events << " events";
-    EXPECT_EQ(packedSize(bottle), static_cast<int32_t>(record.size())) << c.events << " events";
+    EXPECT_EQ(packedSize(cellar, bottle), record.size()) << c.events << " events";
     EXPECT_EQ(static_cast<uint8_t>(record[23]), c.countByte) << c.events << " events";
 
-    Bottle back;
-    ASSERT_TRUE(unpackBytes(back, record));
-    ASSERT_EQ(back.events.count(), c.stored) << c.events << " events";
+    Cellar read;
+    ASSERT_TRUE(unpackBottle(record, read));
+    const auto events = read.eventsOf(read.bottles[0]);
+    ASSERT_EQ(events.size(), static_cast<size_t>(c.stored)) << c.events << " events";
     for (int32_t i = 0; i < c.stored; ++i) {
-      EXPECT_EQ(back.event(i)->note.str(), numberedNote(i));
-      EXPECT_EQ(back.event(i)->date.bits(), 0x8000 + i);
+      EXPECT_EQ(read.text(events[static_cast<size_t>(i)].note), numberedNote(i));
+      EXPECT_EQ(events[static_cast<size_t>(i)].date.bits(), 0x8000 + i);
     }
   }
 }
 
 TEST(BottleRecord, CountByteAbove127ReadsNoEvents) {
-  Bottle bottle;
-  bottle.appendEvent("kept out");
-  std::string record = packedBytes(bottle);
+  Cellar cellar;
+  const Bottle& bottle = cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(), cellar.storeText("kept out"));
+  std::string record = packedBytes(cellar, bottle);
   for (const int countByte : {0x80, 0xC1, 0xFF}) {
     record[23] = static_cast<char>(countByte);
-    Bottle back;
-    ASSERT_TRUE(unpackBytes(back, record));
-    EXPECT_EQ(back.events.count(), 0) << countByte;
+    Cellar read;
+    ASSERT_TRUE(unpackBottle(record, read)) << countByte;
+    EXPECT_TRUE(read.eventsOf(read.bottles[0]).empty()) << countByte;
+    EXPECT_TRUE(read.events.empty()) << countByte;
   }
 }
 
-TEST(BottleRecord, PackingTwiceLeavesTheBottleAsItWas) {
-  Bottle bottle;
-  makePauillac(bottle);
+// The records of a file are packed one after the other into one buffer.
+TEST(BottleRecord, PackingAppendsToWhatIsThere) {
+  Cellar cellar;
+  Bottle& bottle = addPauillac(cellar);
   bottle.purchaseDate.setBits(0xC6EE);
-  bottle.appendEvent("a");
-  bottle.event(0)->date.setBits(0x1234);
-  RecordBuffer buffer;
-  const std::string first = packedBytes(bottle);
-  pack(bottle, buffer);
-  pack(bottle, buffer);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.block()),
-                        static_cast<size_t>(buffer.position())),
-            first);
-  EXPECT_EQ(bottle.purchaseDate.bits(), 0xC6EE);
-  EXPECT_EQ(bottle.event(0)->date.bits(), 0x1234);
-  EXPECT_EQ(bottle.events.count(), 1);
+  cellar.addEvent(PackedDate(0x1234), cellar.storeText("a"));
+  const std::string first = packedBytes(cellar, bottle);
+  std::string out = "before";
+  packBottle(cellar, bottle, out);
+  packBottle(cellar, bottle, out);
+  EXPECT_EQ(out, "before" + first + first);
   EXPECT_NE(first.find("\xC6\xEE"), std::string::npos);
+  EXPECT_NE(first.find("\x12\x34"), std::string::npos);
 }
 
-TEST(BottleRecord, OtherVersionsAreRefused) {
-  struct Case {
-    std::string record;
-    const char* message;
-  };
-  Bottle pauillac;
-  makePauillac(pauillac);
-  const std::string good = packedBytes(pauillac);
-  const Case cases[] = {
-      {withVersionByte(good, '\x02'), "Invalid version (2) loaded while waiting for (1)"},
-      {withVersionByte(good, '\xFF'), "Invalid version (-1) loaded while waiting for (1)"},
-      {withVersionByte(good, '\0'), "Invalid version (0) loaded while waiting for (1)"},
-      {"", "Invalid version (0) loaded while waiting for (1)"},
-  };
-  for (const Case& c : cases) {
-    CapturedLog log;
-    Bottle bottle;
-    EXPECT_FALSE(unpackBytes(bottle, c.record)) << c.message;
-    EXPECT_EQ(log.lines(), std::vector<std::string>{c.message});
-    EXPECT_EQ(bottle.quantity, 0);
-    EXPECT_EQ(bottle.vintage, Bottle::kNoYear);
-    EXPECT_TRUE(bottle.appellation.empty());
-  }
-
-  CapturedLog log;
-  EXPECT_TRUE(checkRecordVersion(1));
-  EXPECT_FALSE(checkRecordVersion(0x81));
-  EXPECT_EQ(log.lines(), std::vector<std::string>{"Invalid version (-127) loaded while waiting for (1)"});
-}
-
-// A cut record: fixed-width fields that no longer fit keep their value and
-// leave the cursor, so a following text takes the bytes left over.
+// A cut record: fixed-width fields that no longer fit keep a new bottle's
+// value and leave the cursor, so a following text takes the bytes left over.
 TEST(BottleRecord, TruncatedRecordsKeepFields) {
-  Bottle pauillac;
-  makePauillac(pauillac);
-  pauillac.appendEvent("e");
-  pauillac.event(0)->date.setBits(0xABCD);
-  const std::string full = packedBytes(pauillac);
+  Cellar cellar;
+  const Bottle& pauillac = addPauillac(cellar);
+  cellar.addEvent(PackedDate(0xABCD), cellar.storeText("e"));
+  const std::string full = packedBytes(cellar, pauillac);
   struct Case {
     size_t length;
     int8_t quantity;
@@ -273,77 +243,74 @@ TEST(BottleRecord, TruncatedRecordsKeepFields) {
     int32_t events;
   };
   const Case cases[] = {
-      {1, 99, 1234, "", 11, 22, "", 0x4321, 0},
-      {3, 6, 1234, "\x07", 11, 22, "", 0x4321, 0},
-      {12, 6, 1995, "Pauillac", 11, 22, "", 0x4321, 0},
-      {22, 6, 1995, "Pauillac", 2000, 22, "\x07", 0x4321, 0},
-      {26, 6, 1995, "Pauillac", 2000, 2010, "", 0x4321, 0},
+      {1, 0, 1900, "", 0, 0, "", 0, 0},
+      {3, 6, 1900, "\x07", 0, 0, "", 0, 0},
+      {12, 6, 1995, "Pauillac", 0, 0, "", 0, 0},
+      {22, 6, 1995, "Pauillac", 2000, 0, "\x07", 0, 0},
+      {26, 6, 1995, "Pauillac", 2000, 2010, "", 0, 0},
       {31, 6, 1995, "Pauillac", 2000, 2010, "", 0, 0},
       {33, 6, 1995, "Pauillac", 2000, 2010, "", 0, 1},
   };
   for (const Case& c : cases) {
-    Bottle bottle;
-    bottle.quantity = 99;
-    bottle.vintage = 1234;
-    bottle.drinkFrom = 11;
-    bottle.drinkTo = 22;
-    bottle.producer.assign("old");
-    bottle.purchaseDate.setBits(0x4321);
-    CapturedLog log;
-    ASSERT_TRUE(unpackBytes(bottle, full.substr(0, c.length))) << c.length;
-    EXPECT_TRUE(log.lines().empty());
+    Cellar read;
+    // 31 bytes end right after the note: whole, without events.
+    EXPECT_EQ(unpackBottle(full.substr(0, c.length), read), c.length == 31) << c.length;
+    ASSERT_EQ(read.bottles.size(), 1u) << c.length;
+    const Bottle& bottle = read.bottles[0];
     EXPECT_EQ(bottle.quantity, c.quantity) << c.length;
     EXPECT_EQ(bottle.vintage, c.vintage) << c.length;
-    EXPECT_EQ(bottle.appellation.str(), c.appellation) << c.length;
+    EXPECT_EQ(textOf(read, bottle, TextField::Appellation), c.appellation) << c.length;
     EXPECT_EQ(bottle.drinkFrom, c.drinkFrom) << c.length;
     EXPECT_EQ(bottle.drinkTo, c.drinkTo) << c.length;
-    EXPECT_EQ(bottle.producer.str(), c.producer) << c.length;
+    EXPECT_EQ(textOf(read, bottle, TextField::Producer), c.producer) << c.length;
     EXPECT_EQ(bottle.purchaseDate.bits(), c.purchaseDate) << c.length;
-    ASSERT_EQ(bottle.events.count(), c.events) << c.length;
+    const auto events = read.eventsOf(bottle);
+    ASSERT_EQ(events.size(), static_cast<size_t>(c.events)) << c.length;
     if (c.events > 0) {
-      EXPECT_EQ(bottle.event(0)->date.bits(), 0) << "the date bytes were cut";
-      EXPECT_EQ(bottle.event(0)->note.str(), "\xAB") << c.length;
+      EXPECT_EQ(events[0].date.bits(), 0) << "the date bytes were cut";
+      EXPECT_EQ(read.text(events[0].note), "\xAB") << c.length;
     }
   }
 }
 
 // Only a record that ends right after its last text may lack the rest.
-TEST(BottleRecord, RanOutTellsACutRecord) {
-  Bottle pauillac;
-  makePauillac(pauillac);
-  const size_t withoutEvents = packedBytes(pauillac).size();
-  pauillac.appendEvent("e");
-  const std::string full = packedBytes(pauillac);
-  RecordBuffer buffer;
+TEST(BottleRecord, UnpackTellsACutRecord) {
+  Cellar cellar;
+  const Bottle& pauillac = addPauillac(cellar);
+  const size_t withoutEvents = packedBytes(cellar, pauillac).size();
+  cellar.addEvent(PackedDate(), cellar.storeText("e"));
+  const std::string full = packedBytes(cellar, pauillac);
   for (size_t length = 1; length <= full.size(); ++length) {
-    auto block = std::make_unique<uint8_t[]>(length);
-    std::memcpy(block.get(), full.data(), length);
-    buffer.attach(std::move(block), static_cast<int32_t>(length));
-    Bottle bottle;
-    ASSERT_TRUE(unpack(bottle, buffer)) << length;
+    Cellar read;
     const bool whole = length == full.size() || length == withoutEvents - 1;
-    EXPECT_EQ(buffer.ranOut(), !whole) << length;
+    EXPECT_EQ(unpackBottle(full.substr(0, length), read), whole) << length;
+    EXPECT_EQ(read.bottles.size(), 1u) << length;
   }
 }
 
 TEST(BottleRecord, TextWithoutNulRunsToTheEnd) {
-  Bottle bottle;
-  ASSERT_TRUE(unpackBytes(bottle, std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14)));
-  EXPECT_EQ(bottle.appellation.str(), "Haut-M\xE9" "doc");
-  EXPECT_TRUE(bottle.wineType.empty());
-  EXPECT_TRUE(bottle.note.empty());
+  Cellar read;
+  EXPECT_FALSE(unpackBottle(std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14), read));
+  const Bottle& bottle = read.bottles[0];
+  EXPECT_EQ(textOf(read, bottle, TextField::Appellation), "Haut-M\xE9" "doc");
+  EXPECT_EQ(textOf(read, bottle, TextField::WineType), "");
+  EXPECT_EQ(textOf(read, bottle, TextField::Note), "");
   EXPECT_EQ(bottle.drinkFrom, 0);
 }
 
-TEST(BottleRecord, UnpackAddsToExistingEvents) {
-  Bottle source;
-  source.appendEvent("new");
-  Bottle bottle;
-  bottle.appendEvent("old");
-  ASSERT_TRUE(unpackBytes(bottle, packedBytes(source)));
-  ASSERT_EQ(bottle.events.count(), 2);
-  EXPECT_EQ(bottle.event(0)->note.str(), "old");
-  EXPECT_EQ(bottle.event(1)->note.str(), "new");
+// A record gives a bottle of its own: the bottles already there keep their events.
+TEST(BottleRecord, UnpackAddsABottleAfterTheOthers) {
+  Cellar source;
+  const Bottle& record = source.bottles.emplace_back();
+  source.addEvent(PackedDate(), source.storeText("new"));
+
+  Cellar cellar;
+  cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(), cellar.storeText("old"));
+  ASSERT_TRUE(unpackBottle(packedBytes(source, record), cellar));
+  ASSERT_EQ(cellar.bottles.size(), 2u);
+  EXPECT_EQ(notesOf(cellar, cellar.bottles[0]), std::vector<std::string>{"old"});
+  EXPECT_EQ(notesOf(cellar, cellar.bottles[1]), std::vector<std::string>{"new"});
 }
 
 }  // namespace

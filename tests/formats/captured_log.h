@@ -1,4 +1,4 @@
-// Collects the log's messages, without their time prefix, while a test runs.
+// Collects the messages of a log, without their time prefix, while a test runs.
 #pragma once
 
 #include <string>
@@ -6,12 +6,10 @@
 
 #include "foundation/log.h"
 
-// Registers itself as the log's sink for its lifetime; lines() lists the
-// messages oldest first.
+// The sink of its own `log`; lines() lists the messages oldest first.
 class CapturedLog : public LogSink {
  public:
-  CapturedLog() { setLogSink(this); }
-  ~CapturedLog() override { setLogSink(nullptr); }
+  CapturedLog() = default;
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
@@ -26,4 +24,7 @@ class CapturedLog : public LogSink {
  private:
   static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
   std::vector<std::string> lines_;
+
+ public:
+  Log log{*this};
 };

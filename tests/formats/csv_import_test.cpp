@@ -8,25 +8,30 @@
 
 #include "../test_bytes.h"
 #include "captured_log.h"
-#include "foundation/pointer_list.h"
-#include "model/bottle.h"
+#include "formats/bottle_record.h"
+#include "model/cellar.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
+// The cellar with the bytes it was read from, which its texts may lie in.
 struct Imported {
+  std::string bytes;
   bool ok = false;
   Lines lines;
   CsvImportReport report;
-  PointerList bottles{releaseBottle, nullptr};
+  Cellar cellar;
 
-  const Bottle& bottle(int32_t i) const { return *static_cast<const Bottle*>(bottles.get(i)); }
+  size_t count() const { return cellar.bottles.size(); }
+  const Bottle& bottle(size_t i) const { return cellar.bottles.at(i); }
+  std::string text(size_t i, TextField field) const { return std::string(cellar.text(bottle(i), field)); }
 };
 
 void import(const std::string& bytes, Imported& result, Language language = French) {
   CapturedLog log;
-  result.ok = importCsv(bytes, language, result.bottles, result.report);
+  result.bytes = bytes;
+  result.ok = importCsv(result.bytes, language, result.cellar, log.log, result.report);
   result.lines = log.lines();
 }
 
@@ -71,7 +76,7 @@ TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
     Imported result;
     import(fixture(c.file), result);
     EXPECT_EQ(result.ok, c.bottles > 0) << c.file;
-    EXPECT_EQ(result.bottles.count(), c.bottles) << c.file;
+    EXPECT_EQ(result.count(), static_cast<size_t>(c.bottles)) << c.file;
     EXPECT_EQ(result.lines, c.lines) << c.file;
   }
 }
@@ -79,34 +84,46 @@ TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
 TEST(CsvImport, SpreadsheetShapesKeepTheirValues) {
   Imported excel;
   import(fixture("french_excel_semicolons.csv"), excel);
-  ASSERT_EQ(excel.bottles.count(), 2);
-  EXPECT_EQ(excel.bottle(0).capacity.str(), "37,5 cl");
-  EXPECT_EQ(excel.bottle(0).price.str(), "14,5");
-  EXPECT_EQ(excel.bottle(0).producer.str(), "Ch\xE2teau Latour");
-  EXPECT_EQ(excel.bottle(0).note.str(), "Mill\xE9sime du si\xE8" "cle, \xE0 oublier en cave.");
+  ASSERT_EQ(excel.count(), 2u);
+  EXPECT_EQ(excel.text(0, TextField::Capacity), "37,5 cl");
+  EXPECT_EQ(excel.text(0, TextField::Price), "14,5");
+  EXPECT_EQ(excel.text(0, TextField::Producer), "Ch\xE2teau Latour");
+  EXPECT_EQ(excel.text(0, TextField::Note), "Mill\xE9sime du si\xE8" "cle, \xE0 oublier en cave.");
   EXPECT_EQ(excel.bottle(0).purchaseDate.bits(), 25 | (12 << 5) | (98 << 9));
   EXPECT_EQ(excel.bottle(1).purchaseDate.bits(), 1 | (2 << 5) | (113 << 9)) << "1 February";
 
   Imported libre;
   import(fixture("libreoffice_quoted_bom.csv"), libre);
-  ASSERT_EQ(libre.bottles.count(), 2);
+  ASSERT_EQ(libre.count(), 2u);
   EXPECT_EQ(libre.bottle(0).quantity, 6);
-  EXPECT_EQ(libre.bottle(0).price.str(), "85 \x80");
-  EXPECT_EQ(libre.bottle(0).note.str(), "Tr\xE8s bon");
+  EXPECT_EQ(libre.text(0, TextField::Price), "85 \x80");
+  EXPECT_EQ(libre.text(0, TextField::Note), "Tr\xE8s bon");
 
   Imported unicode;
   import(fixture("unicode_text_utf16.txt"), unicode);
-  ASSERT_EQ(unicode.bottles.count(), 1);
-  EXPECT_EQ(unicode.bottle(0).appellation.str(), "C\xF4te-R\xF4tie");
-  EXPECT_EQ(unicode.bottle(0).price.str(), "40, 45 or 50 \x80");
-  EXPECT_EQ(unicode.bottle(0).note.str(), "Piwnica ?\xF3" "d?");
+  ASSERT_EQ(unicode.count(), 1u);
+  EXPECT_EQ(unicode.text(0, TextField::Appellation), "C\xF4te-R\xF4tie");
+  EXPECT_EQ(unicode.text(0, TextField::Price), "40, 45 or 50 \x80");
+  EXPECT_EQ(unicode.text(0, TextField::Note), "Piwnica ?\xF3" "d?");
   EXPECT_EQ(unicode.bottle(0).purchaseDate.bits(), 25 | (12 << 5) | (111 << 9));
 
   Imported inch;
   import(fixture("stray_inch_quote.csv"), inch);
-  ASSERT_EQ(inch.bottles.count(), 3);
-  EXPECT_EQ(inch.bottle(0).capacity.str(), "5\" bottle");
-  EXPECT_EQ(inch.bottle(2).note.str(), "last");
+  ASSERT_EQ(inch.count(), 3u);
+  EXPECT_EQ(inch.text(0, TextField::Capacity), "5\" bottle");
+  EXPECT_EQ(inch.text(2, TextField::Note), "last");
+}
+
+// The header decides the separator for every row, the first one included.
+TEST(CsvImport, TheHeadersSeparatorHoldsForEveryRow) {
+  const std::string csv = "Prix;Casier\n14,5;A1\n\"3,5\";B2;\n";
+  Imported result;
+  import(csv, result);
+  ASSERT_TRUE(result.ok);
+  ASSERT_EQ(result.cellar.bottles.size(), 2u);
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Price), "14,5");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Rack), "A1");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles[1], TextField::Price), "3,5");
 }
 
 TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
@@ -142,7 +159,7 @@ TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
       if (c.leftOut > 0) expected.push_back(std::to_string(c.leftOut) + " rows of the CSV file were left out");
     }
     EXPECT_EQ(result.lines, expected) << c.label;
-    EXPECT_EQ(result.bottles.count(), c.bottles) << c.label;
+    EXPECT_EQ(result.count(), static_cast<size_t>(c.bottles)) << c.label;
     EXPECT_EQ(result.report.rowsLeftOut, c.bottles == 0 ? 0 : c.leftOut) << c.label;
   }
 }
@@ -186,7 +203,8 @@ TEST(CsvImport, TheFileDecidesHowSlashDatesRead) {
                                   : hasLine)
         << c.label;
     const Bottle& first = result.bottle(0);
-    const uint16_t bits = first.events.count() > 0 ? first.event(0)->date.bits() : first.purchaseDate.bits();
+    const auto events = result.cellar.eventsOf(first);
+    const uint16_t bits = !events.empty() ? events[0].date.bits() : first.purchaseDate.bits();
     EXPECT_EQ(bits, c.firstBits) << c.label;
   }
 }
@@ -237,16 +255,16 @@ TEST(CsvImport, EventCellsBecomeEventsInAscendingOrder) {
          "second,03-04-2005,1,01-02-2003,lost,,,first,05-06-2007,only\n",
          result);
   ASSERT_TRUE(result.ok);
-  const Bottle& b = result.bottle(0);
-  ASSERT_EQ(b.events.count(), 4);
+  const auto events = result.cellar.eventsOf(result.bottle(0));
+  ASSERT_EQ(events.size(), 4u);
   const std::vector<std::pair<std::string, uint16_t>> expected = {
       {"first", 1 | (2 << 5) | (103 << 9)},
       {"second", 3 | (4 << 5) | (105 << 9)},
       {"", 5 | (6 << 5) | (107 << 9)},
       {"only", 0}};
-  for (int32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(b.event(i)->note.str(), expected[static_cast<size_t>(i)].first) << i;
-    EXPECT_EQ(b.event(i)->date.bits(), expected[static_cast<size_t>(i)].second) << i;
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(result.cellar.text(events[i].note), expected[i].first) << i;
+    EXPECT_EQ(events[i].date.bits(), expected[i].second) << i;
   }
 }
 
@@ -287,7 +305,7 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
     Imported result;
     import(c.csv, result);
     EXPECT_FALSE(result.ok) << c.label;
-    EXPECT_EQ(result.bottles.count(), 0) << c.label;
+    EXPECT_EQ(result.count(), 0u) << c.label;
     EXPECT_EQ(result.lines, c.lines) << c.label;
   }
 }
@@ -306,7 +324,7 @@ TEST(CsvImport, StopsAtTheFirstBottleTooMany) {
   Imported full;
   import(csv, full);
   EXPECT_TRUE(full.ok);
-  EXPECT_EQ(full.bottles.count(), 32767);
+  EXPECT_EQ(full.count(), 32767u);
 }
 
 TEST(CsvImport, HeaderAloneGivesAnEmptyCellar) {

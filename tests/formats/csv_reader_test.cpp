@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/output_file.h"
-#include "formats/csv_writer.h"
-#include "model/bottle.h"
-#include "model/column_access.h"
-#include "model/column_names.h"
+#include "formats/csv_export.h"
+#include "model/cellar.h"
+#include "model/fields.h"
 
 namespace {
 
@@ -113,22 +111,20 @@ TEST(CsvReader, CellsPastTheLimitAreOnlyCounted) {
 
 // What the writer puts in a cell comes back unchanged, line ends and quotes included.
 TEST(CsvReader, WrittenNoteReadsBackByteForByte) {
-  fillColumnNames();
   const char* notes[] = {
       "first line\nsecond line", "CR LF\r\ninside", "lone CR\rinside",
       "\"quoted\", with; separators \"\"", "\"", "5\" bottle",
   };
   for (const char* note : notes) {
-    Bottle bottle;
-    bottle.note.assign(note);
+    Cellar cellar;
+    Bottle& bottle = cellar.bottles.emplace_back();
+    bottle.texts[static_cast<size_t>(TextField::Note)] = cellar.storeText(note);
     std::string csv;
-    OutputFile out;
-    out.openMemory(&csv);
-    ASSERT_TRUE(writeCsvRow(out, bottle, 0));
-    ASSERT_TRUE(out.commit());
+    exportCsv(cellar, CsvExportOptions(), csv);
 
     CsvReader reader(csv);
     CsvRow row;
+    ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row) << note;  // the header
     ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row) << note;
     ASSERT_EQ(row.cells.size(), static_cast<size_t>(kColumnCount)) << note;
     EXPECT_EQ(row.cells[kColumnCount - 1], note);

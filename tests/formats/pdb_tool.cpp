@@ -9,13 +9,11 @@
 #include <string>
 
 #include "formats/csv_import.h"
-#include "formats/pdb_header.h"
+#include "formats/pdb_file.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
-#include "foundation/pointer_list.h"
-#include "foundation/text_string.h"
-#include "model/bottle.h"
-#include "model/column_names.h"
+#include "foundation/output_file.h"
+#include "model/cellar.h"
 
 namespace {
 
@@ -31,32 +29,36 @@ class StandardError : public LogSink {
   static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
 };
 
-int writePdb(const char* csvPath, const char* pdbPath) {
+int writeFile(const char* csvPath, const char* pdbPath, Log& log) {
   FileView file;
   if (!file.open(csvPath)) return 1;
-  PointerList bottles(releaseBottle, nullptr);
+  Cellar cellar;
   CsvImportReport report;
-  if (!importCsv(file.bytes(), English, bottles, report) || report.rowsLeftOut > 0) return 1;
-  PdbHeader header;
-  return header.writeBottles(bottles, TextString(pdbPath)) ? 0 : 1;
+  if (!importCsv(file.bytes(), English, cellar, log, report) || report.rowsLeftOut > 0) return 1;
+  std::string pdb;
+  if (!writePdb(cellar, log, pdb)) return 1;
+  OutputFile out;
+  return out.open(pdbPath) && out.write(pdb.data(), pdb.size()) && out.commit() ? 0 : 1;
 }
 
-int dumpPdb(const char* pdbPath) {
-  PointerList bottles(releaseBottle, nullptr);
-  PdbHeader header;
-  if (!header.readBottles(bottles, TextString(pdbPath))) return 1;
-  for (int32_t i = 0; i < bottles.count(); ++i) {
-    const auto& b = *static_cast<const Bottle*>(bottles.get(i));
+int dumpFile(const char* pdbPath, Log& log) {
+  // The bottles' texts stay in the file's bytes.
+  FileView file;
+  if (!file.open(pdbPath)) return 1;
+  Cellar cellar;
+  PdbReadReport report;
+  if (!readPdb(file.bytes(), cellar, log, report)) return 1;
+  for (const Bottle& b : cellar.bottles) {
     std::string line = std::to_string(b.quantity) + '\t' + std::to_string(b.vintage) + '\t' +
                        std::to_string(b.drinkFrom) + '\t' + std::to_string(b.drinkTo) + '\t' +
                        std::to_string(b.purchaseDate.bits());
-    for (const TextString* text : {&b.appellation, &b.wineType, &b.capacity, &b.blend, &b.region,
-                                   &b.rating, &b.classification, &b.producer, &b.grapeVariety,
-                                   &b.purchasePlace, &b.price, &b.rack, &b.note}) {
-      line += '\t' + text->str();
+    for (TextField field : kTextFields) {
+      line += '\t';
+      line += cellar.text(b, field);
     }
-    for (int32_t j = 0; j < b.events.count(); ++j) {
-      line += '\t' + std::to_string(b.event(j)->date.bits()) + '\t' + b.event(j)->note.str();
+    for (const Event& event : cellar.eventsOf(b)) {
+      line += '\t' + std::to_string(event.date.bits()) + '\t';
+      line += cellar.text(event.note);
     }
     std::printf("%s\n", line.c_str());
   }
@@ -67,18 +69,15 @@ int dumpPdb(const char* pdbPath) {
 
 int main(int argc, char** argv) {
   StandardError sink;
-  setLogSink(&sink);
-  fillColumnNames();
-  currentLanguage = English;
+  Log log(sink);
   const std::string command = argc > 1 ? argv[1] : "";
   int status = 2;
   if (command == "write" && argc == 4) {
-    status = writePdb(argv[2], argv[3]);
+    status = writeFile(argv[2], argv[3], log);
   } else if (command == "dump" && argc == 3) {
-    status = dumpPdb(argv[2]);
+    status = dumpFile(argv[2], log);
   } else {
     std::fprintf(stderr, "usage: pdb_tool write CSV_FILE PDB_FILE | pdb_tool dump PDB_FILE\n");
   }
-  setLogSink(nullptr);
   return status;
 }

@@ -1,4 +1,4 @@
-// Tests of the message log: the local-time prefix, newest-on-top order, clearing and the missing sink.
+// Tests of the message log: the local-time prefix, newest-on-top order, clearing, one sink per log and the clock.
 #include "foundation/log.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,6 @@
 #include <ctime>
 #include <string>
 #include <vector>
-
-#include "foundation/text_string.h"
 
 namespace {
 
@@ -38,14 +36,9 @@ class LogTest : public ::testing::Test {
     setenv("TZ", "UTC", 1);
     tzset();
     fixedNow = at(14, 3, 27);
-    setLogClock(fixedClock);
-    setLogSink(&sink);
-  }
-  void TearDown() override {
-    setLogSink(nullptr);
-    setLogClock(nullptr);
   }
   RecordingSink sink;
+  Log log{sink, fixedClock};
 };
 
 TEST_F(LogTest, LineIsTheLocalTimePrefixThenTheMessage) {
@@ -62,62 +55,57 @@ TEST_F(LogTest, LineIsTheLocalTimePrefixThenTheMessage) {
   };
   for (const Case& c : cases) {
     fixedNow = c.when;
-    logMessage(c.message.c_str());
+    log.message(c.message.c_str());
     ASSERT_FALSE(sink.lines.empty());
     EXPECT_EQ(sink.lines.front(), c.line);
   }
 
   fixedNow = at(14, 3, 27);
-  logMessage(TextString("from a text"));
-  EXPECT_EQ(sink.lines.front(), "14:03:27: from a text");
-  logFormat("There is %d fields in the Bottle definition", 18);
+  log.format("There is %d fields in the Bottle definition", 18);
   EXPECT_EQ(sink.lines.front(), "14:03:27: There is 18 fields in the Bottle definition");
-  logFormat("The column '%s' can not be found. Ignoring.", "Prix %d");
+  log.format("The column '%s' can not be found. Ignoring.", "Prix %d");
   EXPECT_EQ(sink.lines.front(), "14:03:27: The column 'Prix %d' can not be found. Ignoring.");
+  // Longer than any fixed buffer a formatter might start with.
+  const std::string cell(1000, 'x');
+  log.format("The column '%s' can not be found. Ignoring.", cell.c_str());
+  EXPECT_EQ(sink.lines.front(), "14:03:27: The column '" + cell + "' can not be found. Ignoring.");
 }
 
 TEST_F(LogTest, NewestLineIsOnTopWhateverTheAlphabet) {
-  logMessage("b second");
-  logMessage("c first");
+  log.message("b second");
+  log.message("c first");
   fixedNow += 1;
-  logMessage("a third");
+  log.message("a third");
   EXPECT_EQ(sink.lines, (std::vector<std::string>{"14:03:28: a third", "14:03:27: c first",
                                                   "14:03:27: b second"}));
 }
 
-TEST_F(LogTest, ClearLogEmptiesTheList) {
-  logMessage("one");
-  logMessage("two");
-  clearLog();
+TEST_F(LogTest, ClearEmptiesTheList) {
+  log.message("one");
+  log.message("two");
+  log.clear();
   EXPECT_TRUE(sink.lines.empty());
   EXPECT_EQ(sink.clears, 1);
-  logMessage("three");
+  log.message("three");
   EXPECT_EQ(sink.lines, (std::vector<std::string>{"14:03:27: three"}));
 }
 
-TEST_F(LogTest, WithoutSinkNothingHappens) {
-  logMessage("kept");
-  setLogSink(nullptr);
-  logMessage("lost");
-  logFormat("lost %d", 1);
-  clearLog();
-  setLogSink(&sink);
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{"14:03:27: kept"}));
-  EXPECT_EQ(sink.clears, 0);
-}
-
-TEST_F(LogTest, ANewSinkReplacesTheEarlierOne) {
+TEST_F(LogTest, EachLogWritesOnlyToItsOwnSink) {
   RecordingSink other;
-  setLogSink(&other);
-  logMessage("to the other");
-  EXPECT_TRUE(sink.lines.empty());
-  EXPECT_EQ(other.lines, (std::vector<std::string>{"14:03:27: to the other"}));
+  Log otherLog(other, fixedClock);
+  log.message("to the first");
+  otherLog.message("to the other");
+  otherLog.clear();
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{"14:03:27: to the first"}));
+  EXPECT_EQ(sink.clears, 0);
+  EXPECT_TRUE(other.lines.empty());
+  EXPECT_EQ(other.clears, 1);
 }
 
 TEST_F(LogTest, WithoutFixedClockTheSystemTimeIsUsed) {
-  setLogClock(nullptr);
+  Log systemTime(sink);
   const std::time_t before = std::time(nullptr);
-  logMessage("now");
+  systemTime.message("now");
   const std::time_t after = std::time(nullptr);
   ASSERT_EQ(sink.lines.size(), 1u);
   bool matched = false;

@@ -13,8 +13,6 @@ constexpr int kPollMilliseconds = 10;
 constexpr int kMaxPolls = 500;
 constexpr std::time_t kLogTime = 1700000000;
 
-std::time_t fixedTime() { return kLogTime; }
-
 void poll(std::function<bool(QWidget*)> accepts, std::function<void(QWidget*)> act, int left) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->isVisible() && accepts(widget)) {
@@ -51,6 +49,4 @@ NoRememberedPaths::NoRememberedPaths() {
       .clear();
 }
 
-FixedLogClock::FixedLogClock() { setLogClock(fixedTime); }
-
-FixedLogClock::~FixedLogClock() { setLogClock(nullptr); }
+std::time_t fixedLogTime() { return kLogTime; }

@@ -1,6 +1,8 @@
 // Helpers for the window tests: finding controls, and acting on a modal window while it runs.
 #pragma once
 
+#include <ctime>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -39,11 +41,5 @@ class NoRememberedPaths {
 
 // The local-time prefix the log gives a line logged at kLogTime.
 QString logPrefix();
-// Makes the log read kLogTime while it lives.
-class FixedLogClock {
- public:
-  FixedLogClock();
-  ~FixedLogClock();
-  FixedLogClock(const FixedLogClock&) = delete;
-  FixedLogClock& operator=(const FixedLogClock&) = delete;
-};
+// A log clock that always reads kLogTime, for the window's constructor.
+std::time_t fixedLogTime();

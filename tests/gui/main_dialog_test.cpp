@@ -51,7 +51,7 @@ QStringList withPrefix(const QStringList& messages) {
   return result;
 }
 
-std::string text(const TextString& t) { return t.str(); }
+std::string text(const std::string& t) { return t; }
 
 class MainDialogTest : public ::testing::Test {
  protected:
@@ -97,9 +97,8 @@ class MainDialogTest : public ::testing::Test {
   void trigger(const char* action) const { control<QAction>(action)->trigger(); }
 
   QTemporaryDir folder;
-  FixedLogClock clock;
   NoRememberedPaths noPaths;
-  MainDialog dialog;
+  MainDialog dialog{nullptr, fixedLogTime};
   QString chosenPath;
   std::vector<QWidget*> chooserOwners;
   std::vector<PathRequest> requests;
@@ -147,7 +146,8 @@ TEST_F(MainDialogTest, ControlsCarryTheirRolesTextsAndNumbers) {
   EXPECT_EQ(control<QListView>("messageList")->property("controlId").toInt(), 1007);
   EXPECT_EQ(control<QLabel>("languageLabel")->property("controlId").toInt(), 1009);
   EXPECT_EQ(pdbEdit()->parentWidget()->property("title").toString(), QStringLiteral("PDB file"));
-  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(), QStringLiteral("CSV file"));
+  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(),
+            QStringLiteral("CSV or spreadsheet file"));
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   for (const int size : {16, 32, 48, 256}) {
@@ -173,7 +173,8 @@ TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
   const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("&Quit"), 32773},
                             {"languageMenu", "frenchAction", QStringLiteral("&Français"), 32771},
                             {"languageMenu", "englishAction", QStringLiteral("&English"), 32772},
-                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV"), 32775}};
+                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV"), 32775},
+                            {"optionsMenu", "semicolonsAction", QStringLiteral("&Semicolons"), 32776}};
   for (const Expected& e : items) {
     QAction* action = control<QAction>(e.name);
     ASSERT_NE(action, nullptr);
@@ -184,8 +185,10 @@ TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
   EXPECT_EQ(control<QAction>("aboutAction")->property("controlId").toInt(), 32774);
   EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
   EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
-  EXPECT_TRUE(control<QAction>("utf8CsvAction")->isCheckable());
-  EXPECT_FALSE(control<QAction>("utf8CsvAction")->isChecked());
+  for (const char* option : {"utf8CsvAction", "semicolonsAction"}) {
+    EXPECT_TRUE(control<QAction>(option)->isCheckable()) << option;
+    EXPECT_FALSE(control<QAction>(option)->isChecked()) << option;
+  }
 }
 
 TEST_F(MainDialogTest, TabOrderStartsAtQuitAndEndsAtTheList) {
@@ -310,6 +313,31 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
 }
 
+TEST_F(MainDialogTest, SemicolonsAndSpreadsheetNamesChooseWhatIsWritten) {
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+
+  control<QAction>("semicolonsAction")->setChecked(true);
+  csvEdit()->setText(path("semi.csv"));
+  press("pdbToCsvButton");
+  EXPECT_TRUE(read("semi.csv").startsWith("\"Quantite\";\"Appelation\";")) << read("semi.csv").left(40).toStdString();
+  control<QAction>("semicolonsAction")->setChecked(false);
+
+  // The name says which spreadsheet; both are archives, and read back.
+  for (const char* name : {"cellar.ods", "CELLAR.XLSX"}) {
+    csvEdit()->setText(path(name));
+    press("pdbToCsvButton");
+    EXPECT_TRUE(read(name).startsWith("PK\x03\x04")) << name;
+    csvEdit()->setText(path(name));
+    pdbEdit()->setText(path("back.pdb"));
+    press("csvToPdbButton");
+    EXPECT_EQ(read("back.pdb"), read("cellar.pdb")) << name;
+    pdbEdit()->setText(path("cellar.pdb"));
+  }
+}
+
 TEST_F(MainDialogTest, UnopenableCsvInputShowsTheBoxAndLogsNothing) {
   pdbEdit()->setText(path("never.pdb"));
   csvEdit()->setText(path("no-such.csv"));
@@ -357,7 +385,7 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
     QString folder;
   };
   const QStringList pdbFilters{"Palm databases (*.pdb)", "All files (*)"};
-  const QStringList csvFilters{"CSV files (*.csv *.txt)", "All files (*)"};
+  const QStringList csvFilters{"Spreadsheets (*.ods *.xlsx)", "CSV (*.csv *.txt)", "All files (*)"};
   const Case cases[] = {
       {"pdbBrowseButton", path("pdbs/cellar.pdb"), path("csvs/cellar.csv"), "PDB file", pdbFilters,
        path("pdbs")},
@@ -581,14 +609,14 @@ TEST_F(MainDialogTest, ResizingGivesTheRoomToTheListAndThePathFields) {
 TEST_F(MainDialogTest, ALongLineScrollsSidewaysAndShowsWhollyAsATooltip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QListView* list = control<QListView>("messageList");
-  logMessage("short");
+  dialog.log().message("short");
   QApplication::processEvents();
   EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 
   const std::string longText = "The end of this line is far beyond the edge of the list: " +
                                std::string(300, 'x') + " the end";
-  logMessage(longText.c_str());
-  logMessage("short again, on top");
+  dialog.log().message(longText.c_str());
+  dialog.log().message("short again, on top");
   QApplication::processEvents();
   const int textWidth = list->fontMetrics().horizontalAdvance(dialog.messages().line(1));
   EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), textWidth);
@@ -725,17 +753,14 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
   EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), csv);
 }
 
-TEST(MainDialogLog, IsTheLogSinkForItsLifetime) {
-  {
-    MainDialog dialog;
-    logMessage("first");
-    logMessage("second");
-    ASSERT_EQ(dialog.messages().rowCount(), 2);
-    EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
-    clearLog();
-    EXPECT_EQ(dialog.messages().rowCount(), 0);
-  }
-  logMessage("after the window");  // must not reach the destroyed window
+TEST(MainDialogLog, ShowsItsLogNewestFirst) {
+  MainDialog dialog;
+  dialog.log().message("first");
+  dialog.log().message("second");
+  ASSERT_EQ(dialog.messages().rowCount(), 2);
+  EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
+  dialog.log().clear();
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
 }
 
 }  // namespace

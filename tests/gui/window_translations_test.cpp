@@ -38,11 +38,12 @@ TEST(WindowTranslations, FrenchLocaleShowsTheWindowsOwnTextsInFrench) {
       {"csvToPdbButton", "text", QStringLiteral("CSV -> PDB")},
       {"openCsvButton", "text", QStringLiteral("Ouvrir le fichier CSV")},
       {"pdbGroup", "title", QStringLiteral("Fichier PDB")},
-      {"csvGroup", "title", QStringLiteral("Fichier CSV")},
+      {"csvGroup", "title", QStringLiteral("Fichier CSV ou tableur")},
       {"languageLabel", "text", QStringLiteral("Français")},
       {"quitAction", "text", QStringLiteral("&Quitter")},
       {"englishAction", "text", QStringLiteral("&Anglais")},
       {"utf8CsvAction", "text", QStringLiteral("CSV en &UTF-8")},
+      {"semicolonsAction", "text", QStringLiteral("&Points-virgules")},
       {"aboutAction", "text", QStringLiteral("À &propos")}};
   for (const Expected& e : texts) {
     QObject* control = dialog.findChild<QObject*>(QString::fromLatin1(e.name));

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/log.h"
-#include "model/column_access.h"
+#include "model/fields.h"
 
 namespace {
 
@@ -25,59 +24,23 @@ std::vector<std::string_view> views(const std::vector<std::string>& cells) {
   return {cells.begin(), cells.end()};
 }
 
-// Keeps the messages without their time prefix, oldest first.
-class MessageSink : public LogSink {
- public:
-  void insertLineAtTop(const char* line) override {
-    const std::string text(line);
-    messages.push_back(text.size() >= 10 ? text.substr(10) : "short line: " + text);
-  }
-  void clearLines() override { messages.clear(); }
-  std::vector<std::string> messages;
-};
-
 class ColumnNamesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fillColumnNames();
-    currentLanguage = French;
-    setLogSink(&sink);
-  }
-  void TearDown() override {
-    setLogSink(nullptr);
-    currentLanguage = French;
-  }
-
-  MessageSink sink;
   ColumnMap map;
 };
 
 TEST_F(ColumnNamesTest, TablesHoldTheNamesOfBothLanguages) {
-  fillColumnNames();  // a second fill adds nothing
-  EXPECT_EQ(columnCount(), 18);
   for (Language language : {French, English}) {
-    currentLanguage = language;
     const auto& names = language == French ? kFrench : kEnglish;
-    for (int32_t i = 0; i < 18; ++i) {
-      TextString name("untouched");
-      EXPECT_TRUE(columnName(i, name));
-      EXPECT_EQ(name.str(), names[static_cast<size_t>(i)]);
-      EXPECT_EQ(findColumn(TextString(names[static_cast<size_t>(i)].c_str())), i);
-    }
-    for (int32_t i : {18, -1, 1000}) {
-      TextString name("untouched");
-      EXPECT_FALSE(columnName(i, name)) << i;
-      EXPECT_EQ(name.str(), "untouched");
+    for (int32_t i = 0; i < kColumnCount; ++i) {
+      const std::string& name = names[static_cast<size_t>(i)];
+      EXPECT_EQ(columnName(i, language), name);
+      EXPECT_EQ(findColumnInAnyLanguage(name), i) << name;
     }
   }
-  currentLanguage = French;
-  TextString name;
-  columnName(17, name);
-  EXPECT_EQ(name.str(), "Commentaire");
-  currentLanguage = English;
-  columnName(17, name);
-  EXPECT_EQ(name.str(), "Note");
-  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(kColumnCount, 18);
+  EXPECT_STREQ(columnName(17, French), "Commentaire");
+  EXPECT_STREQ(columnName(17, English), "Note");
 }
 
 TEST_F(ColumnNamesTest, HeaderCellsAreFoldedAndKnownInEitherLanguage) {
@@ -155,7 +118,6 @@ TEST_F(ColumnNamesTest, MapHeaderCountsColumnsEventsAndLanguages) {
     EXPECT_EQ(map.frenchOnlyCells, c.frenchOnly);
     EXPECT_EQ(map.englishOnlyCells, c.englishOnly);
   }
-  EXPECT_TRUE(sink.messages.empty()) << "mapping logs nothing";
 }
 
 TEST_F(ColumnNamesTest, EveryEventNumberIsRecognised) {

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/text_string.h"
-
 namespace {
 
+// What render appends, after checking that it keeps what was there.
 std::string rendered(const PackedDate& date) {
-  TextString text("previous");
-  date.render(text);
-  return text.str();
+  const std::string before = "previous ";
+  std::string out = before;
+  date.render(out);
+  EXPECT_EQ(out.substr(0, before.size()), before);
+  return out.substr(before.size());
 }
 
 uint16_t pack(int day, int month, int yearOffset) {
@@ -73,7 +74,7 @@ TEST(PackedDate, ParseThenRender) {
   for (const Case& c : cases) {
     PackedDate date = earlier;
     PackedDate::Fields read{-1, -1, -1};
-    EXPECT_EQ(date.parse(TextString(c.text.c_str()), &read), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(date.parse(c.text, &read), c.ok) << '"' << c.text << '"';
     EXPECT_EQ(rendered(date), c.rendered) << '"' << c.text << '"';
     const PackedDate::Fields expected = c.ok ? c.fields : PackedDate::Fields{-1, -1, -1};
     EXPECT_EQ(read.day, expected.day) << '"' << c.text << '"';
@@ -81,7 +82,7 @@ TEST(PackedDate, ParseThenRender) {
     EXPECT_EQ(read.year, expected.year) << '"' << c.text << '"';
 
     PackedDate withoutFields = earlier;
-    EXPECT_EQ(withoutFields.parse(TextString(c.text.c_str())), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(withoutFields.parse(c.text), c.ok) << '"' << c.text << '"';
     EXPECT_EQ(withoutFields.bits(), date.bits()) << '"' << c.text << '"';
   }
 }
@@ -112,10 +113,24 @@ TEST(PackedDate, SetYearKeepsDayAndMonth) {
   EXPECT_EQ(date.bits(), pack(3, 4, 0));
 }
 
+TEST(PackedDate, RenderDigitsGivesTheTenCharactersOfEveryDate) {
+  char digits[10];
+  PackedDate().renderDigits(digits);
+  EXPECT_EQ(std::string(digits, 10), "00-00-1900");
+  std::vector<uint32_t> differ;
+  for (uint32_t bits = 1; bits <= 0xFFFF; ++bits) {
+    const PackedDate date(static_cast<uint16_t>(bits));
+    date.renderDigits(digits);
+    if (std::string(digits, 10) != rendered(date)) differ.push_back(bits);
+  }
+  EXPECT_TRUE(differ.empty()) << differ.size() << " dates, first " << differ.front();
+}
+
 TEST(PackedDate, EveryNonZeroDateParsesBackFromItsRendering) {
   std::vector<uint32_t> broken;
-  TextString text;
+  std::string text;
   for (uint32_t bits = 1; bits <= 0xFFFF; ++bits) {
+    text.clear();
     PackedDate(static_cast<uint16_t>(bits)).render(text);
     PackedDate back(static_cast<uint16_t>(bits ^ 0x5A5A));
     if (!back.parse(text) || back.bits() != bits) broken.push_back(bits);

@@ -1,0 +1,78 @@
+// Counts the heap allocations of each conversion on made-up cellars, to show that none is made per bottle.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "app/conversions.h"
+#include "foundation/log.h"
+#include "formats/csv_export.h"
+#include "formats/pdb_file.h"
+#include "tools/cellar_generator.h"
+
+namespace {
+
+// Every allocation of the program passes here; only the counted stretch is
+// looked at.
+size_t allocations = 0;
+
+class QuietSink : public LogSink {
+ public:
+  void insertLineAtTop(const char*) override {}
+  void clearLines() override {}
+};
+
+struct Counts {
+  size_t csvToPdb;
+  size_t pdbToCsv;
+};
+
+Counts count(int32_t bottles) {
+  QuietSink sink;
+  Log log(sink);
+  Cellar cellar;
+  makeCellar(cellar, bottles, 1);
+  std::string csv;
+  exportCsv(cellar, CsvExportOptions(), csv);
+  std::string pdb;
+  writePdb(cellar, log, pdb);
+
+  Counts counts{};
+  const ConversionOptions options;
+  std::string out;
+  size_t before = allocations;
+  convertCsvBytesToPdb(csv, options, log, out);
+  counts.csvToPdb = allocations - before;
+  if (out != pdb) std::fprintf(stderr, "csv2pdb gave other bytes than expected\n");
+  out = std::string();
+  before = allocations;
+  convertPdbBytesToCsv(pdb, options, log, out);
+  counts.pdbToCsv = allocations - before;
+  if (out != csv) std::fprintf(stderr, "pdb2csv gave other bytes than expected\n");
+  return counts;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+int main() {
+  constexpr int32_t kSmall = 4096;
+  constexpr int32_t kLarge = 32767;
+  const Counts small = count(kSmall);
+  const Counts large = count(kLarge);
+  std::printf("%-8s %10s %10s %16s\n", "direction", "allocs 4096", "allocs 32767", "per added bottle");
+  auto row = [&](const char* name, size_t a, size_t b) {
+    std::printf("%-8s %10zu %10zu %16.4f\n", name, a, b,
+                (static_cast<double>(b) - static_cast<double>(a)) / (kLarge - kSmall));
+  };
+  row("csv2pdb", small.csvToPdb, large.csvToPdb);
+  row("pdb2csv", small.pdbToCsv, large.pdbToCsv);
+  return 0;
+}

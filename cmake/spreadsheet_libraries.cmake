@@ -1,0 +1,10 @@
+# Finds zlib and expat; the spreadsheet library is built only when both are there.
+find_package(ZLIB QUIET)
+find_package(EXPAT QUIET)
+if(ZLIB_FOUND AND EXPAT_FOUND)
+  set(CSV2VINOREL_HAS_SPREADSHEET ON)
+  add_subdirectory(src/spreadsheet)
+else()
+  set(CSV2VINOREL_HAS_SPREADSHEET OFF)
+  message(STATUS "Spreadsheet files left out: zlib or expat not found")
+endif()

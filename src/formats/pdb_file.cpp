@@ -1,0 +1,217 @@
+// Writing and checked reading of the PDB file.
+#include "pdb_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "foundation/byte_output.h"
+#include "foundation/log.h"
+#include "formats/bottle_record.h"
+
+namespace {
+
+constexpr char kDatabaseName[] = "vinorelBottlesDB";
+constexpr uint16_t kWrittenAttributes = 0x8000;
+constexpr uint32_t kWrittenCreationDate = 0x35223491;
+constexpr uint32_t kWrittenModificationDate = 0x35226E89;
+constexpr uint32_t kWrittenModificationNumber = 60;
+constexpr uint8_t kWrittenRecordAttributes = 0x40;
+constexpr char kType[4] = {'B', 'O', 'T', 'L'};
+constexpr char kCreator[4] = {'V', 'N', 'R', 'L'};
+
+void putWord(char* at, uint16_t value) {
+  at[0] = static_cast<char>(value >> 8);
+  at[1] = static_cast<char>(value & 0xFF);
+}
+void putLong(char* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
+}
+
+// Reads big-endian numbers front to back; a number that the end of the file
+// cuts in two reads as 0.
+class FileReader {
+ public:
+  explicit FileReader(std::string_view file) : file_(file) {}
+
+  uint32_t number(size_t bytes) {
+    if (position_ + bytes > file_.size()) {
+      position_ = file_.size();
+      return 0;
+    }
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes; ++i) value = value << 8 | static_cast<uint8_t>(file_[position_ + i]);
+    position_ += bytes;
+    return value;
+  }
+  uint16_t word() { return static_cast<uint16_t>(number(2)); }
+  uint32_t longWord() { return number(4); }
+  bool exact(char* destination, size_t n) {
+    if (position_ + n > file_.size()) return false;
+    std::memcpy(destination, file_.data() + position_, n);
+    position_ += n;
+    return true;
+  }
+
+ private:
+  std::string_view file_;
+  size_t position_ = 0;
+};
+
+struct Entry {
+  uint32_t offset;
+  uint8_t attributes;
+};
+
+}  // namespace
+
+PdbHeader writtenHeader(uint16_t numRecords) {
+  PdbHeader header;
+  std::memcpy(header.name, kDatabaseName, sizeof kDatabaseName - 1);
+  header.attributes = kWrittenAttributes;
+  header.creationDate = kWrittenCreationDate;
+  header.modificationDate = kWrittenModificationDate;
+  header.modificationNumber = kWrittenModificationNumber;
+  std::memcpy(header.type, kType, sizeof kType);
+  std::memcpy(header.creator, kCreator, sizeof kCreator);
+  header.numRecords = numRecords;
+  return header;
+}
+
+bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
+  ByteOutput output(out);
+  return writePdb(cellar, log, output);
+}
+
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
+  const size_t count = cellar.bottles.size();
+  if (count > static_cast<size_t>(kMaxRecords)) {
+    log.format("Too many bottles (%zu) for a PDB file: at most %d", count, kMaxRecords);
+    return false;
+  }
+  const PdbHeader header = writtenHeader(static_cast<uint16_t>(count));
+  std::string& out = output.bytes();
+  const size_t start = out.size();
+  const size_t recordsStart = kHeaderSize + kEntrySize * count + 2;
+  // The record list comes first, so the records' sizes are summed from the
+  // texts' spans before any is packed; in memory the whole file then takes
+  // one allocation.
+  size_t total = recordsStart;
+  for (const Bottle& bottle : cellar.bottles) total += packedSize(cellar, bottle);
+  if (!output.draining()) out.reserve(start + total);
+  out.resize(start + recordsStart);
+  char* p = out.data() + start;
+  std::memcpy(p, header.name, sizeof header.name);
+  putWord(p + 32, header.attributes);
+  putWord(p + 34, header.version);
+  putLong(p + 36, header.creationDate);
+  putLong(p + 40, header.modificationDate);
+  putLong(p + 44, header.lastBackupDate);
+  putLong(p + 48, header.modificationNumber);
+  putLong(p + 52, header.appInfoId);
+  putLong(p + 56, header.sortInfoId);
+  std::memcpy(p + 60, header.type, 4);
+  std::memcpy(p + 64, header.creator, 4);
+  putLong(p + 68, header.uniqueIdSeed);
+  putLong(p + 72, header.nextRecordListId);
+  putWord(p + 76, header.numRecords);
+  auto offset = static_cast<uint32_t>(recordsStart);
+  for (size_t i = 0; i < count; ++i) {
+    char* entry = p + kHeaderSize + kEntrySize * i;
+    putLong(entry, offset);
+    entry[4] = static_cast<char>(kWrittenRecordAttributes);
+    offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles[i]));
+  }
+
+  for (const Bottle& bottle : cellar.bottles) {
+    packBottle(cellar, bottle, output.bytes());
+    if (!output.piece()) break;
+  }
+  return true;
+}
+
+bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,
+             PdbHeader* headerOut) {
+  report = PdbReadReport();
+  PdbHeader header;
+  FileReader in(file);
+  if (!in.exact(header.name, sizeof header.name)) return false;
+  header.attributes = in.word();
+  header.version = in.word();
+  header.creationDate = in.longWord();
+  header.modificationDate = in.longWord();
+  header.lastBackupDate = in.longWord();
+  header.modificationNumber = in.longWord();
+  header.appInfoId = in.longWord();
+  header.sortInfoId = in.longWord();
+  if (!in.exact(header.type, 4)) return false;
+  if (std::memcmp(header.type, kType, 4) != 0) {
+    log.message("The Type is not 'BOTL'");
+    return false;
+  }
+  if (!in.exact(header.creator, 4)) return false;
+  if (std::memcmp(header.creator, kCreator, 4) != 0) {
+    log.message("The creator ID is not 'VNRL'");
+    return false;
+  }
+  header.uniqueIdSeed = in.longWord();
+  header.nextRecordListId = in.longWord();
+  header.numRecords = in.word();
+  const auto n = static_cast<int16_t>(header.numRecords);
+  if (n < 0) {
+    log.format("The number of records (%d) is not right.", n);
+    return false;
+  }
+  if (headerOut != nullptr) *headerOut = header;
+
+  // Offsets must lie after the record list, within the file, in order.
+  const uint64_t length = file.size();
+  const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(n);
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<size_t>(n));
+  for (int32_t i = 0; i < n; ++i) {
+    Entry entry;
+    entry.offset = in.longWord();
+    entry.attributes = static_cast<uint8_t>(in.number(1));
+    in.number(3);
+    const uint32_t previous = entries.empty() ? 0 : entries.back().offset;
+    if (entry.offset < listEnd || entry.offset > length || entry.offset < previous) {
+      log.format("The offset of the record #%d (%u) is not right.", i + 1, entry.offset);
+      return false;
+    }
+    entries.push_back(entry);
+  }
+
+  // The texts stay in the file, unless bottles already there have theirs
+  // in another source: then they are copied.
+  if (cellar.bottles.empty()) cellar.setSource(file);
+  cellar.bottles.reserve(cellar.bottles.size() + entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto number = static_cast<int32_t>(i + 1);
+    const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
+    if (entries[i].attributes & kDeletedRecord) {
+      log.format("The record #%d is marked deleted. Ignoring.", number);
+      continue;
+    }
+    if (end == entries[i].offset) {
+      log.format("The record #%d is empty. Ignoring.", number);
+      ++report.skippedRecords;
+      continue;
+    }
+    // Whatever a record claims, no more than the handheld's largest record
+    // is looked at; bytes past the fields are never read anyway.
+    const auto size = static_cast<size_t>(std::min<uint64_t>(end - entries[i].offset, kMaxRecordSize));
+    const std::string_view record = file.substr(entries[i].offset, size);
+    if (static_cast<uint8_t>(record[0]) != kRecordVersion) {
+      log.format("The record #%d has version %d; it is left out", number,
+                 static_cast<int8_t>(record[0]));
+      ++report.skippedRecords;
+      continue;
+    }
+    if (!unpackBottle(record, cellar)) {
+      log.format("The record #%d is cut short", number);
+      ++report.cutRecords;
+    }
+  }
+  return true;
+}

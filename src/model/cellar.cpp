@@ -1,0 +1,47 @@
+// The cellar's text store and event list.
+#include "cellar.h"
+
+#include <cstring>
+#include <functional>
+#include <limits>
+
+std::string_view upToNul(std::string_view bytes) {
+  // An empty view may have no data at all, which memchr must not be given.
+  if (bytes.empty()) return bytes;
+  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+    return bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
+  }
+  return bytes;
+}
+
+TextSpan Cellar::storeText(std::string_view bytes) {
+  bytes = upToNul(bytes);
+  const std::less_equal<const char*> notAfter;
+  if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
+      notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {
+    const auto offset = static_cast<uint32_t>(bytes.data() - source_.data());
+    return {offset | kInSource, static_cast<uint32_t>(bytes.size())};
+  }
+  const TextSpan span{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
+  store_.append(bytes);
+  return span;
+}
+
+void Cellar::addEvent(PackedDate date, TextSpan note) {
+  Bottle& bottle = bottles.back();
+  if (bottle.eventCount == 0) bottle.firstEvent = static_cast<uint32_t>(events.size());
+  events.push_back({date, note});
+  ++bottle.eventCount;
+}
+
+void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
+  bottles.reserve(bottleCount);
+  store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
+}
+
+void Cellar::clear() {
+  bottles.clear();
+  events.clear();
+  store_.clear();
+  source_ = {};
+}

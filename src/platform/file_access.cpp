@@ -1,0 +1,113 @@
+// Descriptor calls: POSIX, or the C runtime's in binary mode on Windows.
+#include "file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+
+#include "platform/wide_text.h"
+#else
+#include <unistd.h>
+#endif
+
+#ifdef _WIN32
+
+int openForReading(const char* path, uint64_t& size) {
+  const std::wstring wide = widenUtf8(path);
+  if (wide.empty()) return -1;
+  const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  if (fd < 0) return -1;
+  struct _stati64 info {};
+  // NUL, CON and pipes are character devices or FIFOs here.
+  if (_fstati64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
+    _close(fd);
+    return -1;
+  }
+  size = static_cast<uint64_t>(info.st_size);
+  return fd;
+}
+
+int openDeviceForWriting(const char* path) {
+  const std::wstring wide = widenUtf8(path);
+  if (wide.empty()) return -1;
+  return _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+}
+
+int duplicateStream(int fd) {
+  const int copy = _dup(fd);
+  // The standard output is opened in text mode, which would turn "\n" into "\r\n".
+  if (copy >= 0) _setmode(copy, _O_BINARY);
+  return copy;
+}
+
+int64_t readSome(int fd, void* destination, size_t n) {
+  const auto count = static_cast<unsigned>(n > INT_MAX ? INT_MAX : n);
+  return _read(fd, destination, count);
+}
+
+int64_t writeSome(int fd, const void* bytes, size_t n) {
+  const auto count = static_cast<unsigned>(n > INT_MAX ? INT_MAX : n);
+  return _write(fd, bytes, count);
+}
+
+bool seekTo(int fd, uint64_t offset) {
+  return offset <= INT64_MAX && _lseeki64(fd, static_cast<int64_t>(offset), SEEK_SET) >= 0;
+}
+
+bool syncToDisk(int fd) {
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
+}
+
+bool closeFile(int fd) { return _close(fd) == 0; }
+
+#else
+
+int openForReading(const char* path, uint64_t& size) {
+  // Non-blocking, so that a FIFO with no writer or a device is refused at
+  // once instead of waiting in open() or read().
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<uint64_t>(info.st_size);
+  return fd;
+}
+
+int openDeviceForWriting(const char* path) { return ::open(path, O_WRONLY | O_CLOEXEC); }
+
+int duplicateStream(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+int64_t readSome(int fd, void* destination, size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd, destination, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+int64_t writeSome(int fd, const void* bytes, size_t n) {
+  for (;;) {
+    const ssize_t put = ::write(fd, bytes, n);
+    if (put >= 0 || errno != EINTR) return put;
+  }
+}
+
+bool seekTo(int fd, uint64_t offset) {
+  return offset <= INT64_MAX && lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+bool syncToDisk(int fd) { return fsync(fd) == 0; }
+
+bool closeFile(int fd) { return ::close(fd) == 0; }
+
+#endif

@@ -1,0 +1,24 @@
+// Opening, reading and writing files by descriptor: binary bytes and 64-bit sizes on every system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A regular file opened for reading, its size in size; -1 when it is
+// missing, unreadable or not a regular file. A FIFO or a device is refused
+// at once, without waiting for a writer.
+int openForReading(const char* path, uint64_t& size);
+// An existing device or pipe, such as /dev/null or NUL, opened for writing.
+int openDeviceForWriting(const char* path);
+// A new descriptor for the same open stream (1 for the standard output),
+// writing bytes unchanged.
+int duplicateStream(int fd);
+
+// Bytes read, 0 at the end, -1 on an error; never cut short by a signal.
+int64_t readSome(int fd, void* destination, size_t n);
+// Bytes written, -1 on an error; never cut short by a signal.
+int64_t writeSome(int fd, const void* bytes, size_t n);
+bool seekTo(int fd, uint64_t offset);
+// The bytes are on the disk, not only in the system's cache.
+bool syncToDisk(int fd);
+bool closeFile(int fd);

@@ -1,0 +1,48 @@
+// Device and inode on POSIX; volume serial number and file index on Windows, where st_ino is 0.
+#include "file_identity.h"
+
+#include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/wide_text.h"
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+bool identify(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
+  const std::wstring wide = widenUtf8(path);
+  if (wide.empty()) return false;
+  // No access asked and every sharing allowed: works on a file another
+  // program holds open; backup semantics lets it open a folder too.
+  const HANDLE file = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &info) != 0;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+bool isSameExistingFile(const char* a, const char* b) {
+  BY_HANDLE_FILE_INFORMATION first{};
+  BY_HANDLE_FILE_INFORMATION second{};
+  return identify(a, first) && identify(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
+#else
+
+bool isSameExistingFile(const char* a, const char* b) {
+  struct stat first {};
+  struct stat second {};
+  return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+#endif

@@ -1,0 +1,180 @@
+// An OpenDocument spreadsheet of one table of text cells.
+#include <map>
+#include <string>
+
+#include "spreadsheet/sheet_writers.h"
+#include "spreadsheet/zip_archive.h"
+
+namespace {
+
+constexpr const char* kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+constexpr const char* kManifest =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0" manifest:version="1.2">
+ <manifest:file-entry manifest:full-path="/" manifest:version="1.2" manifest:media-type="application/vnd.oasis.opendocument.spreadsheet"/>
+ <manifest:file-entry manifest:full-path="content.xml" manifest:media-type="text/xml"/>
+ <manifest:file-entry manifest:full-path="styles.xml" manifest:media-type="text/xml"/>
+ <manifest:file-entry manifest:full-path="settings.xml" manifest:media-type="text/xml"/>
+</manifest:manifest>
+)";
+
+constexpr const char* kNamespaces =
+    R"( xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    R"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+    R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+    R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")"
+    R"( xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0")"
+    R"( office:version="1.2")";
+
+// Cell styles by (bold header, line breaks).
+constexpr const char* kCellStyles[2][2] = {{nullptr, "ce2"}, {"ce1", "ce3"}};
+
+constexpr const char* kCellStyleDefinitions =
+    R"(<style:style style:name="ce1" style:family="table-cell">)"
+    R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)"
+    R"(<style:style style:name="ce2" style:family="table-cell">)"
+    R"(<style:table-cell-properties fo:wrap-option="wrap"/></style:style>)"
+    R"(<style:style style:name="ce3" style:family="table-cell">)"
+    R"(<style:table-cell-properties fo:wrap-option="wrap"/>)"
+    R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)";
+
+std::string stylesXml() {
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document-styles" +
+         kNamespaces + "/>\n";
+}
+
+// Freezes the header row of the one table.
+std::string settingsXml(const std::string& sheetName) {
+  const auto item = [](const char* name, const char* type, const char* value) {
+    return std::string(R"(<config:config-item config:name=")") + name + R"(" config:type=")" +
+           type + R"(">)" + value + "</config:config-item>";
+  };
+  std::string name;
+  appendXmlEscaped(name, sheetName);
+  return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document-settings" +
+         kNamespaces + "><office:settings>" +
+         R"(<config:config-item-set config:name="ooo:view-settings">)" +
+         R"(<config:config-item-map-indexed config:name="Views"><config:config-item-map-entry>)" +
+         item("ViewId", "string", "view1") +
+         R"(<config:config-item-map-named config:name="Tables">)" +
+         R"(<config:config-item-map-entry config:name=")" + name + R"(">)" +
+         item("HorizontalSplitMode", "short", "0") + item("VerticalSplitMode", "short", "2") +
+         item("HorizontalSplitPosition", "int", "0") + item("VerticalSplitPosition", "int", "1") +
+         item("ActiveSplitRange", "short", "2") + item("PositionLeft", "int", "0") +
+         item("PositionRight", "int", "0") + item("PositionTop", "int", "0") +
+         item("PositionBottom", "int", "1") +
+         "</config:config-item-map-entry></config:config-item-map-named>" +
+         item("ActiveTable", "string", name.c_str()) +
+         "</config:config-item-map-entry></config:config-item-map-indexed>"
+         "</config:config-item-set></office:settings></office:document-settings>\n";
+}
+
+// One paragraph: white space that a reader would collapse goes as text:s.
+void appendParagraph(std::string& out, std::string_view line) {
+  if (line.empty()) {
+    out += "<text:p/>";
+    return;
+  }
+  out += "<text:p>";
+  for (size_t i = 0; i < line.size();) {
+    const char c = line[i];
+    if (c == ' ') {
+      size_t end = i;
+      while (end < line.size() && line[end] == ' ') ++end;
+      size_t count = end - i;
+      // One space between two other characters stays as it is.
+      if (i > 0 && end < line.size()) {
+        out.push_back(' ');
+        --count;
+      }
+      if (count == 1) out += "<text:s/>";
+      else if (count > 1) out += "<text:s text:c=\"" + std::to_string(count) + "\"/>";
+      i = end;
+      continue;
+    }
+    if (c == '\t') {
+      out += "<text:tab/>";
+    } else if (!isXmlForbidden(static_cast<unsigned char>(c))) {
+      appendXmlEscaped(out, std::string_view(&c, 1));
+    }
+    ++i;
+  }
+  out += "</text:p>";
+}
+
+void appendCell(std::string& out, const std::string& text, bool header) {
+  if (text.empty()) {
+    out += "<table:table-cell/>";
+    return;
+  }
+  const bool breaks = text.find_first_of("\r\n") != std::string::npos;
+  out += "<table:table-cell";
+  if (const char* style = kCellStyles[header][breaks]) {
+    out += " table:style-name=\"";
+    out += style;
+    out += "\"";
+  }
+  out += " office:value-type=\"string\">";
+  // A line feed, a CR LF pair or a lone CR ends a paragraph.
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find_first_of("\r\n", start);
+    appendParagraph(out, std::string_view(text).substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  out += "</table:table-cell>";
+}
+
+// Width of width characters, in millimetres with one decimal.
+std::string columnWidth(int width) {
+  const int tenths = 22 * width + 25;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "mm";
+}
+
+std::string contentXml(const std::string& sheetName, const SheetTexts& rows) {
+  std::string out = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+  out += "\n<office:document-content";
+  out += kNamespaces;
+  out += "><office:automatic-styles>";
+  const std::vector<int> widths = columnWidths(rows);
+  std::map<int, std::string> columnStyles;  // by width
+  for (const int width : widths) {
+    if (columnStyles.count(width) != 0) continue;
+    const std::string name = "co" + std::to_string(columnStyles.size() + 1);
+    columnStyles[width] = name;
+    out += R"(<style:style style:name=")" + name + R"(" style:family="table-column">)" +
+           R"(<style:table-column-properties style:column-width=")" + columnWidth(width) +
+           R"("/></style:style>)";
+  }
+  out += kCellStyleDefinitions;
+  out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"";
+  appendXmlEscaped(out, sheetName);
+  out += "\">";
+  for (const int width : widths) {
+    out += R"(<table:table-column table:style-name=")" + columnStyles[width] + R"("/>)";
+  }
+  bool header = true;
+  for (const auto& row : rows) {
+    out += "<table:table-row>";
+    for (const auto& text : row) appendCell(out, text, header);
+    if (row.empty()) out += "<table:table-cell/>";
+    out += "</table:table-row>";
+    header = false;
+  }
+  out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
+  return out;
+}
+
+}  // namespace
+
+bool writeOds(const std::string& sheetName, const SheetTexts& rows, std::string& bytes) {
+  ZipWriter zip;
+  // The mimetype comes first and uncompressed, so that it can be found at a fixed offset.
+  return zip.add("mimetype", kMimeType, true) && zip.add("META-INF/manifest.xml", kManifest) &&
+         zip.add("content.xml", contentXml(sheetName, rows)) &&
+         zip.add("styles.xml", stylesXml()) && zip.add("settings.xml", settingsXml(sheetName)) &&
+         zip.finish(bytes);
+}

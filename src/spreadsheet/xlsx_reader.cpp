@@ -1,0 +1,363 @@
+// The first worksheet of an Office Open XML workbook, with its shared strings and date styles.
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "spreadsheet/sheet_readers.h"
+#include "spreadsheet/sheet_values.h"
+#include "spreadsheet/xml_stream.h"
+
+namespace {
+
+bool hexDigit(char c, uint32_t& value) {
+  if (c >= '0' && c <= '9') value = value * 16 + static_cast<uint32_t>(c - '0');
+  else if (c >= 'A' && c <= 'F') value = value * 16 + static_cast<uint32_t>(c - 'A' + 10);
+  else if (c >= 'a' && c <= 'f') value = value * 16 + static_cast<uint32_t>(c - 'a' + 10);
+  else return false;
+  return true;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x);
+// surrogates and the two non-characters stay as written.
+std::string decodeEscapes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t code = 0;
+    if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
+        hexDigit(text[i + 2], code) && hexDigit(text[i + 3], code) &&
+        hexDigit(text[i + 4], code) && hexDigit(text[i + 5], code) &&
+        !(code >= 0xD800 && code <= 0xDFFF) && code < 0xFFFE) {
+      appendUtf8(out, code);
+      i += 6;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// A part named by a relationship target, from the folder xl/.
+std::string partPath(std::string_view target) {
+  if (target.starts_with("/")) return std::string(target.substr(1));
+  while (target.starts_with("./")) target.remove_prefix(2);
+  return "xl/" + std::string(target);
+}
+
+bool parseIndex(std::string_view text, int64_t& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0;
+}
+
+// Column (0-based) and row (1-based) of a reference such as "B12"; false if it is none.
+bool parseReference(std::string_view ref, int64_t& column, int64_t& row) {
+  size_t i = 0;
+  column = 0;
+  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
+    if (i >= 4) return false;
+    column = column * 26 + (ref[i] - 'A' + 1);
+  }
+  if (i == 0) return false;
+  --column;
+  return parseIndex(ref.substr(i), row) && row > 0;
+}
+
+struct Workbook {
+  std::string sheetPath;
+  std::string sharedStringsPath = "xl/sharedStrings.xml";
+  std::string stylesPath = "xl/styles.xml";
+  bool date1904 = false;
+};
+
+bool readWorkbook(const ZipReader& zip, Workbook& book, std::string& reason) {
+  std::string sheetId;
+  bool sawSheet = false;
+  XmlStream stream;
+  stream.onStart = [&](std::string_view name, const char** attributes) {
+    const std::string_view local = localName(name);
+    if (local == "workbookPr") {
+      const char* value = findLocalAttribute(attributes, "date1904");
+      book.date1904 = value != nullptr && (std::string_view(value) == "1" ||
+                                           std::string_view(value) == "true");
+    } else if (local == "sheet" && !sawSheet) {
+      sawSheet = true;
+      const char* id = findLocalAttribute(attributes, "id");
+      if (id != nullptr) sheetId = id;
+    }
+  };
+  if (!stream.parse(zip, "xl/workbook.xml", reason)) return false;
+  if (!sawSheet) {
+    reason = "the workbook holds no sheet";
+    return false;
+  }
+
+  book.sheetPath = "xl/worksheets/sheet1.xml";
+  if (!zip.has("xl/_rels/workbook.xml.rels")) return true;
+  XmlStream relations;
+  relations.onStart = [&](std::string_view name, const char** attributes) {
+    if (localName(name) != "Relationship") return;
+    const char* id = findLocalAttribute(attributes, "Id");
+    const char* type = findLocalAttribute(attributes, "Type");
+    const char* target = findLocalAttribute(attributes, "Target");
+    if (id == nullptr || type == nullptr || target == nullptr) return;
+    const std::string_view kind(type);
+    if (id == sheetId) book.sheetPath = partPath(target);
+    else if (kind.ends_with("/sharedStrings")) book.sharedStringsPath = partPath(target);
+    else if (kind.ends_with("/styles")) book.stylesPath = partPath(target);
+  };
+  return relations.parse(zip, "xl/_rels/workbook.xml.rels", reason);
+}
+
+// Which cell styles (indexes into cellXfs) show a date.
+bool readDateStyles(const ZipReader& zip, const std::string& path, std::vector<bool>& dateStyles,
+                    std::string& reason) {
+  if (!zip.has(path)) return true;
+  std::map<int64_t, bool> customFormats;  // numFmtId: is a date
+  std::vector<int64_t> styleFormats;
+  int cellXfsDepth = 0;
+  XmlStream stream;
+  stream.onStart = [&](std::string_view name, const char** attributes) {
+    const std::string_view local = localName(name);
+    int64_t id = 0;
+    const char* idText = findLocalAttribute(attributes, "numFmtId");
+    const bool hasId = idText != nullptr && parseIndex(idText, id);
+    if (local == "cellXfs") {
+      ++cellXfsDepth;
+    } else if (local == "numFmt" && hasId) {
+      const char* code = findLocalAttribute(attributes, "formatCode");
+      customFormats[id] = code != nullptr && isDateFormatCode(code);
+    } else if (local == "xf" && cellXfsDepth > 0) {
+      styleFormats.push_back(hasId ? id : 0);
+    }
+  };
+  stream.onEnd = [&](std::string_view name) {
+    if (localName(name) == "cellXfs") --cellXfsDepth;
+  };
+  if (!stream.parse(zip, path, reason)) return false;
+  dateStyles.clear();
+  for (const int64_t id : styleFormats) {
+    const auto custom = customFormats.find(id);
+    dateStyles.push_back(custom != customFormats.end()
+                             ? custom->second
+                             : id <= INT32_MAX && isDateFormatId(static_cast<int>(id)));
+  }
+  return true;
+}
+
+// Every shared string in one buffer; ends_[i] is where string i stops.
+class SharedStrings {
+ public:
+  bool read(const ZipReader& zip, const std::string& path, std::string& reason) {
+    if (!zip.has(path)) return true;
+    int phoneticDepth = 0;
+    bool inItem = false;
+    bool inText = false;
+    std::string item;
+    XmlStream stream;
+    stream.onStart = [&](std::string_view name, const char**) {
+      const std::string_view local = localName(name);
+      if (local == "si") {
+        inItem = true;
+        item.clear();
+      } else if (local == "rPh") {
+        ++phoneticDepth;
+      } else if (local == "t") {
+        inText = inItem && phoneticDepth == 0;
+      }
+    };
+    stream.onEnd = [&](std::string_view name) {
+      const std::string_view local = localName(name);
+      if (local == "si" && inItem) {
+        inItem = false;
+        buffer_ += decodeEscapes(item);
+        ends_.push_back(static_cast<uint32_t>(buffer_.size()));
+      } else if (local == "rPh") {
+        --phoneticDepth;
+      } else if (local == "t") {
+        inText = false;
+      }
+    };
+    stream.onText = [&](std::string_view text) {
+      if (!inText) return;
+      item += text;
+      if (item.size() > kMaxCellTextBytes) stream.stop("a shared string holds more than 1 MB");
+    };
+    return stream.parse(zip, path, reason);
+  }
+
+  bool get(int64_t index, std::string& text) const {
+    if (index < 0 || static_cast<uint64_t>(index) >= ends_.size()) return false;
+    const auto i = static_cast<size_t>(index);
+    const uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+    text.assign(buffer_, begin, ends_[i] - begin);
+    return true;
+  }
+
+ private:
+  std::string buffer_;
+  std::vector<uint32_t> ends_;
+};
+
+class WorksheetReader {
+ public:
+  WorksheetReader(XmlStream& stream, RowAssembler& rows, const SharedStrings& strings,
+                  const std::vector<bool>& dateStyles, bool date1904)
+      : stream_(stream), rows_(rows), strings_(strings), dateStyles_(dateStyles),
+        date1904_(date1904) {}
+
+  void start(std::string_view name, const char** attributes) {
+    const std::string_view local = localName(name);
+    if (local == "sheetData") {
+      inData_ = true;
+    } else if (!inData_) {
+      return;
+    } else if (local == "row") {
+      int64_t number = 0;
+      const char* r = findLocalAttribute(attributes, "r");
+      if (r != nullptr && parseIndex(r, number) && number > nextRow_) {
+        // Rows the file leaves out are empty.
+        if (!rows_.endRow()) stopForRows();
+        nextRow_ = number;
+      }
+      ++nextRow_;
+      column_ = 0;
+    } else if (local == "c") {
+      startCell(attributes);
+    } else if (local == "v" && inCell_) {
+      inValue_ = true;
+    } else if (local == "is" && inCell_) {
+      inInline_ = true;
+    } else if (local == "rPh") {
+      ++phoneticDepth_;
+    } else if (local == "t" && inInline_ && phoneticDepth_ == 0) {
+      inValue_ = true;
+    }
+  }
+
+  void end(std::string_view name) {
+    const std::string_view local = localName(name);
+    if (!inData_) return;
+    if (local == "sheetData") {
+      stream_.stop();
+    } else if (local == "row") {
+      if (!rows_.endRow()) stopForRows();
+    } else if (local == "c" && inCell_) {
+      endCell();
+    } else if (local == "v" || local == "t") {
+      inValue_ = false;
+    } else if (local == "is") {
+      inInline_ = false;
+    } else if (local == "rPh") {
+      --phoneticDepth_;
+    }
+  }
+
+  void text(std::string_view s) {
+    if (!inValue_) return;
+    value_ += s;
+    if (value_.size() > kMaxCellTextBytes) stream_.stop("a cell holds more than 1 MB of text");
+  }
+
+ private:
+  void startCell(const char** attributes) {
+    inCell_ = true;
+    value_.clear();
+    const char* type = findLocalAttribute(attributes, "t");
+    type_ = type == nullptr ? "n" : type;
+    int64_t style = 0;
+    const char* styleText = findLocalAttribute(attributes, "s");
+    dateStyle_ = styleText != nullptr && parseIndex(styleText, style) &&
+                 static_cast<uint64_t>(style) < dateStyles_.size() &&
+                 dateStyles_[static_cast<size_t>(style)];
+    const char* ref = findLocalAttribute(attributes, "r");
+    int64_t column = 0;
+    int64_t row = 0;
+    if (ref != nullptr && parseReference(ref, column, row)) column_ = column;
+  }
+
+  void endCell() {
+    inCell_ = false;
+    inValue_ = false;
+    inInline_ = false;
+    SheetCell cell;
+    if (type_ == "s") {
+      int64_t index = 0;
+      if (value_.empty()) {
+        // an empty cell
+      } else if (!parseIndex(value_, index) || !strings_.get(index, cell.text)) {
+        stream_.stop("a cell refers to a shared string that does not exist");
+        return;
+      }
+    } else if (type_ == "inlineStr") {
+      cell.text = decodeEscapes(value_);
+    } else if (type_ == "b") {
+      cell.text = value_ == "1" || value_ == "true" ? "TRUE" : value_.empty() ? "" : "FALSE";
+    } else if (type_ == "d") {
+      auto date = isoDatePart(value_);
+      cell.isDate = date.has_value();
+      cell.text = date ? *date : value_;
+    } else if (type_ == "n") {
+      const auto number = parseSheetNumber(value_);
+      if (!number) cell.text = value_;
+      else if (dateStyle_) cell.text = serialDateText(*number, date1904_, cell.isDate);
+      else cell.text = shortestDecimal(*number);
+    } else {
+      cell.text = value_;  // "str" (a formula's text) and "e" (an error such as #DIV/0!)
+    }
+    if (!rows_.setCell(column_, std::move(cell))) stopForRows();
+    ++column_;
+  }
+
+  void stopForRows() { stream_.stop(rows_.error()); }
+
+  XmlStream& stream_;
+  RowAssembler& rows_;
+  const SharedStrings& strings_;
+  const std::vector<bool>& dateStyles_;
+  const bool date1904_;
+  bool inData_ = false;
+  bool inCell_ = false;
+  bool inValue_ = false;
+  bool inInline_ = false;
+  int phoneticDepth_ = 0;
+  bool dateStyle_ = false;
+  int64_t nextRow_ = 1;
+  int64_t column_ = 0;
+  std::string type_;
+  std::string value_;
+};
+
+}  // namespace
+
+bool readXlsxSheet(const ZipReader& zip, RowAssembler& rows, std::string& reason) {
+  Workbook book;
+  if (!readWorkbook(zip, book, reason)) return false;
+  std::vector<bool> dateStyles;
+  if (!readDateStyles(zip, book.stylesPath, dateStyles, reason)) return false;
+  SharedStrings strings;
+  if (!strings.read(zip, book.sharedStringsPath, reason)) return false;
+
+  XmlStream stream;
+  WorksheetReader reader(stream, rows, strings, dateStyles, book.date1904);
+  stream.onStart = [&](std::string_view name, const char** attributes) {
+    reader.start(name, attributes);
+  };
+  stream.onEnd = [&](std::string_view name) { reader.end(name); };
+  stream.onText = [&](std::string_view text) { reader.text(text); };
+  return stream.parse(zip, book.sheetPath, reason);
+}

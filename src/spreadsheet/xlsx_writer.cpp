@@ -1,0 +1,181 @@
+// An Office Open XML workbook of one worksheet of text cells, through shared strings.
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+#include "spreadsheet/sheet_writers.h"
+#include "spreadsheet/zip_archive.h"
+
+namespace {
+
+constexpr const char* kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRelationshipTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+constexpr const char* kContentTypes =
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(<Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/>)"
+    "</Types>\n";
+
+// Cell formats: 0 the default; then every one with the text format "@" (49),
+// so that what is typed into the sheet later stays text too.
+enum CellFormat { kText = 1, kBoldText = 2, kWrappedText = 3, kBoldWrappedText = 4 };
+
+constexpr const char* kStyles =
+    R"(<fonts count="2"><font><sz val="11"/><name val="Calibri"/><family val="2"/></font>)"
+    R"(<font><b/><sz val="11"/><name val="Calibri"/><family val="2"/></font></fonts>)"
+    R"(<fills count="2"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill></fills>)"
+    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="5">)"
+    R"(<xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/>)"
+    R"(<xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1"/>)"
+    R"(<xf numFmtId="49" fontId="1" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1"/>)"
+    R"(<xf numFmtId="49" fontId="0" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyAlignment="1"><alignment wrapText="1"/></xf>)"
+    R"(<xf numFmtId="49" fontId="1" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment wrapText="1"/></xf>)"
+    R"(</cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)";
+
+std::string columnName(size_t column) {
+  std::string name;
+  for (size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return name;
+}
+
+bool isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Text as a workbook holds it: a carriage return as a character reference
+// (written as itself it would come back as a line feed, and spreadsheets
+// read the reference where some miss _x000D_), other characters XML cannot
+// carry as _xHHHH_, and an "_x" that would read as such an escape with its
+// underscore escaped.
+std::string workbookText(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      out += "&#13;";
+    } else if (isXmlForbidden(c)) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "_x%04X_", c);
+      out += escape;
+    } else if (c == '_' && i + 6 < text.size() && text[i + 1] == 'x' && isHex(text[i + 2]) &&
+               isHex(text[i + 3]) && isHex(text[i + 4]) && isHex(text[i + 5]) &&
+               text[i + 6] == '_') {
+      out += "_x005F_";
+    } else {
+      appendXmlEscaped(out, text.substr(i, 1));
+    }
+  }
+  return out;
+}
+
+std::string workbookXml(const std::string& sheetName) {
+  std::string out = kXmlDeclaration;
+  out += std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationshipTypes + "\">";
+  out += "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets><sheet name=\"";
+  appendXmlEscaped(out, sheetName);
+  out += "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>\n";
+  return out;
+}
+
+std::string relationship(const char* id, const char* type, const char* target) {
+  return std::string("<Relationship Id=\"") + id + "\" Type=\"" + kRelationshipTypes + "/" +
+         type + "\" Target=\"" + target + "\"/>";
+}
+
+std::string relationships(const std::string& list) {
+  return std::string(kXmlDeclaration) +
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+         list + "</Relationships>\n";
+}
+
+class SharedStringTable {
+ public:
+  size_t indexOf(const std::string& text) {
+    ++uses_;
+    const auto [entry, added] = indexes_.try_emplace(text, indexes_.size());
+    if (added) {
+      items_ += "<si><t xml:space=\"preserve\">" + workbookText(text) + "</t></si>";
+    }
+    return entry->second;
+  }
+
+  std::string xml() const {
+    return std::string(kXmlDeclaration) + "<sst xmlns=\"" + kMain + "\" count=\"" +
+           std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(indexes_.size()) +
+           "\">" + items_ + "</sst>\n";
+  }
+
+ private:
+  std::unordered_map<std::string, size_t> indexes_;
+  std::string items_;
+  size_t uses_ = 0;
+};
+
+std::string worksheetXml(const SheetTexts& rows, SharedStringTable& strings) {
+  std::string out = kXmlDeclaration;
+  out += std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationshipTypes + "\">";
+  out += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+         "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
+         "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/>"
+         "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  const std::vector<int> widths = columnWidths(rows);
+  if (!widths.empty()) {
+    out += "<cols>";
+    for (size_t i = 0; i < widths.size(); ++i) {
+      const std::string n = std::to_string(i + 1);
+      out += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" + std::to_string(widths[i] + 2) +
+             "\" style=\"" + std::to_string(kText) + "\" customWidth=\"1\"/>";
+    }
+    out += "</cols>";
+  }
+  out += "<sheetData>";
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const std::string rowNumber = std::to_string(r + 1);
+    out += "<row r=\"" + rowNumber + "\">";
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      const std::string& text = rows[r][c];
+      if (text.empty()) continue;
+      const bool breaks = text.find_first_of("\r\n") != std::string::npos;
+      const int format = r == 0 ? (breaks ? kBoldWrappedText : kBoldText)
+                                : (breaks ? kWrappedText : kText);
+      out += "<c r=\"" + columnName(c) + rowNumber + "\" s=\"" + std::to_string(format) +
+             "\" t=\"s\"><v>" + std::to_string(strings.indexOf(text)) + "</v></c>";
+    }
+    out += "</row>";
+  }
+  out += "</sheetData></worksheet>\n";
+  return out;
+}
+
+}  // namespace
+
+bool writeXlsx(const std::string& sheetName, const SheetTexts& rows, std::string& bytes) {
+  SharedStringTable strings;
+  std::string worksheet = worksheetXml(rows, strings);
+  ZipWriter zip;
+  return zip.add("[Content_Types].xml", std::string(kXmlDeclaration) + kContentTypes) &&
+         zip.add("_rels/.rels",
+                 relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))) &&
+         zip.add("xl/workbook.xml", workbookXml(sheetName)) &&
+         zip.add("xl/_rels/workbook.xml.rels",
+                 relationships(relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
+                               relationship("rId2", "styles", "styles.xml") +
+                               relationship("rId3", "sharedStrings", "sharedStrings.xml"))) &&
+         zip.add("xl/worksheets/sheet1.xml", std::move(worksheet)) &&
+         zip.add("xl/styles.xml",
+                 std::string(kXmlDeclaration) + "<styleSheet xmlns=\"" + kMain + "\">" + kStyles +
+                     "</styleSheet>\n") &&
+         zip.add("xl/sharedStrings.xml", strings.xml()) && zip.finish(bytes);
+}

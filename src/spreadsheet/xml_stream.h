@@ -1,0 +1,40 @@
+// Streams the XML of one archive entry to element and text callbacks, as it inflates.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class ZipReader;
+
+// Names arrive as "namespace-uri|local-name" (just the local name without a
+// namespace); attributes as a null-terminated list of name, value pairs.
+// Refuses documents with a document type (so no entity can expand) and
+// elements nested deeper than kMaxXmlDepth.
+class XmlStream {
+ public:
+  std::function<void(std::string_view name, const char** attributes)> onStart;
+  std::function<void(std::string_view name)> onEnd;
+  std::function<void(std::string_view text)> onText;
+
+  // True when the whole entry parsed or a callback stopped it without a reason.
+  bool parse(const ZipReader& zip, std::string_view entry, std::string& reason);
+  // From a callback: ends the parse, a failure when reason is not empty.
+  void stop(std::string reason = {});
+  bool stopped() const { return stopped_; }
+
+ private:
+  void* parser_ = nullptr;
+  int depth_ = 0;
+  bool stopped_ = false;
+  std::string reason_;
+
+  friend struct XmlStreamCallbacks;
+};
+
+// The local part of a name as XmlStream gives it.
+std::string_view localName(std::string_view name);
+// The value of the attribute whose full name is name, or null.
+const char* findAttribute(const char** attributes, std::string_view name);
+// The same, matching the local name only.
+const char* findLocalAttribute(const char** attributes, std::string_view local);

@@ -1,0 +1,376 @@
+#include "spreadsheet/zip_archive.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "spreadsheet/spreadsheet.h"
+
+namespace {
+
+constexpr size_t kChunkBytes = 64 * 1024;
+// 1 January 2000, 00:00, written as DOS fields so that no time zone enters.
+constexpr uint16_t kEntryDosTime = 0;
+constexpr uint16_t kEntryDosDate = (2000 - 1980) << 9 | 1 << 5 | 1;
+
+constexpr uint32_t kLocalSignature = 0x04034b50;
+constexpr uint32_t kCentralSignature = 0x02014b50;
+constexpr uint32_t kEndSignature = 0x06054b50;
+constexpr size_t kLocalBytes = 30;
+constexpr size_t kCentralBytes = 46;
+constexpr size_t kEndBytes = 22;
+constexpr size_t kMaxCommentBytes = 0xffff;
+
+constexpr uint16_t kMethodStored = 0;
+constexpr uint16_t kMethodDeflated = 8;
+constexpr uint16_t kFlagEncrypted = 1 << 0;
+constexpr uint16_t kFlagUtf8 = 1 << 11;
+constexpr uint16_t kVersionNeeded = 20;
+
+const char* const kDamaged = "the ZIP archive is damaged";
+
+uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+uint32_t get32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+void put16(std::string& out, uint32_t value) {
+  out += static_cast<char>(value & 0xff);
+  out += static_cast<char>(value >> 8 & 0xff);
+}
+
+void put32(std::string& out, uint32_t value) {
+  put16(out, value & 0xffff);
+  put16(out, value >> 16);
+}
+
+uint32_t crcOf(uint32_t crc, const void* data, size_t n) {
+  return static_cast<uint32_t>(
+      crc32_z(crc, static_cast<const Bytef*>(data), static_cast<z_size_t>(n)));
+}
+
+struct Inflater {
+  z_stream stream{};
+  bool ready = false;
+  Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  ~Inflater() {
+    if (ready) inflateEnd(&stream);
+  }
+};
+
+struct Deflater {
+  z_stream stream{};
+  bool ready = false;
+  Deflater() {
+    ready = deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+  }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+  ~Deflater() {
+    if (ready) deflateEnd(&stream);
+  }
+};
+
+// The offset of the end of central directory record, searched from the end
+// back over the longest comment it may carry; npos when there is none.
+size_t findEnd(std::span<const uint8_t> bytes) {
+  const size_t last = bytes.size() - kEndBytes;
+  const size_t first = last > kMaxCommentBytes ? last - kMaxCommentBytes : 0;
+  for (size_t at = last + 1; at-- > first;) {
+    const uint8_t* p = bytes.data() + at;
+    if (get32(p) == kEndSignature && at + kEndBytes + get16(p + 20) <= bytes.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool ZipReader::open(std::span<const uint8_t> bytes, std::string& reason) {
+  bytes_ = {};
+  entries_.clear();
+  if (bytes.size() < kEndBytes) {
+    reason = "the file is too short for a ZIP archive";
+    return false;
+  }
+  const size_t end = findEnd(bytes);
+  if (end == std::string_view::npos) {
+    reason = "the file is not a ZIP archive";
+    return false;
+  }
+  const uint8_t* e = bytes.data() + end;
+  const uint16_t disk = get16(e + 4);
+  const uint16_t directoryDisk = get16(e + 6);
+  const uint16_t diskCount = get16(e + 8);
+  const uint16_t count = get16(e + 10);
+  const uint32_t directorySize = get32(e + 12);
+  const uint32_t directoryOffset = get32(e + 16);
+  if (count == 0xffff || directorySize == 0xffffffff || directoryOffset == 0xffffffff) {
+    reason = "the ZIP archive is in ZIP64 form, which is not supported";
+    return false;
+  }
+  if (disk != 0 || directoryDisk != 0 || diskCount != count) {
+    reason = "the ZIP archive spans several disks";
+    return false;
+  }
+  // Each record takes at least kCentralBytes, which also bounds an absurd count.
+  if (directoryOffset > end || directorySize > end - directoryOffset ||
+      static_cast<size_t>(count) * kCentralBytes > directorySize) {
+    reason = kDamaged;
+    return false;
+  }
+
+  std::vector<Entry> entries;
+  entries.reserve(count);
+  std::vector<std::pair<size_t, size_t>> spans;  // local header to end of data, per entry
+  spans.reserve(count);
+  const uint8_t* const directory = bytes.data() + directoryOffset;
+  size_t at = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (directorySize - at < kCentralBytes) {
+      reason = kDamaged;
+      return false;
+    }
+    const uint8_t* c = directory + at;
+    const size_t nameBytes = get16(c + 28);
+    const size_t recordBytes = kCentralBytes + nameBytes + get16(c + 30) + get16(c + 32);
+    if (get32(c) != kCentralSignature || recordBytes > directorySize - at) {
+      reason = kDamaged;
+      return false;
+    }
+    Entry entry;
+    entry.flags = get16(c + 8);
+    entry.method = get16(c + 10);
+    entry.crc = get32(c + 16);
+    entry.packedSize = get32(c + 20);
+    entry.size = get32(c + 24);
+    const uint32_t local = get32(c + 42);
+    if (entry.packedSize == 0xffffffff || entry.size == 0xffffffff || local == 0xffffffff) {
+      reason = "the ZIP archive is in ZIP64 form, which is not supported";
+      return false;
+    }
+    entry.name = std::string_view(reinterpret_cast<const char*>(c + kCentralBytes), nameBytes);
+    if (entry.name.empty() || entry.name.find('\0') != std::string_view::npos) {
+      reason = "the ZIP archive holds an entry with a broken name";
+      return false;
+    }
+    // The data lies behind the local header, which carries its own name and extra lengths.
+    if (local > directoryOffset || directoryOffset - local < kLocalBytes) {
+      reason = kDamaged;
+      return false;
+    }
+    const uint8_t* l = bytes.data() + local;
+    const size_t localName = get16(l + 26);
+    const size_t dataOffset = local + kLocalBytes + localName + get16(l + 28);
+    if (get32(l) != kLocalSignature || dataOffset > directoryOffset ||
+        entry.packedSize > directoryOffset - dataOffset || localName != nameBytes ||
+        std::string_view(reinterpret_cast<const char*>(l + kLocalBytes), localName) != entry.name) {
+      reason = kDamaged;
+      return false;
+    }
+    entry.dataOffset = dataOffset;
+    entries.push_back(entry);
+    spans.emplace_back(local, dataOffset + entry.packedSize);
+    at += recordBytes;
+  }
+
+  // Entries sharing bytes are how some bombs multiply their size; no writer needs them.
+  std::sort(spans.begin(), spans.end());
+  for (size_t i = 1; i < spans.size(); ++i) {
+    if (spans[i].first < spans[i - 1].second) {
+      reason = "the ZIP archive has entries that overlap";
+      return false;
+    }
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  for (size_t i = 1; i < entries.size(); ++i) {
+    if (entries[i].name == entries[i - 1].name) {
+      reason = "the ZIP archive holds " + std::string(entries[i].name) + " twice";
+      return false;
+    }
+  }
+  bytes_ = bytes;
+  entries_ = std::move(entries);
+  return true;
+}
+
+const ZipReader::Entry* ZipReader::find(std::string_view name) const {
+  const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                   [](const Entry& e, std::string_view n) { return e.name < n; });
+  return it != entries_.end() && it->name == name ? &*it : nullptr;
+}
+
+bool ZipReader::has(std::string_view name) const { return find(name) != nullptr; }
+
+bool ZipReader::read(std::string_view name,
+                     const std::function<bool(const char* data, size_t n)>& chunk,
+                     std::string& reason) const {
+  const Entry* entry = find(name);
+  if (entry == nullptr) {
+    reason = "the archive has no " + std::string(name);
+    return false;
+  }
+  if ((entry->flags & kFlagEncrypted) != 0 ||
+      (entry->method != kMethodStored && entry->method != kMethodDeflated)) {
+    reason = std::string(name) + " cannot be unpacked";
+    return false;
+  }
+  const uint8_t* packed = bytes_.data() + entry->dataOffset;
+  const auto tooBig = [&] {
+    reason = std::string(name) + " unpacks to more than 64 MB";
+    return false;
+  };
+  const auto damaged = [&] {
+    reason = std::string(name) + " is damaged";
+    return false;
+  };
+
+  uint32_t crc = crcOf(0, nullptr, 0);
+  uint64_t total = 0;
+  if (entry->method == kMethodStored) {
+    if (entry->packedSize != entry->size) return damaged();
+    if (entry->size > kMaxZipEntryBytes) return tooBig();
+    for (size_t done = 0; done < entry->size;) {
+      const size_t n = std::min(kChunkBytes, entry->size - done);
+      const char* piece = reinterpret_cast<const char*>(packed + done);
+      crc = crcOf(crc, piece, n);
+      done += n;
+      if (!chunk(piece, n)) return true;
+    }
+    return crc == entry->crc ? true : damaged();
+  }
+
+  Inflater inflater;
+  if (!inflater.ready) {
+    reason = "out of memory";
+    return false;
+  }
+  z_stream& stream = inflater.stream;
+  stream.next_in = const_cast<Bytef*>(packed);
+  stream.avail_in = entry->packedSize;
+  auto buffer = std::make_unique<char[]>(kChunkBytes);
+  for (;;) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer.get());
+    stream.avail_out = static_cast<uInt>(kChunkBytes);
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) {
+      // Z_BUF_ERROR here: the data ends before the stream does.
+      if (status == Z_MEM_ERROR) {
+        reason = "out of memory";
+        return false;
+      }
+      return damaged();
+    }
+    const size_t n = kChunkBytes - stream.avail_out;
+    total += n;
+    if (total > kMaxZipEntryBytes) return tooBig();
+    crc = crcOf(crc, buffer.get(), n);
+    if (n > 0 && !chunk(buffer.get(), n)) return true;
+    if (status == Z_STREAM_END) break;
+  }
+  return total == entry->size && crc == entry->crc ? true : damaged();
+}
+
+bool ZipReader::readAll(std::string_view name, size_t limit, std::string& out,
+                        std::string& reason) const {
+  out.clear();
+  bool tooLong = false;
+  const bool ok = read(
+      name,
+      [&](const char* data, size_t n) {
+        if (out.size() + n > limit) {
+          tooLong = true;
+          return false;
+        }
+        out.append(data, n);
+        return true;
+      },
+      reason);
+  if (ok && tooLong) {
+    reason = std::string(name) + " is too long";
+    return false;
+  }
+  return ok;
+}
+
+bool ZipWriter::add(const std::string& name, std::string data, bool stored) {
+  if (failed_) return false;
+  // Without ZIP64, an archive holds at most 65,535 entries within 4 GB.
+  if (name.empty() || name.size() > 0xffff || data.size() > 0xffffffffu || count_ == 0xffff) {
+    failed_ = true;
+    return false;
+  }
+  const uint32_t crc = crcOf(crcOf(0, nullptr, 0), data.data(), data.size());
+  std::string packed;
+  if (!stored) {
+    Deflater deflater;
+    if (!deflater.ready) return !(failed_ = true);
+    z_stream& stream = deflater.stream;
+    packed.resize(deflateBound(&stream, static_cast<uLong>(data.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    if (deflate(&stream, Z_FINISH) != Z_STREAM_END) return !(failed_ = true);
+    packed.resize(stream.total_out);
+  }
+  const std::string& payload = stored ? data : packed;
+  const size_t offset = archive_.size();
+  if (offset + kLocalBytes + name.size() + payload.size() > 0xffffffffu) {
+    return !(failed_ = true);
+  }
+  const uint16_t method = stored ? kMethodStored : kMethodDeflated;
+
+  // The fields both headers share, from the version needed to the extra length.
+  std::string common;
+  put16(common, kVersionNeeded);
+  put16(common, kFlagUtf8);
+  put16(common, method);
+  put16(common, kEntryDosTime);
+  put16(common, kEntryDosDate);
+  put32(common, crc);
+  put32(common, static_cast<uint32_t>(payload.size()));
+  put32(common, static_cast<uint32_t>(data.size()));
+  put16(common, static_cast<uint32_t>(name.size()));
+  put16(common, 0);
+
+  put32(archive_, kLocalSignature);
+  archive_ += common;
+  archive_ += name;
+  archive_ += payload;
+
+  put32(directory_, kCentralSignature);
+  put16(directory_, kVersionNeeded);  // made by: MS-DOS attributes, version 2.0
+  directory_ += common;
+  put16(directory_, 0);  // comment length
+  put16(directory_, 0);  // disk
+  put16(directory_, 0);  // internal attributes
+  put32(directory_, 0);  // external attributes
+  put32(directory_, static_cast<uint32_t>(offset));
+  directory_ += name;
+  ++count_;
+  return true;
+}
+
+bool ZipWriter::finish(std::string& bytes) {
+  if (failed_ || archive_.size() + directory_.size() > 0xffffffffu) return false;
+  const auto directoryOffset = static_cast<uint32_t>(archive_.size());
+  const auto directorySize = static_cast<uint32_t>(directory_.size());
+  bytes = std::move(archive_);
+  bytes += directory_;
+  put32(bytes, kEndSignature);
+  put16(bytes, 0);  // this disk
+  put16(bytes, 0);  // the directory's disk
+  put16(bytes, count_);
+  put16(bytes, count_);
+  put32(bytes, directorySize);
+  put32(bytes, directoryOffset);
+  put16(bytes, 0);  // comment length
+  failed_ = true;   // the archive is closed
+  return true;
+}

@@ -1,0 +1,65 @@
+// The ZIP side of both spreadsheet formats: bounded reading of entries and deterministic writing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reads entries of an archive held in memory; the bytes must outlive the
+// reader. open checks the whole directory against the bytes, so that read
+// never looks outside them. Every entry is inflated through a fixed buffer
+// and stops at kMaxZipEntryBytes counted from what inflates, not from what
+// the directory claims.
+class ZipReader {
+ public:
+  ZipReader() = default;
+  ZipReader(const ZipReader&) = delete;
+  ZipReader& operator=(const ZipReader&) = delete;
+
+  bool open(std::span<const uint8_t> bytes, std::string& reason);
+  bool has(std::string_view name) const;
+  // Hands the inflated bytes of entry name to chunk in pieces; chunk returns
+  // false to stop early (still a success).
+  bool read(std::string_view name,
+            const std::function<bool(const char* data, size_t n)>& chunk,
+            std::string& reason) const;
+  // The whole entry, when it is at most limit bytes.
+  bool readAll(std::string_view name, size_t limit, std::string& out, std::string& reason) const;
+
+ private:
+  struct Entry {
+    std::string_view name;
+    uint16_t flags = 0;
+    uint16_t method = 0;
+    uint32_t crc = 0;
+    uint32_t packedSize = 0;
+    uint32_t size = 0;
+    size_t dataOffset = 0;
+  };
+  const Entry* find(std::string_view name) const;
+
+  std::span<const uint8_t> bytes_;
+  std::vector<Entry> entries_;  // sorted by name
+};
+
+// Builds an archive in memory. Entries keep the order they were added in and
+// carry one fixed time, so the same entries give the same bytes.
+class ZipWriter {
+ public:
+  ZipWriter() = default;
+  ZipWriter(const ZipWriter&) = delete;
+  ZipWriter& operator=(const ZipWriter&) = delete;
+
+  // stored: kept uncompressed (what an OpenDocument `mimetype` must be).
+  bool add(const std::string& name, std::string data, bool stored = false);
+  bool finish(std::string& bytes);
+
+ private:
+  std::string archive_;    // local headers and data so far
+  std::string directory_;  // their central directory records
+  uint16_t count_ = 0;
+  bool failed_ = false;
+};

@@ -1,0 +1,161 @@
+// Tests of the cellar: a new bottle's values, texts cut at their first NUL, kept in the source or copied, events kept per bottle.
+#include "model/cellar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> notesOf(const Cellar& cellar, const Bottle& bottle) {
+  std::vector<std::string> notes;
+  for (const Event& event : cellar.eventsOf(bottle)) notes.emplace_back(cellar.text(event.note));
+  return notes;
+}
+
+bool liesIn(std::string_view inner, std::string_view outer) {
+  return inner.data() >= outer.data() && inner.data() + inner.size() <= outer.data() + outer.size();
+}
+
+TEST(Cellar, NewBottleHoldsWhatEmptyCellsGive) {
+  Cellar cellar;
+  cellar.bottles.emplace_back();
+  const Bottle& b = cellar.bottles.back();
+  for (TextField field : kTextFields) EXPECT_EQ(cellar.text(b, field), "") << static_cast<int>(field);
+  EXPECT_TRUE(b.purchaseDate.isZero());
+  EXPECT_EQ(b.eventCount, 0u);
+  EXPECT_TRUE(cellar.eventsOf(b).empty());
+  EXPECT_EQ(b.quantity, 0);
+  EXPECT_EQ(b.vintage, 1900);
+  EXPECT_EQ(b.drinkFrom, 0);
+  EXPECT_EQ(b.drinkTo, 0);
+
+  const Event event;
+  EXPECT_TRUE(event.date.isZero());
+  EXPECT_EQ(cellar.text(event.note), "");
+}
+
+TEST(Cellar, TextsEndAtTheirFirstNul) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"Margaux", "Margaux"},
+      {std::string("Mar\0gaux", 8), "Mar"},
+      {std::string("\0tail", 5), ""},
+      {std::string("end\0", 4), "end"},
+      {"C\xF4te R\xF4tie \x80\xFF", "C\xF4te R\xF4tie \x80\xFF"},
+  };
+  Cellar cellar;
+  std::vector<TextSpan> spans;
+  for (const auto& [bytes, kept] : cases) {
+    EXPECT_EQ(upToNul(bytes), kept);
+    spans.push_back(cellar.storeText(bytes));
+  }
+  // Each text stays what it was while later ones are stored.
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(cellar.text(spans[i]), cases[i].second) << i;
+    EXPECT_EQ(spans[i].size, cases[i].second.size()) << i;
+  }
+}
+
+TEST(Cellar, TextsOfTheSourceStayInPlaceOthersAreCopied) {
+  const std::string source = std::string("Margaux\0Pauillac", 16) + "Pomerol";
+  const std::string_view view = source;
+  std::string outside = "Graves";
+  Cellar cellar;
+  cellar.setSource(view);
+
+  const TextSpan first = cellar.storeText(view.substr(0, 16));  // cut at the NUL
+  const TextSpan middle = cellar.storeText(view.substr(8, 8));
+  const TextSpan last = cellar.storeText(view.substr(16));      // up to the source's end
+  const TextSpan copied = cellar.storeText(outside);
+  // One byte past the source's end: not all of it lies in the source.
+  const std::string longer = source + "!";
+  const TextSpan straddling = cellar.storeText(std::string_view(longer).substr(16));
+
+  EXPECT_EQ(cellar.text(first), "Margaux");
+  EXPECT_EQ(cellar.text(middle), "Pauillac");
+  EXPECT_EQ(cellar.text(last), "Pomerol");
+  EXPECT_EQ(cellar.text(copied), "Graves");
+  EXPECT_EQ(cellar.text(straddling), "Pomerol!");
+  for (TextSpan span : {first, middle, last}) {
+    EXPECT_TRUE(liesIn(cellar.text(span), view)) << cellar.text(span);
+  }
+  EXPECT_EQ(cellar.text(first).data(), view.data());
+  EXPECT_EQ(cellar.text(middle).data(), view.data() + 8);
+  EXPECT_FALSE(liesIn(cellar.text(straddling), view));
+
+  // The copy does not follow its original.
+  outside = "Sauternes";
+  EXPECT_EQ(cellar.text(copied), "Graves");
+  EXPECT_FALSE(liesIn(cellar.text(copied), outside));
+
+  // Without a source every text is copied.
+  Cellar noSource;
+  const TextSpan span = noSource.storeText(view.substr(8, 8));
+  EXPECT_EQ(noSource.text(span), "Pauillac");
+  EXPECT_FALSE(liesIn(noSource.text(span), view));
+}
+
+TEST(Cellar, EventsStayInOrderWithTheirBottle) {
+  Cellar cellar;
+  cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(), cellar.storeText(""));
+  cellar.addEvent(PackedDate(), cellar.storeText(""));
+  cellar.bottles.emplace_back();  // no events
+  cellar.bottles.emplace_back();
+  for (int i = 2; i < 25; ++i) {
+    cellar.addEvent(PackedDate(static_cast<uint16_t>(0x8000 + i)),
+                    cellar.storeText("event " + std::to_string(i)));
+  }
+  cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(7), cellar.storeText("last"));
+
+  const Bottle& first = cellar.bottles[0];
+  ASSERT_EQ(cellar.eventsOf(first).size(), 2u);
+  for (const Event& event : cellar.eventsOf(first)) {
+    EXPECT_EQ(cellar.text(event.note), "");
+    EXPECT_TRUE(event.date.isZero());
+  }
+  EXPECT_TRUE(cellar.eventsOf(cellar.bottles[1]).empty());
+
+  const Bottle& third = cellar.bottles[2];
+  std::vector<std::string> expected;
+  for (int i = 2; i < 25; ++i) expected.push_back("event " + std::to_string(i));
+  EXPECT_EQ(notesOf(cellar, third), expected);
+  const auto events = cellar.eventsOf(third);
+  for (size_t j = 0; j < events.size(); ++j) EXPECT_EQ(events[j].date.bits(), 0x8002 + j);
+
+  // Each bottle's range is its own part of the one list, in the order added.
+  const Bottle& fourth = cellar.bottles[3];
+  EXPECT_EQ(notesOf(cellar, fourth), std::vector<std::string>{"last"});
+  EXPECT_EQ(cellar.eventsOf(fourth)[0].date.bits(), 7);
+  EXPECT_EQ(cellar.events.size(), 26u);
+  EXPECT_EQ(cellar.eventsOf(first).data(), cellar.events.data());
+  EXPECT_EQ(cellar.eventsOf(third).data(), cellar.events.data() + 2);
+  EXPECT_EQ(cellar.eventsOf(fourth).data(), cellar.events.data() + 25);
+}
+
+TEST(Cellar, ClearForgetsEverything) {
+  const std::string source = "in the source";
+  Cellar cellar;
+  cellar.setSource(source);
+  cellar.bottles.emplace_back();
+  cellar.bottles.back().texts[0] = cellar.storeText("old");
+  cellar.addEvent(PackedDate(1), cellar.storeText("old event"));
+  cellar.clear();
+  EXPECT_TRUE(cellar.bottles.empty());
+  EXPECT_TRUE(cellar.events.empty());
+
+  cellar.bottles.emplace_back();
+  cellar.addEvent(PackedDate(), cellar.storeText("again"));
+  EXPECT_EQ(notesOf(cellar, cellar.bottles.back()), std::vector<std::string>{"again"});
+  // The source is forgotten too: its bytes are copied from now on.
+  const TextSpan span = cellar.storeText(std::string_view(source).substr(7));
+  EXPECT_EQ(cellar.text(span), "source");
+  EXPECT_FALSE(liesIn(cellar.text(span), source));
+}
+
+}  // namespace

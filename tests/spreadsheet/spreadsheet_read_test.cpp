@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "sheet_fixtures.h"
+#include "spreadsheet/spreadsheet.h"
+
+namespace {
+
+using Texts = std::vector<std::vector<std::string>>;
+
+Texts readTexts(const std::string& bytes) {
+  std::vector<SheetRow> rows;
+  std::string reason;
+  EXPECT_TRUE(readSpreadsheet(asBytes(bytes), rows, reason)) << reason;
+  return textsOf(rows);
+}
+
+std::string odsCell(const std::string& attributes, const std::string& content = "") {
+  return "<table:table-cell " + attributes + ">" + content + "</table:table-cell>";
+}
+
+TEST(ReadOds, GivesEachKindOfCellItsText) {
+  const std::string row =
+      "<table:table-row>" +
+      odsCell("office:value-type=\"float\" office:value=\"1998\"", "<text:p>1 998,00</text:p>") +
+      odsCell("office:value-type=\"float\" office:value=\"1.45E1\"", "<text:p>14,5</text:p>") +
+      odsCell("office:value-type=\"currency\" office:value=\"89\"", "<text:p>89,00 €</text:p>") +
+      odsCell("office:value-type=\"date\" office:date-value=\"2024-03-15T10:00:00\"",
+              "<text:p>15/03/24</text:p>") +
+      odsCell("office:value-type=\"boolean\" office:boolean-value=\"true\"", "<text:p>VRAI</text:p>") +
+      odsCell("table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\"",
+              "<text:p>2</text:p>") +
+      odsCell("table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" "
+              "calcext:value-type=\"error\"",
+              "<text:p>#DIV/0!</text:p>") +
+      odsCell("office:value-type=\"string\"",
+              "<office:annotation><text:p>a comment</text:p></office:annotation>"
+              "<text:p>  <text:span>two</text:span><text:s text:c=\"2\"/>spaces\n here</text:p>"
+              "<text:p>tab<text:tab/>break<text:line-break/>end</text:p>") +
+      odsCell("office:value-type=\"string\" office:string-value=\"from the attribute\"") +
+      "<table:covered-table-cell/>" +
+      odsCell("office:value-type=\"percentage\" office:value=\"0.5\"", "<text:p>50 %</text:p>") +
+      "</table:table-row>";
+  EXPECT_EQ(readTexts(odsWithTable(row)),
+            (Texts{{"1998", "14.5", "89", "date:2024-03-15", "TRUE", "2", "#DIV/0!",
+                    "two  spaces here\ntab\tbreak\nend", "from the attribute", "", "0.5"}}));
+}
+
+TEST(ReadOds, ExpandsRepeatsAndDropsWhatIsEmpty) {
+  const std::string text = "office:value-type=\"string\"";
+  const std::string table =
+      "<table:table-header-rows><table:table-row>" +
+      odsCell(text, "<text:p>Head</text:p>") +
+      "<table:table-cell table:number-columns-repeated=\"16000\"/></table:table-row>"
+      "</table:table-header-rows>"
+      "<table:table-row table:number-rows-repeated=\"3\">" +
+      odsCell(text + " table:number-columns-repeated=\"2\"", "<text:p>x</text:p>") +
+      "<table:table-cell table:number-columns-repeated=\"2\"/>" + odsCell(text, "<text:p>y</text:p>") +
+      "<table:table-cell table:number-columns-repeated=\"1000000\"/></table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"5000\"><table:table-cell "
+      "table:number-columns-repeated=\"1024\"/></table:table-row>"
+      "<table:table-row><table:table-cell/></table:table-row>"
+      "<table:table-row>" + odsCell(text, "<text:p>after a blank run</text:p>") + "</table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell "
+      "table:number-columns-repeated=\"1024\"/></table:table-row>";
+  EXPECT_EQ(readTexts(odsWithTable(table)),
+            (Texts{{"Head"}, {"x", "x", "", "", "y"}, {"x", "x", "", "", "y"}, {"x", "x", "", "", "y"},
+                   {}, {"after a blank run"}}));
+}
+
+TEST(ReadXlsx, GivesEachKindOfCellItsText) {
+  const std::string styles =
+      "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
+      "<numFmt numFmtId=\"165\" formatCode=\"h:mm\"/>"
+      "<numFmt numFmtId=\"166\" formatCode=\"#,##0.00\\ [$€-40C]\"/></numFmts>"
+      "<cellXfs count=\"5\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/>"
+      "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/></cellXfs>";
+  const std::string strings =
+      "<si><t>plain</t></si>"
+      "<si><r><rPr><b/></rPr><t>rich </t></r><r><t xml:space=\"preserve\">runs</t></r>"
+      "<rPh><t>phonetic</t></rPh></si>"
+      "<si><t>line 1\nline 2_x000D_</t></si>";
+  const std::string sheet =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"E1\" t=\"inlineStr\"><is><t>inline &amp; more</t></is></c>"
+      "<c r=\"F1\"><v>1.998E3</v></c><c r=\"G1\" s=\"4\"><v>14.5</v></c>"
+      "<c r=\"H1\" s=\"1\"><v>45366</v></c><c r=\"I1\" s=\"2\"><v>45366.5</v></c>"
+      "<c r=\"J1\" s=\"3\"><v>0.5</v></c><c r=\"K1\" t=\"b\"><v>0</v></c>"
+      "<c r=\"L1\" t=\"str\"><f>A1&amp;\"!\"</f><v>plain!</v></c>"
+      "<c r=\"M1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"N1\" t=\"d\"><v>2024-03-15T00:00:00</v></c>"
+      "<c r=\"O1\" s=\"1\"/></row>";
+  EXPECT_EQ(readTexts(xlsxWithSheet(sheet, strings, styles)),
+            (Texts{{"plain", "rich runs", "line 1\nline 2\r", "", "inline & more", "1998", "14.5",
+                    "date:2024-03-15", "date:2024-03-15", "0.5", "FALSE", "plain!", "#DIV/0!",
+                    "date:2024-03-15"}}));
+}
+
+TEST(ReadXlsx, CountsDatesFrom1904WhenTheWorkbookSaysSo) {
+  const std::string styles = "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>";
+  EXPECT_EQ(readTexts(xlsxWithSheet("<row><c s=\"1\"><v>43904</v></c></row>", "", styles, true)),
+            (Texts{{"date:2024-03-15"}}));
+}
+
+TEST(ReadXlsx, RowsLeftOutAreOneEmptyRow) {
+  const std::string sheet =
+      "<row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row r=\"3\"><c r=\"A3\"><v>2</v></c></row>"
+      "<row r=\"9\"><c r=\"A9\"><v>3</v></c></row><row r=\"10\"/><row r=\"11\"><c r=\"C11\"/></row>";
+  EXPECT_EQ(readTexts(xlsxWithSheet(sheet)), (Texts{{}, {"", "1"}, {"2"}, {}, {"3"}}));
+}
+
+TEST(ReadSpreadsheet, StopsWhenTheSinkSaysSo) {
+  const std::string table =
+      "<table:table-row table:number-rows-repeated=\"100000\"><table:table-cell "
+      "office:value-type=\"string\"><text:p>x</text:p></table:table-cell></table:table-row>";
+  int delivered = 0;
+  std::string reason;
+  EXPECT_TRUE(readSpreadsheet(
+      asBytes(odsWithTable(table)), [&](const SheetRow&) { return ++delivered < 10; }, reason));
+  EXPECT_EQ(delivered, 10);
+}
+
+TEST(SniffSpreadsheet, TellsTheFormatByContent) {
+  std::string ods;
+  std::string xlsx;
+  ASSERT_TRUE(writeSpreadsheet(SheetFormat::Ods, "S", {{"a"}}, ods));
+  ASSERT_TRUE(writeSpreadsheet(SheetFormat::Xlsx, "S", {{"a"}}, xlsx));
+  const struct {
+    const char* label;
+    std::string bytes;
+    std::optional<SheetFormat> format;
+  } cases[] = {
+      {"ods", ods, SheetFormat::Ods},
+      {"xlsx", xlsx, SheetFormat::Xlsx},
+      {"text document", zipOf({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                               {"content.xml", "<a/>"}}),
+       std::nullopt},
+      {"other zip", zipOf({{"xl/other.xml", "<a/>"}}), std::nullopt},
+      {"csv", "Quantity,Appellation\n1,Margaux\n", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"cut ods", ods.substr(0, ods.size() / 2), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sniffSpreadsheet(asBytes(c.bytes)), c.format) << c.label;
+}
+
+}  // namespace

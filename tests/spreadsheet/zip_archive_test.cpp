@@ -1,0 +1,169 @@
+// Our ZIP reader against archives bent by hand: each shape a hostile file may take is refused with its reason.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "sheet_fixtures.h"
+#include "spreadsheet/zip_archive.h"
+
+namespace {
+
+// Two stored entries, so that every field sits where the test expects it.
+std::string twoEntries() {
+  ZipWriter zip;
+  EXPECT_TRUE(zip.add("a.xml", "hello", true));
+  EXPECT_TRUE(zip.add("b.xml", "world", true));
+  std::string bytes;
+  EXPECT_TRUE(zip.finish(bytes));
+  return bytes;
+}
+
+void set16(std::string& zip, size_t at, uint32_t value) {
+  zip[at] = static_cast<char>(value & 0xff);
+  zip[at + 1] = static_cast<char>(value >> 8 & 0xff);
+}
+
+void set32(std::string& zip, size_t at, uint32_t value) {
+  set16(zip, at, value & 0xffff);
+  set16(zip, at + 2, value >> 16);
+}
+
+size_t firstCentral(const std::string& zip) { return zip.find("PK\1\2"); }
+size_t endRecord(const std::string& zip) { return zip.rfind("PK\5\6"); }
+
+TEST(ZipReader, RefusesHostileShapesWithAReason) {
+  const struct {
+    const char* label;
+    std::function<void(std::string&)> bend;
+    const char* reason;
+  } cases[] = {
+      {"zip64 count", [](std::string& z) { set16(z, endRecord(z) + 10, 0xffff); },
+       "the ZIP archive is in ZIP64 form, which is not supported"},
+      {"zip64 size",
+       [](std::string& z) { set32(z, firstCentral(z) + 24, 0xffffffff); },
+       "the ZIP archive is in ZIP64 form, which is not supported"},
+      {"several disks", [](std::string& z) { set16(z, endRecord(z) + 4, 1); },
+       "the ZIP archive spans several disks"},
+      {"absurd count",
+       [](std::string& z) {
+         set16(z, endRecord(z) + 8, 60000);
+         set16(z, endRecord(z) + 10, 60000);
+       },
+       "the ZIP archive is damaged"},
+      {"directory past its end", [](std::string& z) { set32(z, endRecord(z) + 12, 5000); },
+       "the ZIP archive is damaged"},
+      {"local header past the directory",
+       [](std::string& z) { set32(z, firstCentral(z) + 42, 0x7fffffff); },
+       "the ZIP archive is damaged"},
+      {"data past the directory",
+       [](std::string& z) { set32(z, firstCentral(z) + 20, 1000); }, "the ZIP archive is damaged"},
+      {"long name",
+       [](std::string& z) { set16(z, firstCentral(z) + 28, 0xfff0); }, "the ZIP archive is damaged"},
+      {"local name differs", [](std::string& z) { z[30] = 'c'; }, "the ZIP archive is damaged"},
+      {"nul in name",
+       [](std::string& z) {
+         z[31] = '\0';
+         z[firstCentral(z) + 47] = '\0';
+       },
+       "the ZIP archive holds an entry with a broken name"},
+      {"same name twice",
+       [](std::string& z) {
+         z[40 + 30] = 'a';
+         z[z.rfind("PK\1\2") + 46] = 'a';
+       },
+       "the ZIP archive holds a.xml twice"},
+      {"overlap",
+       [](std::string& z) {
+         // a.xml's data then runs over b.xml's local header.
+         set32(z, firstCentral(z) + 20, 10);
+         set32(z, firstCentral(z) + 24, 10);
+       },
+       "the ZIP archive has entries that overlap"},
+  };
+  for (const auto& c : cases) {
+    std::string zip = twoEntries();
+    c.bend(zip);
+    ZipReader reader;
+    std::string reason;
+    EXPECT_FALSE(reader.open(asBytes(zip), reason)) << c.label;
+    EXPECT_EQ(reason, c.reason) << c.label;
+  }
+}
+
+TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
+  const std::string big(200000, 'x');
+  ZipWriter writer;
+  ASSERT_TRUE(writer.add("packed.xml", big));
+  std::string deflated;
+  ASSERT_TRUE(writer.finish(deflated));
+  const size_t central = firstCentral(deflated);
+
+  const struct {
+    const char* label;
+    std::string zip;
+    std::function<void(std::string&)> bend;
+    const char* entry;
+    const char* reason;
+  } cases[] = {
+      {"stored crc", twoEntries(), [](std::string& z) { z[35] ^= 1; }, "a.xml", "a.xml is damaged"},
+      {"deflated crc", deflated, [=](std::string& z) { z[central + 16] ^= 1; }, "packed.xml",
+       "packed.xml is damaged"},
+      {"size claimed", deflated, [=](std::string& z) { set32(z, central + 24, 1000); }, "packed.xml",
+       "packed.xml is damaged"},
+      {"stream cut short", deflated,
+       [=](std::string& z) { set32(z, central + 20, 20); }, "packed.xml", "packed.xml is damaged"},
+      {"unknown method", twoEntries(),
+       [](std::string& z) { set16(z, firstCentral(z) + 10, 12); }, "a.xml", "a.xml cannot be unpacked"},
+      {"encrypted", twoEntries(),
+       [](std::string& z) { set16(z, firstCentral(z) + 8, 1); }, "a.xml", "a.xml cannot be unpacked"},
+      {"missing", twoEntries(), [](std::string&) {}, "c.xml", "the archive has no c.xml"},
+  };
+  for (const auto& c : cases) {
+    std::string zip = c.zip;
+    c.bend(zip);
+    ZipReader reader;
+    std::string reason;
+    ASSERT_TRUE(reader.open(asBytes(zip), reason)) << c.label << ": " << reason;
+    std::string out;
+    EXPECT_FALSE(reader.readAll(c.entry, big.size() + 1, out, reason)) << c.label;
+    EXPECT_EQ(reason, c.reason) << c.label;
+  }
+}
+
+TEST(ZipReader, ReadsWhatTheWriterWrote) {
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += std::to_string(i * 7919 % 100003) + ',';
+  ZipWriter writer;
+  ASSERT_TRUE(writer.add("mimetype", "text/plain", true));
+  ASSERT_TRUE(writer.add("dir/big.txt", big));
+  ASSERT_TRUE(writer.add("empty", ""));
+  std::string zip;
+  ASSERT_TRUE(writer.finish(zip));
+  EXPECT_FALSE(writer.add("late", "x"));
+  // A comment after the directory, as some writers leave, still finds it.
+  zip[zip.size() - 2] = 3;
+  zip += "hi!";
+
+  ZipReader reader;
+  std::string reason;
+  ASSERT_TRUE(reader.open(asBytes(zip), reason)) << reason;
+  EXPECT_TRUE(reader.has("dir/big.txt"));
+  EXPECT_FALSE(reader.has("dir"));
+  std::string out;
+  ASSERT_TRUE(reader.readAll("dir/big.txt", big.size(), out, reason)) << reason;
+  EXPECT_EQ(out, big);
+  ASSERT_TRUE(reader.readAll("mimetype", 100, out, reason)) << reason;
+  EXPECT_EQ(out, "text/plain");
+  ASSERT_TRUE(reader.readAll("empty", 0, out, reason)) << reason;
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(reader.readAll("dir/big.txt", big.size() - 1, out, reason));
+  EXPECT_EQ(reason, "dir/big.txt is too long");
+
+  // The directory's search stops one longest comment back from the end.
+  std::string far = zip;
+  far += std::string(65536, ' ');
+  EXPECT_FALSE(reader.open(asBytes(far), reason));
+  EXPECT_EQ(reason, "the file is not a ZIP archive");
+}
+
+}  // namespace
