@@ -99,7 +99,11 @@ bool ZipReader::open(std::span<const uint8_t> bytes, std::string& reason) {
   }
   const size_t end = findEnd(bytes);
   if (end == std::string_view::npos) {
-    reason = "the file is not a ZIP archive";
+    // A file that starts as an archive and has no directory at its end was
+    // cut short (a download or a copy stopped early).
+    const bool startsAsArchive = bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
+    reason = startsAsArchive ? "the ZIP archive is cut short: its directory is missing"
+                             : "the file is not a ZIP archive";
     return false;
   }
   const uint8_t* e = bytes.data() + end;

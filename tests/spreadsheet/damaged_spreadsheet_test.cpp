@@ -67,8 +67,8 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
   } cases[] = {
       {"empty", "", "the file is too short for a ZIP archive"},
       {"csv", repeated("Quantity,Appellation\n", 10), "the file is not a ZIP archive"},
-      {"truncated", ods.substr(0, ods.size() - 30), "the file is not a ZIP archive"},
-      {"cut in half", ods.substr(0, ods.size() / 2), "the file is not a ZIP archive"},
+      {"truncated", ods.substr(0, ods.size() - 30), "the ZIP archive is cut short: its directory is missing"},
+      {"cut in half", ods.substr(0, ods.size() / 2), "the ZIP archive is cut short: its directory is missing"},
       {"other zip", zipOf({{"readme.txt", "hello"}}),
        "the ZIP archive is neither an OpenDocument spreadsheet nor an Excel workbook"},
       {"no content", zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}),

@@ -163,7 +163,7 @@ TEST(ZipReader, ReadsWhatTheWriterWrote) {
   std::string far = zip;
   far += std::string(65536, ' ');
   EXPECT_FALSE(reader.open(asBytes(far), reason));
-  EXPECT_EQ(reason, "the file is not a ZIP archive");
+  EXPECT_EQ(reason, "the ZIP archive is cut short: its directory is missing");
 }
 
 }  // namespace
