@@ -254,6 +254,8 @@ class TableImport {
            ++nextMessage) {
         log.message(messages_[nextMessage].text.c_str());
       }
+      // Without decoding, no character became '?'.
+      if (!decoded) notes_[b].replaced = 0;
       finishBottle(b, decoder, order, log, report.valuesChanged);
     }
     for (; nextMessage < messages_.size(); ++nextMessage) {
@@ -273,7 +275,10 @@ class TableImport {
   struct Deferred {
     enum class Kind : uint8_t { Quantity, PurchaseDate, EventDate };
     Kind kind;
-    uint32_t event;  // for EventDate: its index in the cellar's events
+    // A later cell of the same column took its place: only its message is left.
+    bool replaced = false;
+    // EventDate: its index in the cellar's events; Quantity: the value stored.
+    int32_t value;
     // The cell up to a NUL, as read, in deferredBytes_.
     uint32_t offset;
     uint32_t size;
@@ -309,8 +314,8 @@ class TableImport {
     if (fields.second > 12) secondAbove12_ = true;
   }
 
-  void defer(Deferred::Kind kind, uint32_t event, std::string_view cell) {
-    deferred_.push_back({kind, event, static_cast<uint32_t>(deferredBytes_.size()),
+  void defer(Deferred::Kind kind, int32_t value, std::string_view cell) {
+    deferred_.push_back({kind, false, value, static_cast<uint32_t>(deferredBytes_.size()),
                          static_cast<uint32_t>(cell.size())});
     deferredBytes_.append(cell);
     ++notes_.back().deferredCount;
@@ -318,7 +323,14 @@ class TableImport {
 
   // A date cell: read now when neither the encoding nor the slash order
   // can change it and it is valid, later otherwise.
-  PackedDate readDate(std::string_view rawCell, Deferred::Kind kind, uint32_t event) {
+  PackedDate readDate(std::string_view rawCell, Deferred::Kind kind, int32_t event) {
+    if (kind == Deferred::Kind::PurchaseDate) {
+      // The rightmost cell of a column is the one kept.
+      const BottleNote& note = notes_.back();
+      for (uint32_t d = note.firstDeferred; d < deferred_.size(); ++d) {
+        if (deferred_[d].kind == kind) deferred_[d].replaced = true;
+      }
+    }
     notes_.back().replaced += replacedIfDecoded(rawCell, scratch_);
     const std::string_view cell = upToNul(rawCell);
     PackedDate date;
@@ -398,7 +410,10 @@ class TableImport {
         continue;
       }
       if (fieldOfColumn(entry).kind == FieldKind::Text) {
-        bottle.texts[static_cast<size_t>(fieldOfColumn(entry).text)] = storeText(cell);
+        TextSpan& span = bottle.texts[static_cast<size_t>(fieldOfColumn(entry).text)];
+        // A text that a later cell replaces is decoded all the same.
+        notes_.back().replaced += replacedIfDecoded(cellar_.text(span), scratch_);
+        span = storeText(cell);
         continue;
       }
       // Numbers read the same from the bytes as from their decoding.
@@ -406,7 +421,9 @@ class TableImport {
       setColumn(cellar_, bottle, entry, cell);
       if (entry == kQuantityColumn) {
         const int64_t value = cellNumber(upToNul(cell));
-        if (value < -128 || value > 127) defer(Deferred::Kind::Quantity, 0, upToNul(cell));
+        if (value < -128 || value > 127) {
+          defer(Deferred::Kind::Quantity, bottle.quantity, upToNul(cell));
+        }
       }
     }
 
@@ -414,7 +431,7 @@ class TableImport {
       const std::string_view* date = eventDates[j];
       const std::string_view* note = eventNotes[j];
       if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
-      const auto event = static_cast<uint32_t>(cellar_.events.size());
+      const auto event = static_cast<int32_t>(cellar_.events.size());
       const PackedDate when =
           date != nullptr ? readDate(*date, Deferred::Kind::EventDate, event) : PackedDate();
       const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
@@ -457,7 +474,7 @@ class TableImport {
       if (item.kind == Deferred::Kind::Quantity) {
         changed = true;
         log.format("The quantity '%.*s' in the record #%d does not fit; %d is stored",
-                   static_cast<int>(cell.size()), cell.data(), note.recordNumber, bottle.quantity);
+                   static_cast<int>(cell.size()), cell.data(), note.recordNumber, item.value);
         continue;
       }
       PackedDate date;
@@ -466,10 +483,11 @@ class TableImport {
         log.format("The date '%.*s' in the record #%d is not a valid date",
                    static_cast<int>(cell.size()), cell.data(), note.recordNumber);
       }
+      if (item.replaced) continue;
       if (item.kind == Deferred::Kind::PurchaseDate) {
         bottle.purchaseDate = date;
       } else {
-        cellar_.events[item.event].date = date;
+        cellar_.events[static_cast<size_t>(item.value)].date = date;
       }
     }
     if (note.replaced > 0) {
