@@ -378,13 +378,13 @@ class TableImport {
   }
 
   TextSpan storeText(std::string_view cell) {
-    const std::string_view text = upToNul(cell);
+    const TextSpan span = cellar_.storeText(cell);
     // The bytes past a NUL are decoded too, and their '?' told.
-    if (text.size() < cell.size()) {
-      notes_.back().replaced += replacedIfDecoded(cell.substr(text.size()), scratch_);
+    if (span.size < cell.size()) {
+      notes_.back().replaced += replacedIfDecoded(cell.substr(span.size), scratch_);
     }
-    storeBytes_ += text.size();
-    return cellar_.storeText(text);
+    storeBytes_ += span.size;
+    return span;
   }
 
   void build(const CsvRow& row, int32_t recordNumber) {
