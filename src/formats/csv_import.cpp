@@ -156,8 +156,9 @@ class TableImport {
  public:
   TableImport(TableRows& rows, Cellar& cellar) : rows_(rows), cellar_(cellar) {}
 
-  // Reads the whole table, or up to the first failure.
-  void read(size_t sizeHint) {
+  // Reads the whole table, or up to the first failure; it has at most
+  // mostRows data rows.
+  void read(size_t mostRows) {
     CsvRow row;
     const CsvReader::Status headerStatus = readHeader(rows_, row);
     if (headerStatus == CsvReader::Status::End) {
@@ -182,9 +183,8 @@ class TableImport {
     }
     headerMapped_ = true;
 
-    // Each taken row needs two bytes but the last; pages reserved and never
-    // written cost nothing.
-    const size_t most = std::min(static_cast<size_t>(kMaxRecords), sizeHint / 2 + 1);
+    // Pages reserved and never written cost nothing.
+    const size_t most = std::min(static_cast<size_t>(kMaxRecords), mostRows);
     cellar_.reserve(most, 0);
     notes_.reserve(most);
     rows_.startRows(header.size());
@@ -276,7 +276,7 @@ class TableImport {
     enum class Kind : uint8_t { Quantity, PurchaseDate, EventDate };
     Kind kind;
     // A later cell of the same column took its place: only its message is left.
-    bool replaced = false;
+    bool superseded = false;
     // EventDate: its index in the cellar's events; Quantity: the value stored.
     int32_t value;
     // The cell up to a NUL, as read, in deferredBytes_.
@@ -328,7 +328,7 @@ class TableImport {
       // The rightmost cell of a column is the one kept.
       const BottleNote& note = notes_.back();
       for (uint32_t d = note.firstDeferred; d < deferred_.size(); ++d) {
-        if (deferred_[d].kind == kind) deferred_[d].replaced = true;
+        if (deferred_[d].kind == kind) deferred_[d].superseded = true;
       }
     }
     notes_.back().replaced += replacedIfDecoded(rawCell, scratch_);
@@ -466,11 +466,11 @@ class TableImport {
                     bool& changed) {
     Bottle& bottle = cellar_.bottles[b];
     BottleNote& note = notes_[b];
-    int32_t unused = 0;
+    int32_t countedInThePass = 0;
     for (uint32_t d = note.firstDeferred; d < note.firstDeferred + note.deferredCount; ++d) {
       const Deferred& item = deferred_[d];
       const std::string_view cell = decoder.decode(
-          std::string_view(deferredBytes_).substr(item.offset, item.size), unused);
+          std::string_view(deferredBytes_).substr(item.offset, item.size), countedInThePass);
       if (item.kind == Deferred::Kind::Quantity) {
         changed = true;
         log.format("The quantity '%.*s' in the record #%d does not fit; %d is stored",
@@ -483,7 +483,7 @@ class TableImport {
         log.format("The date '%.*s' in the record #%d is not a valid date",
                    static_cast<int>(cell.size()), cell.data(), note.recordNumber);
       }
-      if (item.replaced) continue;
+      if (item.superseded) continue;
       if (item.kind == Deferred::Kind::PurchaseDate) {
         bottle.purchaseDate = date;
       } else {
@@ -569,7 +569,8 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
   // Texts stay in the bytes until the encoding is known.
   cellar.setSource(text);
   TableImport import(rows, cellar);
-  import.read(text.size());
+  // Each row needs two bytes but the last.
+  import.read(text.size() / 2 + 1);
   if (encoding == Encoding::Windows1252) {
     rows.feedRead();
     validator.finish();
@@ -582,6 +583,6 @@ bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language
                  Cellar& cellar, Log& log, CsvImportReport& report) {
   SheetRows rows(rowsUtf8);
   TableImport import(rows, cellar);
-  import.read(rowsUtf8.size() * 2);
+  import.read(rowsUtf8.size());
   return import.finish(Encoding::Utf8, false, language, log, report);
 }
