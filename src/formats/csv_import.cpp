@@ -1,8 +1,10 @@
 // The CSV import: encoding, header, row rules, dates with slashes, limits and the messages that tell them.
 #include "csv_import.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/formatted.h"
@@ -18,40 +20,49 @@ namespace {
 
 enum class Encoding { Windows1252, Utf8, Utf16 };
 
-// A table read twice: once to check all of it, once to build the cellar.
+// A table read once, header first.
 class TableRows {
  public:
   virtual ~TableRows() = default;
-  // Back to the first row, for the header: cells past kMaxHeaderCells + 1
-  // are only counted.
-  virtual void restart() = 0;
-  // After the header: cells of the rows past headerCells are only counted.
+  // After the header (whose cells past kMaxHeaderCells + 1 are only
+  // counted): cells of the rows past headerCells are only counted.
   virtual void startRows(size_t headerCells) = 0;
   virtual CsvReader::Status next(CsvRow& row) = 0;
 };
 
 class CsvRows : public TableRows {
  public:
-  explicit CsvRows(std::string_view text) : text_(text), reader_(text) {}
-  void restart() override { reader_ = CsvReader(text_, kMaxHeaderCells + 1); }
+  // validator, when given, is fed the bytes as they are read.
+  CsvRows(std::string_view text, Utf8Validator* validator)
+      : text_(text), reader_(text, kMaxHeaderCells + 1), validator_(validator) {}
   void startRows(size_t headerCells) override { reader_.setMaxCells(headerCells); }
-  CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
-  size_t position() const { return reader_.position(); }
+  CsvReader::Status next(CsvRow& row) override {
+    const CsvReader::Status status = reader_.readRow(row);
+    // In pieces, while the bytes are still in the cache.
+    if (reader_.position() - fed_ >= kFeedBytes) feedRead();
+    return status;
+  }
+  // Feeds the validator all that was read: the encoding is that of what
+  // the import looked at, not of pages it never touched.
+  void feedRead() {
+    if (validator_ == nullptr) return;
+    validator_->feed(text_.data() + fed_, reader_.position() - fed_);
+    fed_ = reader_.position();
+  }
 
  private:
+  static constexpr size_t kFeedBytes = 64 * 1024;
+
   std::string_view text_;
   CsvReader reader_;
+  Utf8Validator* validator_;
+  size_t fed_ = 0;
 };
 
 // The rows of a spreadsheet's first sheet, cells in UTF-8.
 class SheetRows : public TableRows {
  public:
   explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
-  void restart() override {
-    next_ = 0;
-    maxCells_ = kMaxHeaderCells + 1;
-    width_ = 0;
-  }
   void startRows(size_t headerCells) override { maxCells_ = width_ = headerCells; }
   CsvReader::Status next(CsvRow& row) override {
     if (next_ == rows_.size()) return CsvReader::Status::End;
@@ -126,102 +137,259 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
   }
 }
 
-// What the first pass learns of the whole file before anything is logged.
-struct Scan {
-  std::string failure;  // why the file can't give a cellar; empty when it can
-  bool headerRead = false;
-  bool headerMapped = false;  // and at least one of its cells is known
-  ColumnMap map;
-  std::vector<std::string> headerCells;
-  std::vector<std::string_view> header;
-  int32_t rowsWithContent = 0;
-  int32_t rowsTaken = 0;
-  bool slashDates = false;
-  bool firstAbove12 = false;
-  bool secondAbove12 = false;
-};
 
-void noteSlashDate(std::string_view cell, Scan& scan) {
-  cell = upToNul(cell);
-  if (cell.find('/') == std::string_view::npos) return;
-  PackedDate date;
-  PackedDate::Fields fields;
-  if (!date.parse(cell, &fields) || !fields.slashed) return;
-  scan.slashDates = true;
-  if (fields.first > 12) scan.firstAbove12 = true;
-  if (fields.second > 12) scan.secondAbove12 = true;
+// The '?' that decoding the bytes as UTF-8 would write, should the file
+// turn out to be UTF-8.
+int32_t replacedIfDecoded(std::string_view bytes, std::string& scratch) {
+  bool ascii = true;
+  for (const char c : bytes) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
+  if (ascii) return 0;
+  scratch.clear();
+  return static_cast<int32_t>(utf8ToWindows1252(bytes.data(), bytes.size(), scratch));
 }
 
-void scanTable(TableRows& rows, Scan& scan) {
-  CsvRow row;
-  rows.restart();
-  const CsvReader::Status headerStatus = readHeader(rows, row);
-  if (headerStatus == CsvReader::Status::End) {
-    scan.failure = "The CSV file is empty: nothing is written";
-    return;
-  }
-  if (headerStatus == CsvReader::Status::OpenQuote) {
-    scan.failure = "The header of the CSV file opens a quote that is never closed";
-    return;
-  }
-  if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
-    scan.failure = formatted("The header of the CSV file has too many cells (%zu)", row.cellCount());
-    return;
-  }
-  scan.headerRead = true;
-  scan.headerCells.assign(row.cells.begin(), row.cells.end());
-  scan.header.assign(scan.headerCells.begin(), scan.headerCells.end());
-  if (mapHeader(scan.header, scan.map) == 0) {
-    scan.failure = "No column of the CSV file is known: nothing is written";
-    return;
-  }
-  scan.headerMapped = true;
+// The table read once. The encoding and the order of slash dates are only
+// known at its end, so bottles keep their texts as read (views into the
+// input where they can) and the cells whose reading or message depends on
+// either wait in a list; messages of rows are kept in file order.
+class TableImport {
+ public:
+  TableImport(TableRows& rows, Cellar& cellar) : rows_(rows), cellar_(cellar) {}
 
-  CsvRow& dataRow = row;
-  rows.startRows(scan.header.size());
-  for (int32_t recordNumber = 1;; ++recordNumber) {
-    const CsvReader::Status status = rows.next(dataRow);
-    if (status == CsvReader::Status::End) break;
-    if (status == CsvReader::Status::OpenQuote) {
-      scan.failure = formatted("The record #%d opens a quote that is never closed", recordNumber);
+  // Reads the whole table, or up to the first failure; it has at most
+  // mostRows data rows.
+  void read(size_t mostRows) {
+    CsvRow row;
+    const CsvReader::Status headerStatus = readHeader(rows_, row);
+    if (headerStatus == CsvReader::Status::End) {
+      failure_ = "The CSV file is empty: nothing is written";
       return;
     }
-    const RowKind kind = classify(dataRow, scan.map);
-    if (kind == RowKind::Blank || kind == RowKind::Empty) continue;
-    ++scan.rowsWithContent;
-    if (kind != RowKind::Taken) continue;
-    if (++scan.rowsTaken > kMaxRecords) {
-      scan.failure = formatted("Too many bottles (%d) for a PDB file: at most %d", scan.rowsTaken,
-                               kMaxRecords);
+    if (headerStatus == CsvReader::Status::OpenQuote) {
+      failure_ = "The header of the CSV file opens a quote that is never closed";
       return;
     }
-    for (size_t i = 0; i < dataRow.cells.size(); ++i) {
-      const std::string_view cell = dataRow.cells[i];
-      const int32_t entry = scan.map.entry(static_cast<int32_t>(i));
+    if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
+      failure_ =
+          formatted("The header of the CSV file has too many cells (%zu)", row.cellCount());
+      return;
+    }
+    headerRead_ = true;
+    headerCells_.assign(row.cells.begin(), row.cells.end());
+    const std::vector<std::string_view> header(headerCells_.begin(), headerCells_.end());
+    if (mapHeader(header, map_) == 0) {
+      failure_ = "No column of the CSV file is known: nothing is written";
+      return;
+    }
+    headerMapped_ = true;
+
+    // Pages reserved and never written cost nothing.
+    const size_t most = std::min(static_cast<size_t>(kMaxRecords), mostRows);
+    cellar_.reserve(most, 0);
+    notes_.reserve(most);
+    rows_.startRows(header.size());
+    for (int32_t recordNumber = 1;; ++recordNumber) {
+      const CsvReader::Status status = rows_.next(row);
+      if (status == CsvReader::Status::End) break;
+      if (status == CsvReader::Status::OpenQuote) {
+        failure_ = formatted("The record #%d opens a quote that is never closed", recordNumber);
+        return;
+      }
+      switch (classify(row, map_)) {
+        case RowKind::Blank:
+          break;
+        case RowKind::Empty:
+          addMessage(formatted("The record #%d is empty. Ignoring.", recordNumber));
+          break;
+        case RowKind::Refused:
+          ++rowsWithContent_;
+          ++rowsLeftOut_;
+          addMessage(formatted("There is %zu values for the records #%d while waiting for %d",
+                               row.cellCount(), recordNumber, map_.size()));
+          break;
+        case RowKind::Taken:
+          ++rowsWithContent_;
+          if (!take(row, recordNumber)) return;
+          break;
+      }
+    }
+  }
+
+  // After read(), once the caller has decided the encoding: logs what the
+  // import found and completes the cellar, or empties it on a failure.
+  bool finish(Encoding encoding, bool logEncoding, Language language, Log& log,
+              CsvImportReport& report) {
+    report = CsvImportReport();
+    if (logEncoding && encoding == Encoding::Utf8) log.message("The CSV file is read as UTF-8");
+    if (encoding == Encoding::Utf16) log.message("The CSV file is read as UTF-16");
+    const bool decoded = encoding != Encoding::Windows1252;
+    if (headerRead_) logHeader(decoded, log);
+    if (headerMapped_) log.format("There is %d fields in the Bottle definition", map_.recognised());
+    if (!failure_.empty()) return fail(failure_, log, report);
+    const PackedDate::SlashOrder order = slashOrder(language);
+    if (slashDates_) {
+      log.message(order == PackedDate::SlashOrder::DayFirst
+                      ? "Dates written with slashes are read day first"
+                      : "Dates written with slashes are read month first");
+    }
+    if (decoded) decodeTexts();
+    for (const Candidate& large : tooLarge_) {
+      const size_t size = packedSize(cellar_, cellar_.bottles[large.bottle]);
+      if (size > kMaxRecordSize) {
+        return fail(formatted("The bottle of the record #%d is too large for the handheld (%zu "
+                              "bytes, at most %zu)",
+                              large.recordNumber, size, kMaxRecordSize),
+                    log, report);
+      }
+    }
+    if (cellar_.bottles.empty() && rowsWithContent_ > 0) {
+      for (const Message& message : messages_) log.message(message.text.c_str());
+      return fail("No row of the CSV file could be read: nothing is written", log, report);
+    }
+
+    size_t nextMessage = 0;
+    CellDecoder decoder(encoding);
+    for (size_t b = 0; b < cellar_.bottles.size(); ++b) {
+      for (; nextMessage < messages_.size() && messages_[nextMessage].bottlesBefore <= b;
+           ++nextMessage) {
+        log.message(messages_[nextMessage].text.c_str());
+      }
+      // Without decoding, no character became '?'.
+      if (!decoded) notes_[b].replaced = 0;
+      finishBottle(b, decoder, order, log, report.valuesChanged);
+    }
+    for (; nextMessage < messages_.size(); ++nextMessage) {
+      log.message(messages_[nextMessage].text.c_str());
+    }
+    report.rowsLeftOut = rowsLeftOut_;
+    report.bottlesRead = static_cast<int32_t>(cellar_.bottles.size());
+    log.format("There was '%d' bottles read from the CSV file", report.bottlesRead);
+    if (report.rowsLeftOut > 0) {
+      log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
+    }
+    return true;
+  }
+
+ private:
+  // A cell of a bottle read once the encoding and the slash order are known.
+  struct Deferred {
+    enum class Kind : uint8_t { Quantity, PurchaseDate, EventDate };
+    Kind kind;
+    // A later cell of the same column took its place: only its message is left.
+    bool superseded = false;
+    // EventDate: its index in the cellar's events; Quantity: the value stored.
+    int32_t value;
+    // The cell up to a NUL, as read, in deferredBytes_.
+    uint32_t offset;
+    uint32_t size;
+  };
+  // Per bottle, in the cellar's order.
+  struct BottleNote {
+    int32_t recordNumber;
+    // '?' of the cells that are not stored texts, should the file be UTF-8.
+    int32_t replaced;
+    uint32_t firstDeferred;
+    uint32_t deferredCount;
+  };
+  struct Message {
+    size_t bottlesBefore;  // the message comes before this bottle's own
+    std::string text;
+  };
+  // A bottle whose record, before decoding, is over the handheld's limit.
+  struct Candidate {
+    size_t bottle;
+    int32_t recordNumber;
+  };
+
+  void addMessage(std::string text) { messages_.push_back({cellar_.bottles.size(), std::move(text)}); }
+
+  void noteSlashDate(std::string_view cell) {
+    cell = upToNul(cell);
+    if (cell.find('/') == std::string_view::npos) return;
+    PackedDate date;
+    PackedDate::Fields fields;
+    if (!date.parse(cell, &fields) || !fields.slashed) return;
+    slashDates_ = true;
+    if (fields.first > 12) firstAbove12_ = true;
+    if (fields.second > 12) secondAbove12_ = true;
+  }
+
+  void defer(Deferred::Kind kind, int32_t value, std::string_view cell) {
+    deferred_.push_back({kind, false, value, static_cast<uint32_t>(deferredBytes_.size()),
+                         static_cast<uint32_t>(cell.size())});
+    deferredBytes_.append(cell);
+    ++notes_.back().deferredCount;
+  }
+
+  // A date cell: read now when neither the encoding nor the slash order
+  // can change it and it is valid, later otherwise.
+  PackedDate readDate(std::string_view rawCell, Deferred::Kind kind, int32_t event) {
+    if (kind == Deferred::Kind::PurchaseDate) {
+      // The rightmost cell of a column is the one kept.
+      const BottleNote& note = notes_.back();
+      for (uint32_t d = note.firstDeferred; d < deferred_.size(); ++d) {
+        if (deferred_[d].kind == kind) deferred_[d].superseded = true;
+      }
+    }
+    notes_.back().replaced += replacedIfDecoded(rawCell, scratch_);
+    const std::string_view cell = upToNul(rawCell);
+    PackedDate date;
+    if (cell.empty()) return date;
+    bool plain = cell.find('/') == std::string_view::npos;
+    for (const char c : cell) plain = plain && static_cast<uint8_t>(c) < 0x80;
+    if (plain && validDate(cell, date, PackedDate::SlashOrder::MonthFirst)) return date;
+    defer(kind, event, cell);
+    return PackedDate();
+  }
+
+  static bool validDate(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order) {
+    PackedDate::Fields fields;
+    const bool parsed = date.parse(cell, &fields, order);
+    return parsed && fields.day >= 1 && fields.day <= 31 && fields.month >= 1 &&
+           fields.month <= 12 && fields.year >= 1900 && fields.year <= 2027;
+  }
+
+  // Checks a taken row and adds its bottle; false on a failure.
+  bool take(const CsvRow& row, int32_t recordNumber) {
+    if (cellar_.bottles.size() + 1 > static_cast<size_t>(kMaxRecords)) {
+      failure_ = formatted("Too many bottles (%d) for a PDB file: at most %d",
+                           static_cast<int32_t>(cellar_.bottles.size()) + 1, kMaxRecords);
+      return false;
+    }
+    for (size_t i = 0; i < row.cells.size(); ++i) {
+      const std::string_view cell = row.cells[i];
+      const int32_t entry = map_.entry(static_cast<int32_t>(i));
       if (entry == ColumnMap::kUnknown) continue;
       // Refused as soon as it is seen, before anything is stored.
       if (cell.size() > kMaxRecordSize) {
-        scan.failure = formatted(
+        failure_ = formatted(
             "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
-            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(), static_cast<int>(kMaxRecordSize));
-        return;
+            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(),
+            static_cast<int>(kMaxRecordSize));
+        return false;
       }
-      if (isDateEntry(entry)) noteSlashDate(cell, scan);
+      if (isDateEntry(entry)) noteSlashDate(cell);
     }
+    build(row, recordNumber);
+    const size_t size = packedSize(cellar_, cellar_.bottles.back());
+    // Decoding never makes a text longer: only these may end up too large.
+    if (size > kMaxRecordSize) tooLarge_.push_back({cellar_.bottles.size() - 1, recordNumber});
+    return true;
   }
-}
 
-class BottleBuilder {
- public:
-  BottleBuilder(const ColumnMap& map, Encoding encoding, PackedDate::SlashOrder order,
-                std::vector<std::string>& messages)
-      : map_(map), decoder_(encoding), order_(order), messages_(messages) {}
+  TextSpan storeText(std::string_view cell) {
+    const TextSpan span = cellar_.storeText(cell);
+    // The bytes past a NUL are decoded too, and their '?' told.
+    if (span.size < cell.size()) {
+      notes_.back().replaced += replacedIfDecoded(cell.substr(span.size), scratch_);
+    }
+    storeBytes_ += span.size;
+    return span;
+  }
 
-  // Adds the bottle of a taken row to the cellar; `changed` is set when a
-  // value could not be stored as written.
-  void build(const CsvRow& row, int32_t recordNumber, Cellar& cellar, bool& changed) {
-    Bottle& bottle = cellar.bottles.emplace_back();
-    int32_t replaced = 0;
+  void build(const CsvRow& row, int32_t recordNumber) {
+    Bottle& bottle = cellar_.bottles.emplace_back();
+    notes_.push_back({recordNumber, 0, static_cast<uint32_t>(deferred_.size()), 0});
     const auto events = static_cast<size_t>(map_.highestEvent + 1);
     // Per event: the winning (rightmost) date and note cells.
     const std::string_view* eventDates[kMaxEventCells];
@@ -236,165 +404,147 @@ class BottleBuilder {
         slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[i];
         continue;
       }
-      const std::string_view cell = decoder_.decode(row.cells[i], replaced);
+      const std::string_view cell = row.cells[i];
       if (entry == kPurchaseDateColumn) {
-        bottle.purchaseDate = readDate(cell, recordNumber, changed);
+        bottle.purchaseDate = readDate(cell, Deferred::Kind::PurchaseDate, 0);
         continue;
       }
-      setColumn(cellar, bottle, entry, cell);
-      if (entry == kQuantityColumn) checkQuantity(cell, bottle.quantity, recordNumber, changed);
+      if (fieldOfColumn(entry).kind == FieldKind::Text) {
+        TextSpan& span = bottle.texts[static_cast<size_t>(fieldOfColumn(entry).text)];
+        // A text that a later cell replaces is decoded all the same.
+        notes_.back().replaced += replacedIfDecoded(cellar_.text(span), scratch_);
+        span = storeText(cell);
+        continue;
+      }
+      // Numbers read the same from the bytes as from their decoding.
+      notes_.back().replaced += replacedIfDecoded(cell, scratch_);
+      setColumn(cellar_, bottle, entry, cell);
+      if (entry == kQuantityColumn) {
+        const int64_t value = cellNumber(upToNul(cell));
+        if (value < -128 || value > 127) {
+          defer(Deferred::Kind::Quantity, bottle.quantity, upToNul(cell));
+        }
+      }
     }
 
     for (size_t j = 0; j < events; ++j) {
       const std::string_view* date = eventDates[j];
       const std::string_view* note = eventNotes[j];
       if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
+      const auto event = static_cast<int32_t>(cellar_.events.size());
       const PackedDate when =
-          date != nullptr ? readDate(decoder_.decode(*date, replaced), recordNumber, changed)
-                          : PackedDate();
-      const TextSpan text =
-          note != nullptr ? cellar.storeText(decoder_.decode(*note, replaced)) : TextSpan();
-      cellar.addEvent(when, text);
-    }
-
-    if (replaced > 0) {
-      changed = true;
-      messages_.push_back(formatted(
-          "The record #%d holds characters that the handheld can not show; they are stored as '?'",
-          recordNumber));
+          date != nullptr ? readDate(*date, Deferred::Kind::EventDate, event) : PackedDate();
+      const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
+      cellar_.addEvent(when, text);
     }
   }
 
- private:
-  void checkQuantity(std::string_view cell, int8_t stored, int32_t recordNumber, bool& changed) {
-    const int64_t value = cellNumber(cell);
-    if (value >= -128 && value <= 127) return;
-    changed = true;
-    messages_.push_back(formatted("The quantity '%.*s' in the record #%d does not fit; %d is stored",
-                                  static_cast<int>(cell.size()), cell.data(), recordNumber, stored));
-  }
-
-  // Parses a date cell as the purchase date is parsed, and warns when a
-  // non-empty cell is not a real date within the handheld's years.
-  PackedDate readDate(std::string_view cell, int32_t recordNumber, bool& changed) {
-    PackedDate date;
-    if (cell.empty()) return date;
-    PackedDate::Fields fields;
-    const bool parsed = date.parse(cell, &fields, order_);
-    if (!parsed || fields.day < 1 || fields.day > 31 || fields.month < 1 || fields.month > 12 ||
-        fields.year < 1900 || fields.year > 2027) {
-      changed = true;
-      messages_.push_back(formatted("The date '%.*s' in the record #%d is not a valid date",
-                                    static_cast<int>(cell.size()), cell.data(), recordNumber));
-    }
-    return date;
-  }
-
-  const ColumnMap& map_;
-  CellDecoder decoder_;
-  PackedDate::SlashOrder order_;
-  std::vector<std::string>& messages_;
-};
-
-PackedDate::SlashOrder slashOrderOf(const Scan& scan, Language language) {
-  using Order = PackedDate::SlashOrder;
-  if (scan.firstAbove12 && !scan.secondAbove12) return Order::DayFirst;
-  if (scan.secondAbove12 && !scan.firstAbove12) return Order::MonthFirst;
-  if (scan.map.looksFrench()) return Order::DayFirst;
-  if (scan.map.looksEnglish()) return Order::MonthFirst;
-  return language == French ? Order::DayFirst : Order::MonthFirst;
-}
-
-void logHeader(const Scan& scan, Encoding encoding, Log& log) {
-  CellDecoder decoder(encoding);
-  for (size_t i = 0; i < scan.header.size(); ++i) {
-    if (scan.map.entry(static_cast<int32_t>(i)) != ColumnMap::kUnknown) continue;
-    int32_t replaced = 0;
-    const std::string_view name = decoder.decode(scan.header[i], replaced);
-    log.format("The column '%.*s' can not be found. Ignoring.", static_cast<int>(name.size()),
-               name.data());
-  }
-}
-
-// After the first pass, whose result the caller has used to decide the
-// encoding: logs what the import found and builds the cellar.
-bool finishImport(TableRows& rows, const Scan& scan, Encoding encoding, std::string_view source,
-                  Language language, Cellar& cellar, Log& log, CsvImportReport& report) {
-  report = CsvImportReport();
-  if (encoding == Encoding::Utf8 && !source.empty()) log.message("The CSV file is read as UTF-8");
-  if (encoding == Encoding::Utf16) log.message("The CSV file is read as UTF-16");
-  if (scan.headerRead) logHeader(scan, encoding, log);
-  if (scan.headerMapped) {
-    log.format("There is %d fields in the Bottle definition", scan.map.recognised());
-  }
-  if (!scan.failure.empty()) {
-    log.message(scan.failure.c_str());
-    return false;
-  }
-  const PackedDate::SlashOrder order = slashOrderOf(scan, language);
-  if (scan.slashDates) {
-    log.message(order == PackedDate::SlashOrder::DayFirst
-                   ? "Dates written with slashes are read day first"
-                   : "Dates written with slashes are read month first");
-  }
-
-  // The second pass builds the bottles; its messages wait until the whole
-  // file is known to give a cellar.
-  std::vector<std::string> messages;
-  // Texts of a Windows-1252 file stay in it; decoded ones are copied.
-  if (encoding == Encoding::Windows1252) cellar.setSource(source);
-  cellar.reserve(static_cast<size_t>(scan.rowsTaken),
-                 encoding == Encoding::Windows1252 ? 0 : source.size());
-  BottleBuilder builder(scan.map, encoding, order, messages);
-  CsvRow row;
-  rows.restart();
-  readHeader(rows, row);
-  rows.startRows(scan.header.size());
-  std::string failure;
-  for (int32_t recordNumber = 1; rows.next(row) == CsvReader::Status::Row; ++recordNumber) {
-    switch (classify(row, scan.map)) {
-      case RowKind::Blank:
-        break;
-      case RowKind::Empty:
-        messages.push_back(formatted("The record #%d is empty. Ignoring.", recordNumber));
-        break;
-      case RowKind::Refused:
-        ++report.rowsLeftOut;
-        messages.push_back(formatted("There is %zu values for the records #%d while waiting for %d",
-                                     row.cellCount(), recordNumber, scan.map.size()));
-        break;
-      case RowKind::Taken: {
-        builder.build(row, recordNumber, cellar, report.valuesChanged);
-        const size_t size = packedSize(cellar, cellar.bottles.back());
-        if (size > kMaxRecordSize) {
-          failure = formatted(
-              "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %zu)",
-              recordNumber, size, kMaxRecordSize);
-        }
-        break;
+  // Rewrites every text as Windows-1252 bytes into a new store, and counts
+  // the '?' of each bottle.
+  void decodeTexts() {
+    std::string store;
+    store.reserve(storeBytes_);
+    const auto decode = [&](TextSpan& span, int32_t& replaced) {
+      const std::string_view bytes = cellar_.text(span);
+      const size_t offset = store.size();
+      replaced += static_cast<int32_t>(utf8ToWindows1252(bytes.data(), bytes.size(), store));
+      span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(store.size() - offset)};
+    };
+    for (size_t b = 0; b < cellar_.bottles.size(); ++b) {
+      Bottle& bottle = cellar_.bottles[b];
+      int32_t& replaced = notes_[b].replaced;
+      for (TextSpan& span : bottle.texts) decode(span, replaced);
+      for (uint32_t e = 0; e < bottle.eventCount; ++e) {
+        decode(cellar_.events[bottle.firstEvent + e].note, replaced);
       }
     }
-    if (!failure.empty()) break;
+    cellar_.replaceStore(std::move(store));
   }
-  if (failure.empty() && cellar.bottles.empty() && scan.rowsWithContent > 0) {
-    failure = "No row of the CSV file could be read: nothing is written";
-    for (const std::string& message : messages) log.message(message.c_str());
-    messages.clear();
+
+  // Logs the bottle's messages in the order of its cells, then its '?'.
+  void finishBottle(size_t b, CellDecoder& decoder, PackedDate::SlashOrder order, Log& log,
+                    bool& changed) {
+    Bottle& bottle = cellar_.bottles[b];
+    BottleNote& note = notes_[b];
+    int32_t countedInThePass = 0;
+    for (uint32_t d = note.firstDeferred; d < note.firstDeferred + note.deferredCount; ++d) {
+      const Deferred& item = deferred_[d];
+      const std::string_view cell = decoder.decode(
+          std::string_view(deferredBytes_).substr(item.offset, item.size), countedInThePass);
+      if (item.kind == Deferred::Kind::Quantity) {
+        changed = true;
+        log.format("The quantity '%.*s' in the record #%d does not fit; %d is stored",
+                   static_cast<int>(cell.size()), cell.data(), note.recordNumber, item.value);
+        continue;
+      }
+      PackedDate date;
+      if (!validDate(cell, date, order)) {
+        changed = true;
+        log.format("The date '%.*s' in the record #%d is not a valid date",
+                   static_cast<int>(cell.size()), cell.data(), note.recordNumber);
+      }
+      if (item.superseded) continue;
+      if (item.kind == Deferred::Kind::PurchaseDate) {
+        bottle.purchaseDate = date;
+      } else {
+        cellar_.events[static_cast<size_t>(item.value)].date = date;
+      }
+    }
+    if (note.replaced > 0) {
+      changed = true;
+      log.format(
+          "The record #%d holds characters that the handheld can not show; they are stored as '?'",
+          note.recordNumber);
+    }
   }
-  if (!failure.empty()) {
-    log.message(failure.c_str());
-    cellar.clear();
+
+  PackedDate::SlashOrder slashOrder(Language language) const {
+    using Order = PackedDate::SlashOrder;
+    if (firstAbove12_ && !secondAbove12_) return Order::DayFirst;
+    if (secondAbove12_ && !firstAbove12_) return Order::MonthFirst;
+    if (map_.looksFrench()) return Order::DayFirst;
+    if (map_.looksEnglish()) return Order::MonthFirst;
+    return language == French ? Order::DayFirst : Order::MonthFirst;
+  }
+
+  void logHeader(bool decoded, Log& log) const {
+    CellDecoder decoder(decoded ? Encoding::Utf8 : Encoding::Windows1252);
+    for (size_t i = 0; i < headerCells_.size(); ++i) {
+      if (map_.entry(static_cast<int32_t>(i)) != ColumnMap::kUnknown) continue;
+      int32_t replaced = 0;
+      const std::string_view name = decoder.decode(headerCells_[i], replaced);
+      log.format("The column '%.*s' can not be found. Ignoring.", static_cast<int>(name.size()),
+                 name.data());
+    }
+  }
+
+  bool fail(const std::string& why, Log& log, CsvImportReport& report) {
+    log.message(why.c_str());
+    cellar_.clear();
     report = CsvImportReport();
     return false;
   }
-  for (const std::string& message : messages) log.message(message.c_str());
-  report.bottlesRead = static_cast<int32_t>(cellar.bottles.size());
-  log.format("There was '%d' bottles read from the CSV file", report.bottlesRead);
-  if (report.rowsLeftOut > 0) {
-    log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
-  }
-  return true;
-}
+
+  TableRows& rows_;
+  Cellar& cellar_;
+  std::string failure_;  // why the table can't give a cellar; empty when it can
+  bool headerRead_ = false;
+  bool headerMapped_ = false;  // and at least one of its cells is known
+  ColumnMap map_;
+  std::vector<std::string> headerCells_;
+  int32_t rowsWithContent_ = 0;
+  int32_t rowsLeftOut_ = 0;
+  bool slashDates_ = false;
+  bool firstAbove12_ = false;
+  bool secondAbove12_ = false;
+  std::vector<BottleNote> notes_;
+  std::vector<Deferred> deferred_;
+  std::string deferredBytes_;
+  std::vector<Message> messages_;
+  std::vector<Candidate> tooLarge_;
+  std::string scratch_;
+  size_t storeBytes_ = 0;
+};
 
 }  // namespace
 
@@ -414,24 +564,25 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
     utf8Mark = true;
   }
 
-  CsvRows rows(text);
-  Scan scan;
-  scanTable(rows, scan);
+  Utf8Validator validator;
+  CsvRows rows(text, encoding == Encoding::Windows1252 ? &validator : nullptr);
+  // Texts stay in the bytes until the encoding is known.
+  cellar.setSource(text);
+  TableImport import(rows, cellar);
+  // Each row needs two bytes but the last.
+  import.read(text.size() / 2 + 1);
   if (encoding == Encoding::Windows1252) {
-    // What the first pass looked at: all of the file unless it stopped early.
-    const Utf8Check check = checkUtf8(text.data(), rows.position());
-    if (check.valid && (utf8Mark || check.hasMultiByte)) encoding = Encoding::Utf8;
+    rows.feedRead();
+    validator.finish();
+    if (validator.valid() && (utf8Mark || validator.hasMultiByte())) encoding = Encoding::Utf8;
   }
-  const bool imported = finishImport(rows, scan, encoding, text, language, cellar, log, report);
-  // Decoded texts were copied; only Windows-1252 ones stay in the bytes.
-  if (encoding == Encoding::Utf16) cellar.setSource({});
-  return imported;
+  return import.finish(encoding, !text.empty(), language, log, report);
 }
 
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
                  Cellar& cellar, Log& log, CsvImportReport& report) {
   SheetRows rows(rowsUtf8);
-  Scan scan;
-  scanTable(rows, scan);
-  return finishImport(rows, scan, Encoding::Utf8, {}, language, cellar, log, report);
+  TableImport import(rows, cellar);
+  import.read(rowsUtf8.size());
+  return import.finish(Encoding::Utf8, false, language, log, report);
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/packed_date.h"
@@ -93,6 +94,12 @@ class Cellar {
   // The bytes the cellar is read from, whose texts need no copy: they must
   // outlive the cellar's use, and be smaller than 2 GB.
   void setSource(std::string_view source) { source_ = source; }
+  // Takes store as the only home of the texts, whose spans the caller has
+  // rewritten into it; the source is no longer looked at.
+  void replaceStore(std::string store) {
+    store_ = std::move(store);
+    source_ = {};
+  }
   // Adds an event to the last bottle added.
   void addEvent(PackedDate date, TextSpan note);
   // Room for this many bottles and bytes of copied texts, so that reading

@@ -310,6 +310,67 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
   }
 }
 
+// What only the end of the file decides (its encoding, the order of slash
+// dates) applies to rows read before it, each message in its row's place.
+TEST(CsvImport, LaterRowsDecideForEarlierOnes) {
+  // Far past the first bytes looked at for the encoding.
+  std::string early;
+  for (int i = 0; i < 3000; ++i) early += "1,\"say \"\"when\"\"\",plain text of a row\n";
+  const std::string late = "2,caf\xC3\xA9,\xE4\xB8\xAD\n";
+
+  Imported utf8;
+  import("Quantite,Appelation,Commentaire\n" + early + late, utf8);
+  ASSERT_TRUE(utf8.ok);
+  ASSERT_EQ(utf8.count(), 3001u);
+  EXPECT_EQ(utf8.text(0, TextField::Appellation), "say \"when\"");
+  EXPECT_EQ(utf8.text(2999, TextField::Note), "plain text of a row");
+  EXPECT_EQ(utf8.text(3000, TextField::Appellation), "caf\xE9");
+  EXPECT_EQ(utf8.text(3000, TextField::Note), "?");
+  EXPECT_EQ(utf8.lines, (Lines{"The CSV file is read as UTF-8",
+                               "There is 3 fields in the Bottle definition",
+                               "The record #3001 holds characters that the handheld can not show; "
+                               "they are stored as '?'",
+                               "There was '3001' bottles read from the CSV file"}));
+
+  // One byte that is not UTF-8 at the end: every text stays as read.
+  Imported windows1252;
+  import("Quantite,Appelation,Commentaire\n" + early + late + "3,\xE9t\xE9,\n", windows1252);
+  ASSERT_TRUE(windows1252.ok);
+  EXPECT_EQ(windows1252.text(0, TextField::Appellation), "say \"when\"");
+  EXPECT_EQ(windows1252.text(3000, TextField::Appellation), "caf\xC3\xA9");
+  EXPECT_EQ(windows1252.text(3001, TextField::Appellation), "\xE9t\xE9");
+  EXPECT_EQ(windows1252.lines.size(), 2u);
+
+  // The first row's slash date is read day first because of the fourth;
+  // the warnings keep their rows' places.
+  Imported dates;
+  import("Quantite,Date d'achat\n1,01/02/2013\n300,13/13/2013\n,\n1,25/12/98\n", dates, English);
+  ASSERT_TRUE(dates.ok);
+  EXPECT_EQ(dates.bottle(0).purchaseDate.bits(), 1 | (2 << 5) | (113 << 9));
+  EXPECT_EQ(dates.bottle(2).purchaseDate.bits(), 25 | (12 << 5) | (98 << 9));
+  EXPECT_EQ(dates.lines, (Lines{"There is 2 fields in the Bottle definition",
+                                "Dates written with slashes are read day first",
+                                "The quantity '300' in the record #2 does not fit; 44 is stored",
+                                "The date '13/13/2013' in the record #2 is not a valid date",
+                                "The record #3 is empty. Ignoring.",
+                                "There was '3' bottles read from the CSV file"}));
+
+  // A record of 70,024 bytes as read, 35,024 once decoded: the size that
+  // counts is the decoded one, known only at the end of the file.
+  std::string wide;
+  for (int i = 0; i < 17500; ++i) wide += "\xC3\xA9";
+  const std::string row = wide + "," + wide + "\n";
+  Imported fits;
+  import("Appelation,Commentaire\n" + row, fits);
+  EXPECT_TRUE(fits.ok);
+  EXPECT_EQ(fits.text(0, TextField::Note), std::string(17500, '\xE9'));
+  Imported tooLarge;
+  import("Appelation,Commentaire\n" + row + "\xE9,\n", tooLarge);
+  EXPECT_FALSE(tooLarge.ok);
+  EXPECT_EQ(tooLarge.lines.back(),
+            "The bottle of the record #1 is too large for the handheld (70024 bytes, at most 65535)");
+}
+
 TEST(CsvImport, StopsAtTheFirstBottleTooMany) {
   std::string csv = "Quantite\n";
   for (int i = 0; i < 40000; ++i) csv += "1\n";
