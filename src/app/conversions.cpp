@@ -34,7 +34,6 @@ ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& o
   result.bottles = report.bottlesRead;
   result.leftOut = report.rowsLeftOut;
   result.valuesChanged = report.valuesChanged;
-  result.incomplete = report.rowsLeftOut > 0 || report.valuesChanged;
   return result;
 }
 
@@ -67,7 +66,6 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
   }
   result.succeeded = true;
   result.bottles = static_cast<int32_t>(cellar.bottles.size());
-  result.incomplete = result.leftOut > 0;
   return result;
 }
 

@@ -25,12 +25,13 @@ struct ConversionResult {
   // Ended with its success line.
   bool succeeded = false;
   int32_t bottles = 0;
-  // Rows or records were left out or values changed on the way.
-  bool incomplete = false;
   int32_t leftOut = 0;
   bool valuesChanged = false;
+  // The output was made, but rows or records were left out or values
+  // changed on the way.
+  bool incomplete() const { return succeeded && (leftOut > 0 || valuesChanged); }
   // As csv2vinorel-cli's: 0 done, 1 failed, 3 done but not all came through.
-  int exitStatus() const { return !succeeded ? 1 : incomplete ? 3 : 0; }
+  int exitStatus() const { return !succeeded ? 1 : incomplete() ? 3 : 0; }
 };
 
 // CSV -> PDB reads a spreadsheet file too, found by its content. Each logs

@@ -78,6 +78,24 @@ class StandardOutput : public LogSink, public FrontEnd {
   std::string line_;
 };
 
+// "--name VALUE" or "--name=VALUE".
+bool isOption(const std::string& arg, const std::string& name) {
+  return arg == name || arg.rfind(name + "=", 0) == 0;
+}
+
+// The value of the option at args[i]: after its '=', or the next argument
+// (i then moves past it). False when no value follows.
+bool optionValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
+  const size_t equals = args[i].find('=');
+  if (equals != std::string::npos) {
+    value = args[i].substr(equals + 1);
+    return true;
+  }
+  if (i + 1 >= args.size()) return false;
+  value = args[++i];
+  return true;
+}
+
 int usageError(const char* problem) {
   std::fprintf(stderr, "csv2vinorel-cli: %s\n%s", problem, kUsage);
   return kExitUsage;
@@ -116,14 +134,9 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (!optionsDone && arg == "--") {
       optionsDone = true;
-    } else if (!optionsDone && (arg == "--lang" || arg.rfind("--lang=", 0) == 0)) {
+    } else if (!optionsDone && isOption(arg, "--lang")) {
       std::string value;
-      if (arg == "--lang") {
-        if (i + 1 >= args.size()) return usageError("--lang needs fr or en");
-        value = args[++i];
-      } else {
-        value = arg.substr(7);
-      }
+      if (!optionValue(args, i, value)) return usageError("--lang needs fr or en");
       if (value == "fr") {
         language = French;
       } else if (value == "en") {
@@ -134,28 +147,18 @@ int main(int argc, char** argv) {
     } else if (!optionsDone && arg == "--utf8") {
       if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
       utf8 = true;
-    } else if (!optionsDone && (arg == "--separator" || arg.rfind("--separator=", 0) == 0)) {
+    } else if (!optionsDone && isOption(arg, "--separator")) {
       if (toPdb) return usageError("--separator is for pdb2csv: csv2pdb takes the header's");
       std::string value;
-      if (arg == "--separator") {
-        if (i + 1 >= args.size()) return usageError("--separator needs ',' or ';'");
-        value = args[++i];
-      } else {
-        value = arg.substr(12);
-      }
+      if (!optionValue(args, i, value)) return usageError("--separator needs ',' or ';'");
       if (value != "," && value != ";") {
         return usageError(("unknown separator '" + value + "': use ',' or ';'").c_str());
       }
       separator = value[0];
-    } else if (!optionsDone && (arg == "--format" || arg.rfind("--format=", 0) == 0)) {
+    } else if (!optionsDone && isOption(arg, "--format")) {
       if (toPdb) return usageError("--format is for pdb2csv: csv2pdb finds the format itself");
       std::string value;
-      if (arg == "--format") {
-        if (i + 1 >= args.size()) return usageError("--format needs csv, ods or xlsx");
-        value = args[++i];
-      } else {
-        value = arg.substr(9);
-      }
+      if (!optionValue(args, i, value)) return usageError("--format needs csv, ods or xlsx");
       if (value == "csv") {
         format = CellarFormat::Csv;
       } else if (value == "ods") {

@@ -152,7 +152,7 @@ TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(sink.lines, c.lines);
     EXPECT_EQ(result.succeeded, !fails);
-    EXPECT_EQ(result.incomplete, c.exitStatus == 3);
+    EXPECT_EQ(result.incomplete(), c.exitStatus == 3);
     EXPECT_EQ(result.exitStatus(), c.exitStatus);
   }
 }
