@@ -2,36 +2,202 @@
 #include "csv_export.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "foundation/byte_output.h"
+#include "foundation/byte_words.h"
 #include "foundation/windows1252.h"
 #include "model/column_access.h"
 #include "model/column_names.h"
 
 namespace {
 
-void appendCell(std::string& line, std::string_view value, bool utf8) {
-  line.push_back('"');
-  while (!value.empty()) {
-    const void* quote = std::memchr(value.data(), '"', value.size());
-    const size_t run = quote != nullptr ? static_cast<size_t>(static_cast<const char*>(quote) - value.data())
-                                        : value.size();
-    if (utf8) {
-      appendWindows1252AsUtf8(line, value.data(), run);
-    } else {
-      line.append(value.data(), run);
-    }
-    if (quote == nullptr) break;
-    line.append("\"\"");
-    value.remove_prefix(run + 1);
-  }
-  line.push_back('"');
+// The most a text of n bytes takes in a cell: every byte a doubled quote,
+// or a three-byte character in UTF-8.
+constexpr size_t cellRoom(size_t n, bool utf8) { return (utf8 ? 3 : 2) * n; }
+
+// The bytes that a cell must write otherwise than as they are: a quote,
+// and in UTF-8 every byte of the high half.
+template <bool kUtf8>
+constexpr uint64_t specialBytes(uint64_t word) {
+  uint64_t special = byte_words::bytesEqualTo(word, '"');
+  if constexpr (kUtf8) special |= byte_words::highBytes(word);
+  return special;
 }
 
-void appendEventDate(std::string& out, const PackedDate& date) {
-  if (!date.isZero()) date.render(out);
+uint32_t load32(const char* s) {
+  uint32_t word;
+  std::memcpy(&word, s, sizeof word);
+  return word;
 }
+
+// Copies a text of 1 to 7 bytes when none of them is special, with a few
+// loads and stores that may overlap instead of a loop; false otherwise.
+template <bool kUtf8>
+bool copySmallPlain(char*& p, const char* s, size_t n) {
+  if (n >= 4) {
+    const uint32_t head = load32(s);
+    const uint32_t tail = load32(s + n - 4);
+    if (specialBytes<kUtf8>(head | uint64_t{tail} << 32) != 0) return false;
+    std::memcpy(p, &head, sizeof head);
+    std::memcpy(p + n - 4, &tail, sizeof tail);
+  } else {
+    const char first = s[0];
+    const char middle = s[n / 2];
+    const char last = s[n - 1];
+    const uint64_t word = uint64_t{static_cast<uint8_t>(first)} |
+                          uint64_t{static_cast<uint8_t>(middle)} << 8 |
+                          uint64_t{static_cast<uint8_t>(last)} << 16;
+    if (specialBytes<kUtf8>(word) != 0) return false;
+    p[0] = first;
+    p[n / 2] = middle;
+    p[n - 1] = last;
+  }
+  p += n;
+  return true;
+}
+
+// Writes one byte of a text as the cell holds it.
+template <bool kUtf8>
+char* writeByte(char* p, unsigned char c) {
+  if (c == '"') {
+    *p++ = '"';
+    *p++ = '"';
+  } else if (kUtf8 && c >= 0x80) {
+    p = writeHighByteAsUtf8(p, c);
+  } else {
+    *p++ = static_cast<char>(c);
+  }
+  return p;
+}
+
+// Writes text at p between double quotes, a quote inside doubled, each
+// byte as its UTF-8 character when asked; returns the end. p must have
+// cellRoom(size) + 3 bytes of room. Cells are short and rarely hold a quote
+// or an accent, so bytes are copied and checked eight at a time, and a
+// short rest at once.
+template <bool kUtf8>
+char* writeQuoted(char* p, std::string_view text) {
+  *p++ = '"';
+  const char* s = text.data();
+  size_t n = text.size();
+  while (n >= 8) {
+    const uint64_t word = byte_words::load(s);
+    std::memcpy(p, &word, sizeof word);
+    const uint64_t special = specialBytes<kUtf8>(word);
+    if (special == 0) {
+      s += 8;
+      p += 8;
+      n -= 8;
+      continue;
+    }
+    const size_t plain = byte_words::firstMarked(special);
+    p = writeByte<kUtf8>(p + plain, static_cast<unsigned char>(s[plain]));
+    s += plain + 1;
+    n -= plain + 1;
+  }
+  if (n > 0 && copySmallPlain<kUtf8>(p, s, n)) n = 0;
+  for (; n > 0; --n) p = writeByte<kUtf8>(p, static_cast<unsigned char>(*s++));
+  *p++ = '"';
+  return p;
+}
+
+char* writeNumber(char* p, int32_t value) {
+  *p++ = '"';
+  p = std::to_chars(p, p + 11, value).ptr;
+  *p++ = '"';
+  return p;
+}
+
+char* writeDate(char* p, PackedDate date) {
+  *p++ = '"';
+  if (!date.isZero()) {
+    date.renderDigits(p);
+    p += 10;
+  }
+  *p++ = '"';
+  return p;
+}
+
+// Each line is made in one buffer sized for its worst case, then appended
+// whole: no check of room per byte, no growth inside a line.
+class LineWriter {
+ public:
+  explicit LineWriter(const CsvExportOptions& options) : options_(options) {}
+
+  void header(const std::vector<std::string>& cells, std::string& out) {
+    size_t room = kLineEnd;
+    for (const std::string& cell : cells) room += kCellMarks + cellRoom(cell.size(), false);
+    char* p = start(room);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) *p++ = options_.separator;
+      p = writeQuoted<false>(p, cells[i]);
+    }
+    finish(p, out);
+  }
+
+  void bottle(const Cellar& cellar, const Bottle& bottle, uint32_t events, std::string& out) {
+    const std::span<const Event> own = cellar.eventsOf(bottle);
+    size_t texts = 0;
+    for (const TextSpan& text : bottle.texts) texts += text.size;
+    for (const Event& event : own) texts += event.note.size;
+    const size_t cells = kColumnCount + 2 * static_cast<size_t>(events);
+    const size_t room = kLineEnd + cells * (kCellMarks + kNumberRoom) + cellRoom(texts, options_.utf8);
+    char* p = start(room);
+    // The columns unrolled: each one's kind is known when compiling.
+    [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
+      ((p = column<static_cast<int32_t>(kColumn)>(p, cellar, bottle)), ...);
+    }(std::make_index_sequence<kColumnCount>());
+    for (uint32_t j = 0; j < events; ++j) {
+      const bool held = j < own.size();
+      *p++ = options_.separator;
+      p = writeDate(p, held ? own[j].date : PackedDate());
+      *p++ = options_.separator;
+      p = text(p, held ? cellar.text(own[j].note) : std::string_view());
+    }
+    finish(p, out);
+  }
+
+ private:
+  static constexpr size_t kCellMarks = 3;    // two quotes and a separator
+  static constexpr size_t kNumberRoom = 11;  // "-32768", a date's ten characters
+  // CR LF, and the bytes that the eight-byte copies and a UTF-8 character may
+  // write past the line's end.
+  static constexpr size_t kLineEnd = 2 + 16;
+
+  char* start(size_t room) {
+    if (line_.size() < room) line_.resize(std::max(room, 2 * line_.size()));
+    return line_.data();
+  }
+  void finish(char* p, std::string& out) {
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(line_.data(), static_cast<size_t>(p - line_.data()));
+  }
+  template <int32_t kColumn>
+  char* column(char* p, const Cellar& cellar, const Bottle& bottle) const {
+    constexpr Field field = fieldOfColumn(kColumn);
+    if constexpr (kColumn > 0) *p++ = options_.separator;
+    if constexpr (field.kind == FieldKind::Text) {
+      return text(p, cellar.text(bottle, field.text));
+    } else if constexpr (field.kind == FieldKind::Quantity) {
+      return writeNumber(p, bottle.quantity);
+    } else if constexpr (field.kind == FieldKind::Year) {
+      const int16_t year = bottle.*field.year;
+      return year > Bottle::kNoYear ? writeNumber(p, year) : writeQuoted<false>(p, {});
+    } else {
+      return writeDate(p, bottle.purchaseDate);
+    }
+  }
+  char* text(char* p, std::string_view value) const {
+    return options_.utf8 ? writeQuoted<true>(p, value) : writeQuoted<false>(p, value);
+  }
+
+  const CsvExportOptions& options_;
+  std::string line_;
+};
 
 // Room for the likely size, so that a large cellar is written without
 // copying what came before: each cell's quotes and separator, the numbers
@@ -90,7 +256,7 @@ void csvRowCells(const Cellar& cellar, const Bottle& bottle, uint32_t events,
     date.clear();
     note.clear();
     if (j >= own.size()) continue;
-    appendEventDate(date, own[j].date);
+    if (!own[j].date.isZero()) own[j].date.render(date);
     note = cellar.text(own[j].note);
   }
 }
@@ -105,36 +271,10 @@ void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput
   reserveFor(cellar, options, output);
   if (options.utf8) out.append(reinterpret_cast<const char*>(kUtf8ByteOrderMark), sizeof kUtf8ByteOrderMark);
   const uint32_t events = maxEventCount(cellar);
-  const std::vector<std::string> header = csvHeaderCells(cellar, options.language);
-  for (size_t i = 0; i < header.size(); ++i) {
-    if (i > 0) out.push_back(options.separator);
-    appendCell(out, header[i], false);
-  }
-  out.append("\r\n");
-
-  std::string scratch;
+  LineWriter lines(options);
+  lines.header(csvHeaderCells(cellar, options.language), out);
   for (const Bottle& bottle : cellar.bottles) {
-    for (int32_t column = 0; column < kColumnCount; ++column) {
-      if (column > 0) out.push_back(options.separator);
-      const Field& field = fieldOfColumn(column);
-      if (field.kind == FieldKind::Text) {
-        appendCell(out, cellar.text(bottle, field.text), options.utf8);
-      } else {
-        scratch.clear();
-        renderColumn(cellar, bottle, column, scratch);
-        appendCell(out, scratch, false);
-      }
-    }
-    const std::span<const Event> own = cellar.eventsOf(bottle);
-    for (uint32_t j = 0; j < events; ++j) {
-      scratch.clear();
-      if (j < own.size()) appendEventDate(scratch, own[j].date);
-      out.push_back(options.separator);
-      appendCell(out, scratch, false);
-      out.push_back(options.separator);
-      appendCell(out, j < own.size() ? cellar.text(own[j].note) : std::string_view(), options.utf8);
-    }
-    out.append("\r\n");
+    lines.bottle(cellar, bottle, events, out);
     if (!output.piece()) return;
   }
 }

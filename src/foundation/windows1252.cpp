@@ -145,6 +145,12 @@ void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n) {
   }
 }
 
+char* writeHighByteAsUtf8(char* out, uint8_t byte) {
+  const Utf8Form& form = kUtf8Forms[byte - 0x80u];
+  std::memcpy(out, form.bytes.data(), 3);
+  return out + form.length;
+}
+
 void Utf8Validator::feed(const char* bytes, size_t n) {
   if (!valid_ || n == 0) return;
   const unsigned char* p = asBytes(bytes);

@@ -22,6 +22,8 @@ bool unicodeToWindows1252(char32_t codePoint, uint8_t& byte);
 
 // Appends each byte as its character in UTF-8 (1 to 3 bytes each).
 void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n);
+// Writes the UTF-8 form of one byte 0x80..0xFF (2 or 3 bytes) at out; returns its end.
+char* writeHighByteAsUtf8(char* out, uint8_t byte);
 
 // Strict UTF-8 check, usable on a file read in chunks: a sequence cut between
 // two feed() calls is carried over. Rejects overlong forms, surrogates

@@ -1,6 +1,8 @@
 // Packing, rendering and the reader of dates as users type them in spreadsheets.
 #include "packed_date.h"
 
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -48,13 +50,23 @@ void PackedDate::setYear(int16_t year) {
 }
 
 void PackedDate::renderDigits(char out[10]) const {
-  const int year = 1900 + yearOffset();
-  const char digits[10] = {
-      static_cast<char>('0' + day() / 10),   static_cast<char>('0' + day() % 10),   '-',
-      static_cast<char>('0' + month() / 10), static_cast<char>('0' + month() % 10), '-',
-      static_cast<char>('0' + year / 1000),  static_cast<char>('0' + year / 100 % 10),
-      static_cast<char>('0' + year / 10 % 10), static_cast<char>('0' + year % 10)};
-  for (int i = 0; i < 10; ++i) out[i] = digits[i];
+  // Every field is below 100 but the year, whose century is 19 or 20.
+  constexpr auto kPairs = [] {
+    std::array<char, 200> pairs{};
+    for (size_t i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+  }();
+  const auto pair = [&](unsigned value) { return &kPairs[2 * value]; };
+  const auto year = static_cast<unsigned>(1900 + yearOffset());
+  std::memcpy(out, pair(static_cast<unsigned>(day())), 2);
+  out[2] = '-';
+  std::memcpy(out + 3, pair(static_cast<unsigned>(month())), 2);
+  out[5] = '-';
+  std::memcpy(out + 6, pair(year / 100), 2);
+  std::memcpy(out + 8, pair(year % 100), 2);
 }
 
 void PackedDate::render(std::string& out) const {

@@ -125,6 +125,44 @@ TEST(CsvExport, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
   }
 }
 
+// Texts are copied several bytes at a time: a quote or an accent must come
+// out right wherever it falls in a text of any length, and so must two of
+// them in the same few bytes.
+TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
+  struct Special {
+    char byte;
+    std::string_view inBytes;
+    std::string_view inUtf8;
+  };
+  const Special specials[] = {
+      {'"', "\"\"", "\"\""}, {'\xE9', "\xE9", "\xC3\xA9"}, {'\x80', "\x80", "\xE2\x82\xAC"}};
+  for (const bool utf8 : {false, true}) {
+    for (const Special& special : specials) {
+      for (size_t length = 1; length <= 20; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+          for (const size_t second : {at, at + 1, at + 5}) {
+            std::string value(length, 'a');
+            std::string cell;
+            value[at] = special.byte;
+            if (second < length) value[second] = special.byte;
+            for (const char c : value) {
+              cell += c == special.byte ? (utf8 ? special.inUtf8 : special.inBytes) : "a";
+            }
+            Cellar cellar;
+            Bottle& bottle = cellar.bottles.emplace_back();
+            setText(cellar, bottle, TextField::Note, value);
+            const std::string expected = emptyCells(16) + ",\"" + cell + "\"\r\n";
+            const std::vector<std::string> lines = rows(exported(cellar, French, utf8));
+            ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(lines[0], "\"0\"" + expected)
+                << "length " << length << ", at " << at << ", " << second << (utf8 ? ", UTF-8" : "");
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(CsvExport, EventCells) {
   Cellar cellar;
   cellar.bottles.emplace_back();

@@ -1,0 +1,53 @@
+// Bytes eight at a time: finding the bytes of a kind in one machine word.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace byte_words {
+
+constexpr uint64_t kEveryByte = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+// Eight bytes from p, whatever its alignment; the first in memory is byte 0.
+inline uint64_t load(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
+// The high bit of each byte of word that is zero, and of no other: the low
+// seven bits are added without a carry leaving the byte.
+constexpr uint64_t zeroBytes(uint64_t word) {
+  const uint64_t low = ~kHighBits;
+  return ~(((word & low) + low) | word | low);
+}
+
+// The high bit of each byte of word equal to c.
+constexpr uint64_t bytesEqualTo(uint64_t word, uint8_t c) { return zeroBytes(word ^ (kEveryByte * c)); }
+
+// The high bit of each byte of word above 0x7F.
+constexpr uint64_t highBytes(uint64_t word) { return word & kHighBits; }
+
+// The index of the first byte in memory whose high bit marks holds; marks
+// is not 0.
+constexpr size_t firstMarked(uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(marks)) / 8;
+  } else {
+    return static_cast<size_t>(std::countl_zero(marks)) / 8;
+  }
+}
+
+// No byte above 0x7F among the n bytes at p.
+inline bool allAscii(const char* p, size_t n) {
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; n - i >= 8; i += 8) high |= highBytes(load(p + i));
+  for (; i < n; ++i) high |= static_cast<uint8_t>(p[i]) & 0x80u;
+  return high == 0;
+}
+
+}  // namespace byte_words
