@@ -144,7 +144,7 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
       }
       case FieldKind::Text: {
         const std::string_view text = in.text();
-        bottle.texts[static_cast<size_t>(field.text)] = cellar.storeText(text);
+        bottle.texts[static_cast<size_t>(field.text)] = cellar.storeNulFreeText(text);
         break;
       }
     }
@@ -157,7 +157,7 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
     uint16_t bits = 0;
     in.word(bits);
     const std::string_view note = in.text();
-    cellar.addEvent(PackedDate(bits), cellar.storeText(note));
+    cellar.addEvent(PackedDate(bits), cellar.storeNulFreeText(note));
   }
   // Events announced but cut off with the record's end are not made up.
   return !in.cut() && !(events > 0 && cellar.bottles.back().eventCount < events);

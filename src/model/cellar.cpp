@@ -14,8 +14,9 @@ std::string_view upToNul(std::string_view bytes) {
   return bytes;
 }
 
-TextSpan Cellar::storeText(std::string_view bytes) {
-  bytes = upToNul(bytes);
+TextSpan Cellar::storeText(std::string_view bytes) { return storeNulFreeText(upToNul(bytes)); }
+
+TextSpan Cellar::storeNulFreeText(std::string_view bytes) {
   const std::less_equal<const char*> notAfter;
   if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
       notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {

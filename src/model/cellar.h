@@ -91,6 +91,8 @@ class Cellar {
   // The bytes up to the first NUL as a text of the cellar: left where they
   // are when they lie in the source, copied into the store otherwise.
   TextSpan storeText(std::string_view bytes);
+  // The same for bytes already known to hold no NUL.
+  TextSpan storeNulFreeText(std::string_view bytes);
   // The bytes the cellar is read from, whose texts need no copy: they must
   // outlive the cellar's use, and be smaller than 2 GB.
   void setSource(std::string_view source) { source_ = source; }
