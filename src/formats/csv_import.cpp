@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/byte_words.h"
 #include "foundation/formatted.h"
 #include "foundation/log.h"
 #include "foundation/utf16.h"
@@ -141,9 +142,7 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
 // The '?' that decoding the bytes as UTF-8 would write, should the file
 // turn out to be UTF-8.
 int32_t replacedIfDecoded(std::string_view bytes, std::string& scratch) {
-  bool ascii = true;
-  for (const char c : bytes) ascii = ascii && static_cast<uint8_t>(c) < 0x80;
-  if (ascii) return 0;
+  if (byte_words::allAscii(bytes.data(), bytes.size())) return 0;
   scratch.clear();
   return static_cast<int32_t>(utf8ToWindows1252(bytes.data(), bytes.size(), scratch));
 }
@@ -335,8 +334,8 @@ class TableImport {
     const std::string_view cell = upToNul(rawCell);
     PackedDate date;
     if (cell.empty()) return date;
-    bool plain = cell.find('/') == std::string_view::npos;
-    for (const char c : cell) plain = plain && static_cast<uint8_t>(c) < 0x80;
+    const bool plain =
+        cell.find('/') == std::string_view::npos && byte_words::allAscii(cell.data(), cell.size());
     if (plain && validDate(cell, date, PackedDate::SlashOrder::MonthFirst)) return date;
     defer(kind, event, cell);
     return PackedDate();
