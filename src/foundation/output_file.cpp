@@ -56,6 +56,8 @@ OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::startWriting(int fd) {
   fd_ = fd;
+  written_ = 0;
+  handedToDisk_ = 0;
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   used_ = 0;
   return true;
@@ -150,6 +152,13 @@ bool OutputFile::writeAll(const char* bytes, size_t n) {
       return false;
     }
     done += static_cast<size_t>(written);
+  }
+  written_ += n;
+  // The disk starts on what is written while the rest is being made, so
+  // that commit()'s sync waits only for the last of it.
+  if (!temporary_.empty() && written_ - handedToDisk_ >= kWriteBackStep) {
+    startWriteBack(fd_, handedToDisk_, written_ - handedToDisk_);
+    handedToDisk_ = written_;
   }
   return true;
 }

@@ -48,6 +48,7 @@ class OutputFile {
   bool startWriting(int fd);
 
   static constexpr size_t kBufferSize = 64 * 1024;
+  static constexpr uint64_t kWriteBackStep = 1024 * 1024;
 
   int fd_ = -1;
   std::string* memory_ = nullptr;
@@ -55,6 +56,8 @@ class OutputFile {
   std::string temporary_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+  uint64_t written_ = 0;       // bytes in the file
+  uint64_t handedToDisk_ = 0;  // bytes whose write-back was started
   bool failed_ = false;
   bool locked_ = false;
   bool unnamed_ = false;  // fd_ is an O_TMPFILE not yet linked

@@ -60,6 +60,8 @@ bool seekTo(int fd, uint64_t offset) {
   return offset <= INT64_MAX && _lseeki64(fd, static_cast<int64_t>(offset), SEEK_SET) >= 0;
 }
 
+void startWriteBack(int, uint64_t, uint64_t) {}
+
 bool syncToDisk(int fd) {
   const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   return handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle) != 0;
@@ -104,6 +106,14 @@ int64_t writeSome(int fd, const void* bytes, size_t n) {
 
 bool seekTo(int fd, uint64_t offset) {
   return offset <= INT64_MAX && lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+void startWriteBack(int fd, uint64_t offset, uint64_t n) {
+#if defined(__linux__)
+  sync_file_range(fd, static_cast<off_t>(offset), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)offset, (void)n;
+#endif
 }
 
 bool syncToDisk(int fd) { return fsync(fd) == 0; }
