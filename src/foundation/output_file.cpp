@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/background_writer.h"
 #include "foundation/temporary_files.h"
 #include "platform/file_access.h"
 #include "platform/file_kind.h"
@@ -56,10 +57,9 @@ OutputFile::~OutputFile() { abandon(); }
 
 bool OutputFile::startWriting(int fd) {
   fd_ = fd;
-  written_ = 0;
-  handedToDisk_ = 0;
-  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
-  used_ = 0;
+  // Only a file that is synced before it replaces the output is worth
+  // handing to the disk early.
+  writer_ = std::make_unique<BackgroundWriter>(fd, !temporary_.empty());
   return true;
 }
 
@@ -125,48 +125,19 @@ bool OutputFile::write(const void* bytes, size_t n) {
     memory_->append(static_cast<const char*>(bytes), n);
     return true;
   }
-  const char* in = static_cast<const char*>(bytes);
-  // What fills the buffer at least once goes to the file as it is, after
-  // what the buffer holds.
-  if (n >= kBufferSize) {
-    if (!flush()) return false;
-    return writeAll(in, n);
-  }
-  while (n > 0) {
-    if (used_ == kBufferSize && !flush()) return false;
-    const size_t chunk = std::min(n, kBufferSize - used_);
-    std::memcpy(buffer_.get() + used_, in, chunk);
-    used_ += chunk;
-    in += chunk;
-    n -= chunk;
-  }
-  return true;
-}
-
-bool OutputFile::writeAll(const char* bytes, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    const int64_t written = writeSome(fd_, bytes + done, n - done);
-    if (written <= 0) {
-      failed_ = true;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  written_ += n;
-  // The disk starts on what is written while the rest is being made, so
-  // that commit()'s sync waits only for the last of it.
-  if (!temporary_.empty() && written_ - handedToDisk_ >= kWriteBackStep) {
-    startWriteBack(fd_, handedToDisk_, written_ - handedToDisk_);
-    handedToDisk_ = written_;
+  std::string& buffer = writer_->buffer();
+  buffer.append(static_cast<const char*>(bytes), n);
+  if (buffer.size() >= kHandOffSize && !writer_->submit()) {
+    failed_ = true;
+    return false;
   }
   return true;
 }
 
 bool OutputFile::flush() {
-  if (!writeAll(buffer_.get(), used_)) return false;
-  used_ = 0;
-  return true;
+  if (writer_->finish()) return true;
+  failed_ = true;
+  return false;
 }
 
 bool OutputFile::commit() {
@@ -180,6 +151,7 @@ bool OutputFile::commit() {
     abandon();
     return false;
   }
+  writer_.reset();
   if (temporary_.empty()) {
     const bool closed = closeFile(fd_);
     fd_ = -1;
@@ -215,6 +187,7 @@ bool OutputFile::commit() {
 
 void OutputFile::abandon() {
   memory_ = nullptr;
+  writer_.reset();
   if (fd_ >= 0) closeFile(fd_);
   fd_ = -1;
   // An unnamed file vanishes with its descriptor.
@@ -224,5 +197,4 @@ void OutputFile::abandon() {
   named_ = false;
   unnamed_ = false;
   temporary_.clear();
-  used_ = 0;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+class BackgroundWriter;
+
 // The bytes go to a temporary file in the output's folder, which commit()
 // renames over the output once everything was written and the file closed
 // without error. On any failure, and when the object is destroyed without
@@ -17,7 +19,8 @@
 // and its owner and group where the process may set them; a new one gets
 // 0666 less the umask. A path that is a link is written through to the
 // linked file; an existing device or pipe is written in place, and so is an
-// open stream named by streamDescriptor(), which is never reopened.
+// open stream named by streamDescriptor(), which is never reopened. The
+// bytes reach the file from a thread of their own, in megabyte pieces.
 class OutputFile {
  public:
   OutputFile();
@@ -43,21 +46,18 @@ class OutputFile {
   bool failed() const { return failed_; }
 
  private:
+  // Waits until all that write() took is in the file.
   bool flush();
-  bool writeAll(const char* bytes, size_t n);
   bool startWriting(int fd);
 
-  static constexpr size_t kBufferSize = 64 * 1024;
-  static constexpr uint64_t kWriteBackStep = 1024 * 1024;
+  // Bytes gathered before they go to the writing thread.
+  static constexpr size_t kHandOffSize = 1024 * 1024;
 
   int fd_ = -1;
   std::string* memory_ = nullptr;
   std::string target_;
   std::string temporary_;
-  std::unique_ptr<char[]> buffer_;
-  size_t used_ = 0;
-  uint64_t written_ = 0;       // bytes in the file
-  uint64_t handedToDisk_ = 0;  // bytes whose write-back was started
+  std::unique_ptr<BackgroundWriter> writer_;  // while fd_ is open
   bool failed_ = false;
   bool locked_ = false;
   bool unnamed_ = false;  // fd_ is an O_TMPFILE not yet linked
