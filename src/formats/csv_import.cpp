@@ -29,6 +29,8 @@ class TableRows {
   // counted): cells of the rows past headerCells are only counted.
   virtual void startRows(size_t headerCells) = 0;
   virtual CsvReader::Status next(CsvRow& row) = 0;
+  // False once the bytes read so far can't be UTF-8.
+  virtual bool mayBeUtf8() const = 0;
 };
 
 class CsvRows : public TableRows {
@@ -43,6 +45,7 @@ class CsvRows : public TableRows {
     if (reader_.position() - fed_ >= kFeedBytes) feedRead();
     return status;
   }
+  bool mayBeUtf8() const override { return validator_ == nullptr || validator_->valid(); }
   // Feeds the validator all that was read: the encoding is that of what
   // the import looked at, not of pages it never touched.
   void feedRead() {
@@ -74,6 +77,7 @@ class SheetRows : public TableRows {
     CsvReader::fillRow(row, cells_, maxCells_);
     return CsvReader::Status::Row;
   }
+  bool mayBeUtf8() const override { return true; }
 
  private:
   const std::vector<std::vector<std::string>>& rows_;
@@ -138,6 +142,14 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
   }
 }
 
+
+// Dates are short: a loop beats a call to the library's search.
+bool hasSlash(std::string_view cell) {
+  for (const char c : cell) {
+    if (c == '/') return true;
+  }
+  return false;
+}
 
 // The '?' that decoding the bytes as UTF-8 would write, should the file
 // turn out to be UTF-8.
@@ -303,8 +315,8 @@ class TableImport {
   void addMessage(std::string text) { messages_.push_back({cellar_.bottles.size(), std::move(text)}); }
 
   void noteSlashDate(std::string_view cell) {
-    cell = upToNul(cell);
-    if (cell.find('/') == std::string_view::npos) return;
+    cell = wholeText(cell);
+    if (!hasSlash(cell)) return;
     PackedDate date;
     PackedDate::Fields fields;
     if (!date.parse(cell, &fields) || !fields.slashed) return;
@@ -330,12 +342,11 @@ class TableImport {
         if (deferred_[d].kind == kind) deferred_[d].superseded = true;
       }
     }
-    notes_.back().replaced += replacedIfDecoded(rawCell, scratch_);
-    const std::string_view cell = upToNul(rawCell);
+    notes_.back().replaced += replacedIn(rawCell);
+    const std::string_view cell = wholeText(rawCell);
     PackedDate date;
     if (cell.empty()) return date;
-    const bool plain =
-        cell.find('/') == std::string_view::npos && byte_words::allAscii(cell.data(), cell.size());
+    const bool plain = !hasSlash(cell) && byte_words::allAscii(cell.data(), cell.size());
     if (plain && validDate(cell, date, PackedDate::SlashOrder::MonthFirst)) return date;
     defer(kind, event, cell);
     return PackedDate();
@@ -355,6 +366,9 @@ class TableImport {
                            static_cast<int32_t>(cellar_.bottles.size()) + 1, kMaxRecords);
       return false;
     }
+    rowNulFree_ = !row.holdsNul();
+    // The '?' of a decoding are only counted while it may come.
+    countReplaced_ = !row.isAscii() && rows_.mayBeUtf8();
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const std::string_view cell = row.cells[i];
       const int32_t entry = map_.entry(static_cast<int32_t>(i));
@@ -376,11 +390,22 @@ class TableImport {
     return true;
   }
 
+  // A cell of the row being taken, up to its NUL.
+  std::string_view wholeText(std::string_view cell) const { return rowNulFree_ ? cell : upToNul(cell); }
+  // The '?' that decoding a cell of the row being taken would write.
+  int32_t replacedIn(std::string_view cell) {
+    return countReplaced_ ? replacedIfDecoded(cell, scratch_) : 0;
+  }
+
   TextSpan storeText(std::string_view cell) {
+    if (rowNulFree_) {
+      storeBytes_ += cell.size();
+      return cellar_.storeNulFreeText(cell);
+    }
     const TextSpan span = cellar_.storeText(cell);
     // The bytes past a NUL are decoded too, and their '?' told.
     if (span.size < cell.size()) {
-      notes_.back().replaced += replacedIfDecoded(cell.substr(span.size), scratch_);
+      notes_.back().replaced += replacedIn(cell.substr(span.size));
     }
     storeBytes_ += span.size;
     return span;
@@ -411,18 +436,17 @@ class TableImport {
       if (fieldOfColumn(entry).kind == FieldKind::Text) {
         TextSpan& span = bottle.texts[static_cast<size_t>(fieldOfColumn(entry).text)];
         // A text that a later cell replaces is decoded all the same.
-        notes_.back().replaced += replacedIfDecoded(cellar_.text(span), scratch_);
+        if (span.size > 0) notes_.back().replaced += replacedIn(cellar_.text(span));
         span = storeText(cell);
         continue;
       }
       // Numbers read the same from the bytes as from their decoding.
-      notes_.back().replaced += replacedIfDecoded(cell, scratch_);
-      setColumn(cellar_, bottle, entry, cell);
+      notes_.back().replaced += replacedIn(cell);
+      const std::string_view number = wholeText(cell);
+      setColumn(cellar_, bottle, entry, number);
       if (entry == kQuantityColumn) {
-        const int64_t value = cellNumber(upToNul(cell));
-        if (value < -128 || value > 127) {
-          defer(Deferred::Kind::Quantity, bottle.quantity, upToNul(cell));
-        }
+        const int64_t value = cellNumber(number);
+        if (value < -128 || value > 127) defer(Deferred::Kind::Quantity, bottle.quantity, number);
       }
     }
 
@@ -543,6 +567,9 @@ class TableImport {
   std::vector<Candidate> tooLarge_;
   std::string scratch_;
   size_t storeBytes_ = 0;
+  // Of the row being taken: no cell holds a NUL; the '?' of its decoding count.
+  bool rowNulFree_ = false;
+  bool countReplaced_ = true;
 };
 
 }  // namespace

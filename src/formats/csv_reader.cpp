@@ -2,11 +2,34 @@
 #include "csv_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "foundation/byte_words.h"
+#include "formats/csv_blocks.h"
 
 namespace {
 
 constexpr char kQuote = '"';
+
+// Whether bytes hold a NUL, and whether they are all ASCII.
+void noteBytes(std::string_view bytes, bool& holdsNul, bool& ascii) {
+  using namespace byte_words;
+  uint64_t nuls = 0;
+  uint64_t high = 0;
+  size_t i = 0;
+  for (; bytes.size() - i >= 8; i += 8) {
+    const uint64_t word = load(bytes.data() + i);
+    nuls |= zeroBytes(word);
+    high |= highBytes(word);
+  }
+  for (; i < bytes.size(); ++i) {
+    nuls |= bytes[i] == '\0';
+    high |= static_cast<uint8_t>(bytes[i]) & 0x80u;
+  }
+  holdsNul = holdsNul || nuls != 0;
+  ascii = ascii && high == 0;
+}
 
 }  // namespace
 
@@ -73,13 +96,101 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
   row.text_.resize(offset);
 }
 
+bool CsvReader::readCommonRow(CsvRow& row) {
+  const char* const data = text_.data();
+  const size_t size = text_.size();
+  const size_t start = next_;
+  uint64_t inside = 0;        // all ones when the block starts inside quotes
+  uint64_t afterMark = 1;     // bit 0: the byte before the block is a mark, or the row starts
+  uint64_t afterClosing = 0;  // bit 0: the byte before the block closes a quote
+  uint64_t nuls = 0;
+  uint64_t high = 0;
+  uint64_t quotes = 0;
+  size_t cellStart = start;
+  for (size_t block = start;; block += 64) {
+    const size_t left = size - block;
+    CsvBlockMasks masks;
+    uint64_t inText = ~uint64_t{0};
+    if (left >= 64) {
+      masks = csvBlockMasks(data + block, separator_);
+    } else {
+      char padded[64] = {};
+      if (left > 0) std::memcpy(padded, data + block, left);
+      masks = csvBlockMasks(padded, separator_);
+      inText = left == 0 ? 0 : ~uint64_t{0} >> (64 - left);
+      masks.nuls &= inText;
+    }
+    const uint64_t quoted = prefixParity(masks.quotes) ^ inside;
+    const uint64_t lineEnds = masks.lineEnds & ~quoted;
+    uint64_t ends = (masks.separators | masks.lineEnds) & ~quoted;
+    // This row's bytes of the block: up to its first line end outside
+    // quotes, or up to the end of the text, which then counts as one.
+    uint64_t mine = ~uint64_t{0};
+    bool last = true;
+    if (lineEnds != 0) {
+      mine = lineEnds ^ (lineEnds - 1);
+    } else if (left < 64) {
+      const bool openAtEnd = left == 0 ? inside != 0 : (quoted >> (left - 1) & 1) != 0;
+      if (openAtEnd) return false;
+      const uint64_t textEnd = uint64_t{1} << left;
+      ends |= textEnd;
+      mine = inText | textEnd;
+    } else {
+      last = false;
+    }
+    const uint64_t cellEnds = masks.separators | masks.lineEnds | (~inText & mine);
+    const uint64_t opening = masks.quotes & quoted & mine;
+    const uint64_t closing = masks.quotes & ~quoted & mine;
+    const uint64_t marks = masks.separators | masks.lineEnds | masks.quotes;
+    // A quote may open only a cell, and the quote that closes it must end it.
+    if ((opening & ~(marks << 1 | afterMark)) != 0) return false;
+    if (((closing << 1 | afterClosing) & mine & ~cellEnds) != 0) return false;
+    nuls |= masks.nuls & mine;
+    high |= masks.high & mine;
+    quotes |= masks.quotes & mine;
+
+    for (uint64_t bits = ends & mine; bits != 0; bits &= bits - 1) {
+      const size_t at = block + static_cast<size_t>(std::countr_zero(bits));
+      if (row.cells.size() >= maxCells_) return false;
+      if (cellStart < at && data[cellStart] == kQuote) {
+        row.cells.push_back(text_.substr(cellStart + 1, at - cellStart - 2));
+      } else {
+        row.cells.push_back(text_.substr(cellStart, at - cellStart));
+      }
+      cellStart = at + 1;
+    }
+    if (last) break;
+    inside = quoted >> 63 != 0 ? ~uint64_t{0} : 0;
+    afterMark = marks >> 63;
+    afterClosing = closing >> 63;
+  }
+
+  const size_t end = cellStart - 1;
+  row.begin = start;
+  row.end = end;
+  if (end >= size) {
+    next_ = size;
+  } else if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') {
+    next_ = end + 2;
+  } else {
+    next_ = end + 1;
+  }
+  row.holdsNul_ = nuls != 0;
+  row.ascii_ = high == 0;
+  row.blank_ = quotes == 0 && row.cells.size() == 1 && isEmptyCell(row.cells[0]);
+  return true;
+}
+
 void CsvReader::fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells) {
   row.cells.clear();
   row.ownCells_.clear();
   row.text_.clear();
   row.extraCells = 0;
   row.extraCellsEmpty = true;
+  row.holdsNul_ = false;
+  row.ascii_ = true;
   for (const std::string_view cell : cells) {
+    noteBytes(cell, row.holdsNul_, row.ascii_);
     if (row.cells.size() < maxCells) {
       row.cells.push_back(cell);
     } else {
@@ -97,9 +208,15 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
   row.extraCells = 0;
   row.extraCellsEmpty = true;
   row.blank_ = false;
+  row.holdsNul_ = true;
+  row.ascii_ = false;
   const char* const data = text_.data();
   const size_t size = text_.size();
   if (next_ >= size) return Status::End;
+  if (separatorKnown_) {
+    if (readCommonRow(row)) return Status::Row;
+    row.cells.clear();
+  }
 
   size_t p = next_;
   row.begin = p;
@@ -159,6 +276,9 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
     row.cells[own.cell] = std::string_view(row.text_).substr(own.offset, own.size);
   }
   row.blank_ = !anyQuoted && row.cellCount() == 1 && !row.cells.empty() && isEmptyCell(row.cells[0]);
+  row.holdsNul_ = false;
+  row.ascii_ = true;
+  noteBytes(std::string_view(data + row.begin, row.end - row.begin), row.holdsNul_, row.ascii_);
   if (!row.blank_) decideSeparator(',');
   return Status::Row;
 }

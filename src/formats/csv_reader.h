@@ -23,6 +23,10 @@ class CsvRow {
   size_t cellCount() const { return cells.size() + extraCells; }
   // A line holding no byte but spaces: no cell of it was quoted.
   bool isBlank() const { return blank_; }
+  // Some cell holds a NUL, where its text ends.
+  bool holdsNul() const { return holdsNul_; }
+  // Every byte of the row is ASCII: its cells read the same in any encoding.
+  bool isAscii() const { return ascii_; }
 
  private:
   friend class CsvReader;
@@ -36,6 +40,8 @@ class CsvRow {
   std::vector<OwnCell> ownCells_;
   std::string text_;
   bool blank_ = false;
+  bool holdsNul_ = true;
+  bool ascii_ = false;
 };
 
 // The dialect:
@@ -70,6 +76,11 @@ class CsvReader {
   size_t position() const { return next_; }
 
  private:
+  // Reads the row at next_ 64 bytes at a time when it has the shape that
+  // spreadsheets write: each cell unquoted, or quoted whole with no quote
+  // inside. False, with the position unchanged, for any other row, which
+  // is then read byte by byte.
+  bool readCommonRow(CsvRow& row);
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;
   // The next double quote from p, or npos.

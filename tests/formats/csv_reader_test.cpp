@@ -133,3 +133,93 @@ TEST(CsvReader, WrittenNoteReadsBackByteForByte) {
 }
 
 }  // namespace
+
+// Rows after the header are read 64 bytes at a time when their shape allows.
+// The first row of a reader is always read byte by byte, so a fresh reader
+// started at each row gives what the byte-by-byte reading makes of it: the
+// two must agree on every row, whatever falls on a block's edge.
+struct RowRead {
+  CsvReader::Status status;
+  Cells cells;
+  size_t end = 0;
+  size_t next = 0;
+  bool blank = false;
+  bool holdsNul = false;
+  bool ascii = false;
+  bool operator==(const RowRead&) const = default;
+};
+
+RowRead readOne(CsvReader& reader, size_t offset) {
+  CsvRow row;
+  RowRead read;
+  read.status = reader.readRow(row);
+  if (read.status != CsvReader::Status::Row) return read;
+  read.cells.assign(row.cells.begin(), row.cells.end());
+  read.end = offset + row.end;
+  read.next = offset + reader.position();
+  read.blank = row.isBlank();
+  read.holdsNul = row.holdsNul();
+  read.ascii = row.isAscii();
+  return read;
+}
+
+void expectSameAsByteByByte(const std::string& text, size_t maxCells) {
+  CsvReader reader(text);
+  const RowRead header = readOne(reader, 0);
+  if (header.status != CsvReader::Status::Row) return;
+  reader.setMaxCells(maxCells);
+  for (;;) {
+    const size_t at = reader.position();
+    const RowRead fast = readOne(reader, 0);
+    CsvReader fresh(std::string_view(text).substr(at), maxCells);
+    const RowRead exact = readOne(fresh, at);
+    ASSERT_EQ(fast, exact) << "row at " << at << " of " << ::testing::PrintToString(text);
+    if (fast.status != CsvReader::Status::Row) return;
+  }
+}
+
+TEST(CsvReader, RowsReadByBlocksAsByteByByte) {
+  const std::string cell64(62, 'x');
+  const std::string shapes[] = {
+      "h\n\"" + cell64 + "\",b\n",         // a closing quote as a block's last byte
+      "h\n\"" + cell64 + "x\",b\n",        // a separator as the next block's first
+      "h\n" + std::string(62, 'a') + "\r\nb\n",  // CR LF across two blocks
+      "h\n" + std::string(63, 'a'),        // the text ends with a block
+      "h\n\"" + cell64 + "\"",             // a closing quote ends the text
+      "h\n\"a\nb\",\"c\r\nd\"\r\ne\n",     // line ends inside quotes
+      "h\n\"a\"\"b\",c\n",                 // a doubled quote
+      "h\n\"a\"b,c\n",                     // text after the closing quote
+      "h\nab\"c,d\n",                      // a quote inside a cell
+      "h\n \"a\",b\n",                     // a quote after a space
+      "h\n\"a,b\n",                        // a quote never closed
+      "h\n\"\",\"\"\n\n  \n\"\"\n",        // empty quoted cells, blank lines
+      std::string("h\na,\xE9,\0b\n", 10),  // accents and NUL
+      "h\nx\ry\r\n\rz",                    // lone CRs
+  };
+  for (const std::string& text : shapes) expectSameAsByteByByte(text, SIZE_MAX);
+
+  // Random texts of the characters that matter, many over several blocks.
+  const char alphabet[] = {'"', '"', ',', ',', '\n', '\r', 'a', 'b', ' ', '\0', '\xE9'};
+  uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = "h,h\n";
+    const size_t length = next() % 300;
+    // Mostly the shape spreadsheets write, so that long rows come through.
+    const bool common = next() % 2 == 0;
+    while (text.size() < length) {
+      if (common) {
+        const size_t cell = next() % 20;
+        text += next() % 2 == 0 ? "\"" + std::string(cell, 'q') + "\"" : std::string(cell, 'u');
+        text += next() % 5 == 0 ? (next() % 2 == 0 ? "\r\n" : "\n") : ",";
+      } else {
+        text += alphabet[next() % sizeof alphabet];
+      }
+    }
+    expectSameAsByteByByte(text, i % 3 == 0 ? 3 : SIZE_MAX);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
