@@ -19,7 +19,7 @@ class OpenedWhenNeeded {
  public:
   explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
 
-  bool write(std::string_view bytes) {
+  bool write(std::string& bytes) {
     if (!opened_) {
       if (!out_.open(path_.c_str())) {
         openFailed_ = true;
@@ -27,7 +27,7 @@ class OpenedWhenNeeded {
       }
       opened_ = true;
     }
-    return out_.write(bytes.data(), bytes.size());
+    return out_.take(bytes);
   }
   bool commit() { return opened_ && out_.commit(); }
   bool openFailed() const { return openFailed_; }
@@ -82,7 +82,7 @@ bool Converter::convertCsvToPdb() {
   options.language = language;
   OpenedWhenNeeded file(pdbPath);
   std::string buffer;
-  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result = makePdbFromCsv(input.bytes(), options, log_, output);
   if (!result.succeeded) return false;
   leftOut = result.leftOut;
@@ -120,7 +120,7 @@ bool Converter::convertPdbToCsv() {
   options.outputFormat = outputFormat.value_or(formatOfPath(csvPath));
   OpenedWhenNeeded file(csvPath);
   std::string buffer;
-  ByteOutput output(buffer, [&file](std::string_view bytes) { return file.write(bytes); });
+  ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, output);
   leftOut = result.leftOut;
   if (!result.succeeded) return false;

@@ -2,7 +2,9 @@
 #include "bottle_record.h"
 
 #include <cstring>
+#include <utility>
 
+#include "foundation/byte_words.h"
 #include "model/fields.h"
 
 namespace {
@@ -17,16 +19,6 @@ uint32_t announcedEvents(uint8_t countByte) {
 
 uint32_t eventsWritten(const Bottle& bottle) {
   return announcedEvents(static_cast<uint8_t>(bottle.eventCount & 0xFF));
-}
-
-void putWord(std::string& out, uint16_t value) {
-  const char bytes[2] = {static_cast<char>(value >> 8), static_cast<char>(value & 0xFF)};
-  out.append(bytes, 2);
-}
-
-void putText(std::string& out, std::string_view text) {
-  out.append(text);
-  out.push_back('\0');
 }
 
 // Reads strictly in field order; a read past the end leaves its destination
@@ -91,29 +83,42 @@ size_t packedSize(const Cellar& cellar, const Bottle& bottle) {
 }
 
 void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
-  out.push_back(static_cast<char>(kRecordVersion));
-  for (const Field& field : kFields) {
-    switch (field.kind) {
-      case FieldKind::Quantity:
-        out.push_back(static_cast<char>(bottle.quantity));
-        break;
-      case FieldKind::Year:
-        putWord(out, static_cast<uint16_t>(bottle.*field.year));
-        break;
-      case FieldKind::Date:
-        putWord(out, bottle.purchaseDate.bits());
-        break;
-      case FieldKind::Text:
-        putText(out, cellar.text(bottle, field.text));
-        break;
-    }
-  }
-  out.push_back(static_cast<char>(bottle.eventCount & 0xFF));
+  // Made in place: the room is zeroed, which also writes each text's NUL.
+  const size_t at = out.size();
+  out.resize(at + packedSize(cellar, bottle));
+  char* p = out.data() + at;
+  const auto word = [&p](uint16_t value) {
+    p[0] = static_cast<char>(value >> 8);
+    p[1] = static_cast<char>(value & 0xFF);
+    p += 2;
+  };
+  const auto text = [&p](std::string_view value) {
+    byte_words::copy(p, value.data(), value.size());
+    p += value.size() + 1;
+  };
+  *p++ = static_cast<char>(kRecordVersion);
+  // The fields unrolled: each one's kind is known when compiling.
+  [&]<size_t... kField>(std::index_sequence<kField...>) {
+    const auto one = [&]<size_t kIndex>() {
+      constexpr Field field = kFields[kIndex];
+      if constexpr (field.kind == FieldKind::Quantity) {
+        *p++ = static_cast<char>(bottle.quantity);
+      } else if constexpr (field.kind == FieldKind::Year) {
+        word(static_cast<uint16_t>(bottle.*field.year));
+      } else if constexpr (field.kind == FieldKind::Date) {
+        word(bottle.purchaseDate.bits());
+      } else {
+        text(cellar.text(bottle, field.text));
+      }
+    };
+    (one.template operator()<kField>(), ...);
+  }(std::make_index_sequence<kFields.size()>());
+  *p++ = static_cast<char>(bottle.eventCount & 0xFF);
   const std::span<const Event> events = cellar.eventsOf(bottle);
   const uint32_t written = eventsWritten(bottle);
   for (uint32_t i = 0; i < written; ++i) {
-    putWord(out, events[i].date.bits());
-    putText(out, cellar.text(events[i].note));
+    word(events[i].date.bits());
+    text(cellar.text(events[i].note));
   }
 }
 

@@ -11,7 +11,9 @@
 // at finish(), so that a large output never sits whole in memory.
 class ByteOutput {
  public:
-  using Drain = std::function<bool(std::string_view bytes)>;
+  // Given the bytes waiting; it may take the string itself, leaving another
+  // in its place, so that nothing is copied on the way to a file.
+  using Drain = std::function<bool(std::string& bytes)>;
 
   explicit ByteOutput(std::string& bytes) : bytes_(bytes) {}
   ByteOutput(std::string& bytes, Drain drain) : bytes_(bytes), drain_(std::move(drain)) {}

@@ -41,6 +41,30 @@ constexpr size_t firstMarked(uint64_t marks) {
   }
 }
 
+// Copies n bytes from `from` to `to` (not overlapping) with a few word moves
+// instead of a call: faster for the short texts of records and cells.
+// Touches no byte outside the two ranges.
+inline void copy(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 <= n; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    uint32_t head;
+    uint32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else if (n > 0) {
+    const char first = from[0];
+    const char middle = from[n / 2];
+    const char last = from[n - 1];
+    to[0] = first;
+    to[n / 2] = middle;
+    to[n - 1] = last;
+  }
+}
+
 // No byte above 0x7F among the n bytes at p.
 inline bool allAscii(const char* p, size_t n) {
   uint64_t high = 0;

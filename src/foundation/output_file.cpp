@@ -134,6 +134,23 @@ bool OutputFile::write(const void* bytes, size_t n) {
   return true;
 }
 
+bool OutputFile::take(std::string& bytes) {
+  if (fd_ < 0 || memory_ != nullptr || !writer_->buffer().empty()) {
+    const bool written = write(bytes.data(), bytes.size());
+    bytes.clear();
+    return written;
+  }
+  if (failed_ || !spendWrite()) {
+    failed_ = true;
+    return false;
+  }
+  writer_->buffer().swap(bytes);
+  bytes.clear();
+  if (writer_->submit()) return true;
+  failed_ = true;
+  return false;
+}
+
 bool OutputFile::flush() {
   if (writer_->finish()) return true;
   failed_ = true;

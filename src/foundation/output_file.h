@@ -38,6 +38,9 @@ class OutputFile {
   // False once any write has failed; a failure is sticky until open().
   bool write(const void* bytes, size_t n);
   bool writeByte(uint8_t byte) { return write(&byte, 1); }
+  // The same for all of bytes, which it may take over instead of copying:
+  // bytes is left empty, maybe with another string's room.
+  bool take(std::string& bytes);
   bool commit();
   // The last commit failed because another program holds the output open.
   bool lockedByAnotherProgram() const { return locked_; }

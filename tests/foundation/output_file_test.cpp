@@ -69,10 +69,18 @@ TEST_F(OutputFileTest, WritesLargeOutputExactly) {
   std::string expected;
   OutputFile out;
   ASSERT_TRUE(out.open(path.c_str()));
-  for (size_t size : {1u, 65535u, 2u, 131072u, 7u, 65536u, 100000u}) {
-    const std::string piece(size, static_cast<char>('a' + size % 26));
-    ASSERT_TRUE(out.write(piece.data(), piece.size()));
+  // Pieces copied and pieces taken over, mixed, past the size at which the
+  // writing thread is handed a buffer.
+  size_t count = 0;
+  for (size_t size : {1u, 65535u, 2u, 131072u, 7u, 65536u, 100000u, 3000000u, 5u, 1500000u, 0u, 9u}) {
+    std::string piece(size, static_cast<char>('a' + size % 26));
     expected += piece;
+    if (++count % 2 == 0) {
+      ASSERT_TRUE(out.take(piece));
+      EXPECT_TRUE(piece.empty());
+    } else {
+      ASSERT_TRUE(out.write(piece.data(), piece.size()));
+    }
   }
   ASSERT_TRUE(out.commit());
   EXPECT_EQ(readWholeFile(path), expected);
