@@ -16,13 +16,7 @@ std::string_view upToNul(std::string_view bytes) {
 
 TextSpan Cellar::storeText(std::string_view bytes) { return storeNulFreeText(upToNul(bytes)); }
 
-TextSpan Cellar::storeNulFreeText(std::string_view bytes) {
-  const std::less_equal<const char*> notAfter;
-  if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
-      notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {
-    const auto offset = static_cast<uint32_t>(bytes.data() - source_.data());
-    return {offset | kInSource, static_cast<uint32_t>(bytes.size())};
-  }
+TextSpan Cellar::copyText(std::string_view bytes) {
   const TextSpan span{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
   store_.append(bytes);
   return span;

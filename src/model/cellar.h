@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,8 +92,17 @@ class Cellar {
   // The bytes up to the first NUL as a text of the cellar: left where they
   // are when they lie in the source, copied into the store otherwise.
   TextSpan storeText(std::string_view bytes);
-  // The same for bytes already known to hold no NUL.
-  TextSpan storeNulFreeText(std::string_view bytes);
+  // The same for bytes already known to hold no NUL; inline, since reading
+  // a file calls it for every text.
+  TextSpan storeNulFreeText(std::string_view bytes) {
+    const std::less_equal<const char*> notAfter;
+    if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
+        notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {
+      const auto offset = static_cast<uint32_t>(bytes.data() - source_.data());
+      return {offset | kInSource, static_cast<uint32_t>(bytes.size())};
+    }
+    return copyText(bytes);
+  }
   // The bytes the cellar is read from, whose texts need no copy: they must
   // outlive the cellar's use, and be smaller than 2 GB.
   void setSource(std::string_view source) { source_ = source; }
@@ -112,6 +122,8 @@ class Cellar {
 
  private:
   static constexpr uint32_t kInSource = 0x80000000u;
+
+  TextSpan copyText(std::string_view bytes);
 
   std::string store_;
   std::string_view source_;
