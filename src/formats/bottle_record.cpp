@@ -126,7 +126,7 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
   RecordReader in(record);
   uint8_t version = 0;
   in.byte(version);
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   for (const Field& field : kFields) {
     switch (field.kind) {
       case FieldKind::Quantity: {

@@ -412,7 +412,7 @@ class TableImport {
   }
 
   void build(const CsvRow& row, int32_t recordNumber) {
-    Bottle& bottle = cellar_.bottles.emplace_back();
+    Bottle& bottle = cellar_.addBottle();
     notes_.push_back({recordNumber, 0, static_cast<uint32_t>(deferred_.size()), 0});
     const auto events = static_cast<size_t>(map_.highestEvent + 1);
     // Per event: the winning (rightmost) date and note cells.

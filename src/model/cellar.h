@@ -112,6 +112,12 @@ class Cellar {
     store_ = std::move(store);
     source_ = {};
   }
+  // Adds a new bottle (see Bottle) and returns it.
+  Bottle& addBottle() {
+    // Copied from a constant: cheaper than clearing the bytes one run at a time.
+    static constexpr Bottle kNew{};
+    return bottles.emplace_back(kNew);
+  }
   // Adds an event to the last bottle added.
   void addEvent(PackedDate date, TextSpan note);
   // Room for this many bottles and bytes of copied texts, so that reading
