@@ -369,21 +369,7 @@ class TableImport {
     rowNulFree_ = !row.holdsNul();
     // The '?' of a decoding are only counted while it may come.
     countReplaced_ = !row.isAscii() && rows_.mayBeUtf8();
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      const std::string_view cell = row.cells[i];
-      const int32_t entry = map_.entry(static_cast<int32_t>(i));
-      if (entry == ColumnMap::kUnknown) continue;
-      // Refused as soon as it is seen, before anything is stored.
-      if (cell.size() > kMaxRecordSize) {
-        failure_ = formatted(
-            "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
-            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(),
-            static_cast<int>(kMaxRecordSize));
-        return false;
-      }
-      if (isDateEntry(entry)) noteSlashDate(cell);
-    }
-    build(row, recordNumber);
+    if (!build(row, recordNumber)) return false;
     const size_t size = packedSize(cellar_, cellar_.bottles.back());
     // Decoding never makes a text longer: only these may end up too large.
     if (size > kMaxRecordSize) tooLarge_.push_back({cellar_.bottles.size() - 1, recordNumber});
@@ -411,7 +397,9 @@ class TableImport {
     return span;
   }
 
-  void build(const CsvRow& row, int32_t recordNumber) {
+  // Adds the row's bottle; false when a cell is too large for any record,
+  // which fails the import.
+  bool build(const CsvRow& row, int32_t recordNumber) {
     Bottle& bottle = cellar_.addBottle();
     notes_.push_back({recordNumber, 0, static_cast<uint32_t>(deferred_.size()), 0});
     const auto events = static_cast<size_t>(map_.highestEvent + 1);
@@ -423,12 +411,22 @@ class TableImport {
     for (size_t i = 0; i < row.cells.size(); ++i) {
       const int32_t entry = map_.entry(static_cast<int32_t>(i));
       if (entry == ColumnMap::kUnknown) continue;
+      const std::string_view cell = row.cells[i];
+      if (cell.size() > kMaxRecordSize) {
+        failure_ = formatted(
+            "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
+            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(),
+            static_cast<int>(kMaxRecordSize));
+        return false;
+      }
+      // Every date cell counts for the order of slash dates, also one that
+      // a later cell of its column replaces.
+      if (isDateEntry(entry)) noteSlashDate(cell);
       if (ColumnMap::isEventEntry(entry)) {
         auto& slot = ColumnMap::isNoteEntry(entry) ? eventNotes : eventDates;
         slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[i];
         continue;
       }
-      const std::string_view cell = row.cells[i];
       if (entry == kPurchaseDateColumn) {
         bottle.purchaseDate = readDate(cell, Deferred::Kind::PurchaseDate, 0);
         continue;
@@ -460,6 +458,7 @@ class TableImport {
       const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
       cellar_.addEvent(when, text);
     }
+    return true;
   }
 
   // Rewrites every text as Windows-1252 bytes into a new store, and counts
