@@ -2,9 +2,14 @@
 #include "csv_export.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/byte_output.h"
 #include "foundation/byte_words.h"
@@ -83,6 +88,25 @@ char* writeQuoted(char* p, std::string_view text) {
   *p++ = '"';
   const char* s = text.data();
   size_t n = text.size();
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  while (n >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+    int special = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote));
+    if constexpr (kUtf8) special |= _mm_movemask_epi8(bytes);
+    if (special == 0) {
+      s += 16;
+      p += 16;
+      n -= 16;
+      continue;
+    }
+    const auto plain = static_cast<size_t>(std::countr_zero(static_cast<unsigned>(special)));
+    p = writeByte<kUtf8>(p + plain, static_cast<unsigned char>(s[plain]));
+    s += plain + 1;
+    n -= plain + 1;
+  }
+#endif
   while (n >= 8) {
     const uint64_t word = byte_words::load(s);
     std::memcpy(p, &word, sizeof word);

@@ -138,7 +138,7 @@ TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
       {'"', "\"\"", "\"\""}, {'\xE9', "\xE9", "\xC3\xA9"}, {'\x80', "\x80", "\xE2\x82\xAC"}};
   for (const bool utf8 : {false, true}) {
     for (const Special& special : specials) {
-      for (size_t length = 1; length <= 20; ++length) {
+      for (size_t length = 1; length <= 40; ++length) {
         for (size_t at = 0; at < length; ++at) {
           for (const size_t second : {at, at + 1, at + 5}) {
             std::string value(length, 'a');
