@@ -84,10 +84,25 @@ char* writeByte(char* p, unsigned char c) {
 // or an accent, so bytes are copied and checked eight at a time, and a
 // short rest at once.
 template <bool kUtf8>
-char* writeQuoted(char* p, std::string_view text) {
+char* writeQuoted(char* p, std::string_view text, size_t readable = 0) {
   *p++ = '"';
   const char* s = text.data();
   size_t n = text.size();
+#if defined(__SSE2__)
+  // Most texts are short: with 16 bytes readable one load and one store do
+  // it, the bytes past the text ignored and overwritten later.
+  if (n <= 16 && readable >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    int special = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
+    if constexpr (kUtf8) special |= _mm_movemask_epi8(bytes);
+    if ((special & static_cast<int>((1u << n) - 1)) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
+      p += n;
+      *p++ = '"';
+      return p;
+    }
+  }
+#endif
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   while (n >= 16) {
@@ -179,7 +194,7 @@ class LineWriter {
       *p++ = options_.separator;
       p = writeDate(p, held ? own[j].date : PackedDate());
       *p++ = options_.separator;
-      p = text(p, held ? cellar.text(own[j].note) : std::string_view());
+      p = held ? text(p, cellar, own[j].note) : writeQuoted<false>(p, {});
     }
     finish(p, out);
   }
@@ -205,7 +220,7 @@ class LineWriter {
     constexpr Field field = fieldOfColumn(kColumn);
     if constexpr (kColumn > 0) *p++ = options_.separator;
     if constexpr (field.kind == FieldKind::Text) {
-      return text(p, cellar.text(bottle, field.text));
+      return text(p, cellar, bottle.texts[static_cast<size_t>(field.text)]);
     } else if constexpr (field.kind == FieldKind::Quantity) {
       return writeNumber(p, bottle.quantity);
     } else if constexpr (field.kind == FieldKind::Year) {
@@ -215,8 +230,10 @@ class LineWriter {
       return writeDate(p, bottle.purchaseDate);
     }
   }
-  char* text(char* p, std::string_view value) const {
-    return options_.utf8 ? writeQuoted<true>(p, value) : writeQuoted<false>(p, value);
+  char* text(char* p, const Cellar& cellar, TextSpan span) const {
+    const std::string_view value = cellar.text(span);
+    const size_t readable = cellar.readableFrom(span);
+    return options_.utf8 ? writeQuoted<true>(p, value, readable) : writeQuoted<false>(p, value, readable);
   }
 
   const CsvExportOptions& options_;

@@ -85,6 +85,12 @@ class Cellar {
   std::string_view text(const Bottle& bottle, TextField field) const {
     return text(bottle.texts[static_cast<size_t>(field)]);
   }
+  // How many bytes may be read from the text's start: to the end of the
+  // buffer it lies in, at least its size. Lets a reader load whole words.
+  size_t readableFrom(TextSpan span) const {
+    const bool inSource = (span.offset & kInSource) != 0;
+    return (inSource ? source_.size() : store_.size()) - (span.offset & ~kInSource);
+  }
   std::span<const Event> eventsOf(const Bottle& bottle) const {
     return {events.data() + bottle.firstEvent, bottle.eventCount};
   }

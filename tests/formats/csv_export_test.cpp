@@ -127,7 +127,7 @@ TEST(CsvExport, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
 
 // Texts are copied several bytes at a time: a quote or an accent must come
 // out right wherever it falls in a text of any length, and so must two of
-// them in the same few bytes.
+// them in the same few bytes, whatever follows the text.
 TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
   struct Special {
     char byte;
@@ -151,6 +151,9 @@ TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
             Cellar cellar;
             Bottle& bottle = cellar.bottles.emplace_back();
             setText(cellar, bottle, TextField::Note, value);
+            // Bytes after the text that a whole-word read sees and must not
+            // take for the text's own.
+            cellar.storeText(std::string(32, special.byte));
             const std::string expected = emptyCells(16) + ",\"" + cell + "\"\r\n";
             const std::vector<std::string> lines = rows(exported(cellar, French, utf8));
             ASSERT_EQ(lines.size(), 1u);
