@@ -84,7 +84,7 @@ char* writeByte(char* p, unsigned char c) {
 // or an accent, so bytes are copied and checked eight at a time, and a
 // short rest at once.
 template <bool kUtf8>
-char* writeQuoted(char* p, std::string_view text, size_t readable = 0) {
+char* writeQuoted(char* p, std::string_view text, [[maybe_unused]] size_t readable = 0) {
   *p++ = '"';
   const char* s = text.data();
   size_t n = text.size();
