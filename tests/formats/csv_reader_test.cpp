@@ -182,6 +182,7 @@ TEST(CsvReader, RowsReadByBlocksAsByteByByte) {
   const std::string cell64(62, 'x');
   const std::string shapes[] = {
       "h\n\"" + cell64 + "\",b\n",         // a closing quote as a block's last byte
+      "h\n\"" + cell64 + "\"tail,b\n",     // ... with text after it in the next block
       "h\n\"" + cell64 + "x\",b\n",        // a separator as the next block's first
       "h\n" + std::string(62, 'a') + "\r\nb\n",  // CR LF across two blocks
       "h\n" + std::string(63, 'a'),        // the text ends with a block
