@@ -145,7 +145,17 @@ char* writeQuoted(char* p, std::string_view text, [[maybe_unused]] size_t readab
 
 char* writeNumber(char* p, int32_t value) {
   *p++ = '"';
-  p = std::to_chars(p, p + 11, value).ptr;
+  // Years, which most numbers are, without a division loop.
+  if (value >= 1000 && value <= 9999) {
+    const auto digits = static_cast<unsigned>(value);
+    p[0] = static_cast<char>('0' + digits / 1000);
+    p[1] = static_cast<char>('0' + digits / 100 % 10);
+    p[2] = static_cast<char>('0' + digits / 10 % 10);
+    p[3] = static_cast<char>('0' + digits % 10);
+    p += 4;
+  } else {
+    p = std::to_chars(p, p + 11, value).ptr;
+  }
   *p++ = '"';
   return p;
 }
@@ -189,12 +199,18 @@ class LineWriter {
     [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
       ((p = column<static_cast<int32_t>(kColumn)>(p, cellar, bottle)), ...);
     }(std::make_index_sequence<kColumnCount>());
-    for (uint32_t j = 0; j < events; ++j) {
-      const bool held = j < own.size();
+    const uint32_t held = std::min(events, bottle.eventCount);
+    for (uint32_t j = 0; j < held; ++j) {
       *p++ = options_.separator;
-      p = writeDate(p, held ? own[j].date : PackedDate());
+      p = writeDate(p, own[j].date);
       *p++ = options_.separator;
-      p = held ? text(p, cellar, own[j].note) : writeQuoted<false>(p, {});
+      p = text(p, cellar, own[j].note);
+    }
+    // The pairs of a bottle with fewer events than the widest: empty cells.
+    const char emptyPair[6] = {options_.separator, '"', '"', options_.separator, '"', '"'};
+    for (uint32_t j = held; j < events; ++j) {
+      std::memcpy(p, emptyPair, sizeof emptyPair);
+      p += sizeof emptyPair;
     }
     finish(p, out);
   }

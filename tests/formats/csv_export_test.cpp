@@ -101,6 +101,19 @@ TEST(CsvExport, PauillacRow) {
                                                              emptyCells(13) + "\r\n"});
 }
 
+TEST(CsvExport, NumbersOfEveryWidth) {
+  Cellar cellar;
+  Bottle& bottle = cellar.bottles.emplace_back();
+  bottle.quantity = -128;
+  bottle.vintage = 32767;
+  bottle.drinkFrom = 1901;
+  bottle.drinkTo = 9999;
+  const std::string row = rows(exported(cellar)).at(0);
+  EXPECT_EQ(row.substr(0, row.find(",\"\",\"\"")), "\"-128\"");
+  EXPECT_NE(row.find(",\"32767\","), std::string::npos) << row;
+  EXPECT_NE(row.find(",\"1901\",\"9999\","), std::string::npos) << row;
+}
+
 TEST(CsvExport, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
   struct Case {
     const char* value;
