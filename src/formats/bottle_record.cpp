@@ -26,6 +26,15 @@ uint32_t eventsWritten(const Bottle& bottle) {
   return announcedEvents(static_cast<uint8_t>(bottle.eventCount & 0xFF));
 }
 
+// Calls f.template operator()<i>() for each index i of kFields in record
+// order, unrolled: each field's kind is known when compiling.
+template <typename Visit>
+void forEachField(Visit&& visit) {
+  [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
+    (visit.template operator()<kIndex>(), ...);
+  }(std::make_index_sequence<kFields.size()>());
+}
+
 // Reads strictly in field order; a read past the end leaves its destination
 // as it was and marks the record cut.
 class RecordReader {
@@ -114,22 +123,18 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
     p += value.size() + 1;
   };
   *p++ = static_cast<char>(kRecordVersion);
-  // The fields unrolled: each one's kind is known when compiling.
-  [&]<size_t... kField>(std::index_sequence<kField...>) {
-    const auto one = [&]<size_t kIndex>() {
-      constexpr Field field = kFields[kIndex];
-      if constexpr (field.kind == FieldKind::Quantity) {
-        *p++ = static_cast<char>(bottle.quantity);
-      } else if constexpr (field.kind == FieldKind::Year) {
-        word(static_cast<uint16_t>(bottle.*field.year));
-      } else if constexpr (field.kind == FieldKind::Date) {
-        word(bottle.purchaseDate.bits());
-      } else {
-        text(cellar.text(bottle, field.text));
-      }
-    };
-    (one.template operator()<kField>(), ...);
-  }(std::make_index_sequence<kFields.size()>());
+  forEachField([&]<size_t kIndex>() {
+    constexpr Field field = kFields[kIndex];
+    if constexpr (field.kind == FieldKind::Quantity) {
+      *p++ = static_cast<char>(bottle.quantity);
+    } else if constexpr (field.kind == FieldKind::Year) {
+      word(static_cast<uint16_t>(bottle.*field.year));
+    } else if constexpr (field.kind == FieldKind::Date) {
+      word(bottle.purchaseDate.bits());
+    } else {
+      text(cellar.text(bottle, field.text));
+    }
+  });
   *p++ = static_cast<char>(bottle.eventCount & 0xFF);
   const std::span<const Event> events = cellar.eventsOf(bottle);
   const uint32_t written = eventsWritten(bottle);
@@ -144,33 +149,24 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
   uint8_t version = 0;
   in.byte(version);
   Bottle& bottle = cellar.addBottle();
-  for (const Field& field : kFields) {
-    switch (field.kind) {
-      case FieldKind::Quantity: {
-        auto value = static_cast<uint8_t>(bottle.quantity);
-        in.byte(value);
-        bottle.quantity = static_cast<int8_t>(value);
-        break;
-      }
-      case FieldKind::Year: {
-        auto value = static_cast<uint16_t>(bottle.*field.year);
-        in.word(value);
-        bottle.*field.year = static_cast<int16_t>(value);
-        break;
-      }
-      case FieldKind::Date: {
-        uint16_t bits = bottle.purchaseDate.bits();
-        in.word(bits);
-        bottle.purchaseDate.setBits(bits);
-        break;
-      }
-      case FieldKind::Text: {
-        const std::string_view text = in.text();
-        bottle.texts[static_cast<size_t>(field.text)] = cellar.storeNulFreeText(text);
-        break;
-      }
+  forEachField([&]<size_t kIndex>() {
+    constexpr Field field = kFields[kIndex];
+    if constexpr (field.kind == FieldKind::Quantity) {
+      auto value = static_cast<uint8_t>(bottle.quantity);
+      in.byte(value);
+      bottle.quantity = static_cast<int8_t>(value);
+    } else if constexpr (field.kind == FieldKind::Year) {
+      auto value = static_cast<uint16_t>(bottle.*field.year);
+      in.word(value);
+      bottle.*field.year = static_cast<int16_t>(value);
+    } else if constexpr (field.kind == FieldKind::Date) {
+      uint16_t bits = bottle.purchaseDate.bits();
+      in.word(bits);
+      bottle.purchaseDate.setBits(bits);
+    } else {
+      bottle.texts[static_cast<size_t>(field.text)] = cellar.storeNulFreeText(in.text());
     }
-  }
+  });
   // A record may end right after its last text: it then has no events.
   uint8_t countByte = 0;
   if (!in.atEnd()) in.byte(countByte);
