@@ -1,6 +1,8 @@
 // The writing thread of an output file and its two buffers.
 #include "background_writer.h"
 
+#include <system_error>
+
 #include "platform/file_access.h"
 
 namespace {
@@ -10,10 +12,19 @@ constexpr uint64_t kWriteBackStep = 1024 * 1024;
 
 }  // namespace
 
-BackgroundWriter::BackgroundWriter(int fd, bool startWriteBack)
-    : fd_(fd), startWriteBack_(startWriteBack), thread_([this] { run(); }) {}
+BackgroundWriter::BackgroundWriter(int fd, bool startWriteBack, bool ownThread)
+    : fd_(fd), startWriteBack_(startWriteBack) {
+  if (!ownThread) return;
+  // The one place the standard library reports a failure by exception: a
+  // process out of threads still writes its file, in this thread.
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+  }
+}
 
 BackgroundWriter::~BackgroundWriter() {
+  if (!thread_.joinable()) return;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -23,6 +34,11 @@ BackgroundWriter::~BackgroundWriter() {
 }
 
 bool BackgroundWriter::submit() {
+  if (!thread_.joinable()) {
+    if (!failed_ && !writeOut(filling_)) failed_ = true;
+    filling_.clear();
+    return !failed_;
+  }
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   if (failed_) return false;
@@ -37,6 +53,7 @@ bool BackgroundWriter::submit() {
 
 bool BackgroundWriter::finish() {
   if (!submit()) return false;
+  if (!thread_.joinable()) return true;
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   return !failed_;

@@ -16,8 +16,9 @@ class BackgroundWriter {
  public:
   // fd stays the caller's: it is neither closed nor synced here. startWriteBack
   // says whether written bytes are handed to the disk at once (a regular
-  // file whose sync is coming).
-  BackgroundWriter(int fd, bool startWriteBack);
+  // file whose sync is coming). Without ownThread, or where the system can't
+  // start one, submit() writes in the caller's thread: the same bytes, later.
+  BackgroundWriter(int fd, bool startWriteBack, bool ownThread = true);
   // Waits for the write under way.
   ~BackgroundWriter();
   BackgroundWriter(const BackgroundWriter&) = delete;
@@ -47,5 +48,5 @@ class BackgroundWriter {
   bool busy_ = false;
   bool failed_ = false;
   bool stopping_ = false;
-  std::thread thread_;
+  std::thread thread_;  // not joinable when writing in the caller's thread
 };

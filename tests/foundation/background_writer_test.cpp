@@ -11,14 +11,17 @@
 
 namespace {
 
-TEST(BackgroundWriter, WritesEveryBufferInOrder) {
+// On a thread of its own, and in the caller's where none can be had.
+class BackgroundWriterTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(BackgroundWriterTest, WritesEveryBufferInOrder) {
   ScratchFolder folder;
   const std::string path = folder.file("out");
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_GE(fd, 0);
   std::string expected;
   {
-    BackgroundWriter writer(fd, true);
+    BackgroundWriter writer(fd, true, GetParam());
     // Buffers of many sizes, past the step at which the disk is asked to
     // start, and an empty one that must change nothing.
     for (int i = 0; i < 40; ++i) {
@@ -34,18 +37,18 @@ TEST(BackgroundWriter, WritesEveryBufferInOrder) {
   EXPECT_EQ(readWholeFile(path), expected);
 }
 
-TEST(BackgroundWriter, FailedWriteIsToldAtTheNextHandOver) {
+TEST_P(BackgroundWriterTest, FailedWriteIsToldAtTheNextHandOverAtTheLatest) {
   ScratchFolder folder;
   const std::string path = folder.file("read-only");
   writeWholeFile(path, "old");
   const int fd = open(path.c_str(), O_RDONLY);
   ASSERT_GE(fd, 0);
   {
-    BackgroundWriter writer(fd, false);
+    BackgroundWriter writer(fd, false, GetParam());
     writer.buffer() = "new bytes";
-    // The write fails on the thread, after submit() returned: the next
-    // hand-over waits for it and says so.
-    EXPECT_TRUE(writer.submit());
+    // On the thread the write fails after submit() returned: the next
+    // hand-over waits for it and says so. In the caller's thread at once.
+    EXPECT_EQ(writer.submit(), GetParam());
     writer.buffer() = "more";
     EXPECT_FALSE(writer.submit());
     EXPECT_FALSE(writer.finish());
@@ -54,6 +57,9 @@ TEST(BackgroundWriter, FailedWriteIsToldAtTheNextHandOver) {
   close(fd);
   EXPECT_EQ(readWholeFile(path), "old");
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, BackgroundWriterTest, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "OwnThread" : "CallersThread"; });
 
 TEST(BackgroundWriter, DestroyedWithoutFinishWaitsForTheWriteUnderWay) {
   ScratchFolder folder;
