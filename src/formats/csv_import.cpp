@@ -193,6 +193,7 @@ class TableImport {
       return;
     }
     headerMapped_ = true;
+    planCells();
 
     // Pages reserved and never written cost nothing.
     const size_t most = std::min(static_cast<size_t>(kMaxRecords), mostRows);
@@ -397,45 +398,70 @@ class TableImport {
     return span;
   }
 
+  // Splits the known cells of the header into texts and the others, each in
+  // the header's order.
+  void planCells() {
+    for (int32_t i = 0; i < map_.size(); ++i) {
+      const int32_t entry = map_.entry(i);
+      if (entry == ColumnMap::kUnknown) continue;
+      const auto cell = static_cast<uint32_t>(i);
+      if (!ColumnMap::isEventEntry(entry) && fieldOfColumn(entry).kind == FieldKind::Text) {
+        const TextField field = fieldOfColumn(entry).text;
+        for (const TextCell& earlier : textCells_) textTwice_ = textTwice_ || earlier.field == field;
+        textCells_.push_back({cell, field});
+      } else {
+        otherCells_.push_back({cell, entry});
+      }
+    }
+  }
+
   // Adds the row's bottle; false when a cell is too large for any record,
   // which fails the import.
   bool build(const CsvRow& row, int32_t recordNumber) {
     Bottle& bottle = cellar_.addBottle();
     notes_.push_back({recordNumber, 0, static_cast<uint32_t>(deferred_.size()), 0});
+    const size_t cellCount = row.cells.size();
+    // The first cell too large for any record, in the row's order.
+    size_t tooLarge = cellCount;
+
+    // Texts defer nothing and tell nothing, so they go first, in a loop of
+    // their own: one branch on each cell's kind would mostly be mispredicted.
+    for (const TextCell& text : textCells_) {
+      if (text.cell >= cellCount) break;
+      const std::string_view cell = row.cells[text.cell];
+      if (cell.size() > kMaxRecordSize) {
+        tooLarge = std::min<size_t>(tooLarge, text.cell);
+        continue;
+      }
+      TextSpan& span = bottle.texts[static_cast<size_t>(text.field)];
+      // A text that a later cell replaces is decoded all the same.
+      if (textTwice_ && span.size > 0) notes_.back().replaced += replacedIn(cellar_.text(span));
+      span = storeText(cell);
+    }
+
     const auto events = static_cast<size_t>(map_.highestEvent + 1);
     // Per event: the winning (rightmost) date and note cells.
     const std::string_view* eventDates[kMaxEventCells];
     const std::string_view* eventNotes[kMaxEventCells];
     for (size_t j = 0; j < events; ++j) eventDates[j] = eventNotes[j] = nullptr;
-
-    for (size_t i = 0; i < row.cells.size(); ++i) {
-      const int32_t entry = map_.entry(static_cast<int32_t>(i));
-      if (entry == ColumnMap::kUnknown) continue;
-      const std::string_view cell = row.cells[i];
+    for (const OtherCell& other : otherCells_) {
+      if (other.cell >= cellCount) break;
+      const int32_t entry = other.entry;
+      const std::string_view cell = row.cells[other.cell];
       if (cell.size() > kMaxRecordSize) {
-        failure_ = formatted(
-            "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
-            recordNumber, static_cast<size_t>(kEmptyRecordSize) + cell.size(),
-            static_cast<int>(kMaxRecordSize));
-        return false;
+        tooLarge = std::min<size_t>(tooLarge, other.cell);
+        continue;
       }
       // Every date cell counts for the order of slash dates, also one that
       // a later cell of its column replaces.
       if (isDateEntry(entry)) noteSlashDate(cell);
       if (ColumnMap::isEventEntry(entry)) {
         auto& slot = ColumnMap::isNoteEntry(entry) ? eventNotes : eventDates;
-        slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[i];
+        slot[static_cast<size_t>(ColumnMap::eventOf(entry))] = &row.cells[other.cell];
         continue;
       }
       if (entry == kPurchaseDateColumn) {
         bottle.purchaseDate = readDate(cell, Deferred::Kind::PurchaseDate, 0);
-        continue;
-      }
-      if (fieldOfColumn(entry).kind == FieldKind::Text) {
-        TextSpan& span = bottle.texts[static_cast<size_t>(fieldOfColumn(entry).text)];
-        // A text that a later cell replaces is decoded all the same.
-        if (span.size > 0) notes_.back().replaced += replacedIn(cellar_.text(span));
-        span = storeText(cell);
         continue;
       }
       // Numbers read the same from the bytes as from their decoding.
@@ -446,6 +472,13 @@ class TableImport {
         const int64_t value = cellNumber(number);
         if (value < -128 || value > 127) defer(Deferred::Kind::Quantity, bottle.quantity, number);
       }
+    }
+    if (tooLarge < cellCount) {
+      failure_ = formatted(
+          "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
+          recordNumber, static_cast<size_t>(kEmptyRecordSize) + row.cells[tooLarge].size(),
+          static_cast<int>(kMaxRecordSize));
+      return false;
     }
 
     for (size_t j = 0; j < events; ++j) {
@@ -547,12 +580,24 @@ class TableImport {
     return false;
   }
 
+  struct TextCell {
+    uint32_t cell;
+    TextField field;
+  };
+  struct OtherCell {
+    uint32_t cell;
+    int32_t entry;
+  };
+
   TableRows& rows_;
   Cellar& cellar_;
   std::string failure_;  // why the table can't give a cellar; empty when it can
   bool headerRead_ = false;
   bool headerMapped_ = false;  // and at least one of its cells is known
   ColumnMap map_;
+  std::vector<TextCell> textCells_;
+  std::vector<OtherCell> otherCells_;
+  bool textTwice_ = false;  // a text column is given more than once
   std::vector<std::string> headerCells_;
   int32_t rowsWithContent_ = 0;
   int32_t rowsLeftOut_ = 0;
