@@ -185,7 +185,7 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
   // The texts stay in the file, unless bottles already there have theirs
   // in another source: then they are copied.
   if (cellar.bottles.empty()) cellar.setSource(file);
-  cellar.bottles.reserve(cellar.bottles.size() + entries.size());
+  cellar.reserve(cellar.bottles.size() + entries.size(), 0);
   for (size_t i = 0; i < entries.size(); ++i) {
     const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
