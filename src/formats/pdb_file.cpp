@@ -93,12 +93,6 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   std::string& out = output.bytes();
   const size_t start = out.size();
   const size_t recordsStart = kHeaderSize + kEntrySize * count + 2;
-  // The record list comes first, so the records' sizes are summed from the
-  // texts' spans before any is packed; in memory the whole file then takes
-  // one allocation.
-  size_t total = recordsStart;
-  for (const Bottle& bottle : cellar.bottles) total += packedSize(cellar, bottle);
-  if (!output.draining()) out.reserve(start + total);
   out.resize(start + recordsStart);
   char* p = out.data() + start;
   std::memcpy(p, header.name, sizeof header.name);
@@ -115,6 +109,8 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   putLong(p + 68, header.uniqueIdSeed);
   putLong(p + 72, header.nextRecordListId);
   putWord(p + 76, header.numRecords);
+  // The record list comes first, so the records' sizes are summed from the
+  // texts' spans before any is packed.
   auto offset = static_cast<uint32_t>(recordsStart);
   for (size_t i = 0; i < count; ++i) {
     char* entry = p + kHeaderSize + kEntrySize * i;
@@ -122,6 +118,8 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
     offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles[i]));
   }
+  // In memory the whole file then takes one more allocation at most.
+  if (!output.draining()) out.reserve(start + offset);
 
   for (const Bottle& bottle : cellar.bottles) {
     packBottle(cellar, bottle, output.bytes());
