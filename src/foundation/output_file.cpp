@@ -144,7 +144,11 @@ bool OutputFile::take(std::string& bytes) {
     failed_ = true;
     return false;
   }
-  writer_->buffer().swap(bytes);
+  // The caller gets an empty buffer back with at least the room it gave:
+  // it would grow again from nothing otherwise, a copy at each step.
+  std::string& next = writer_->buffer();
+  if (next.capacity() < bytes.capacity()) next.reserve(bytes.capacity());
+  next.swap(bytes);
   bytes.clear();
   if (writer_->submit()) return true;
   failed_ = true;
