@@ -5,8 +5,6 @@
 #include <functional>
 #include <limits>
 
-#include "platform/memory_advice.h"
-
 std::string_view upToNul(std::string_view bytes) {
   // An empty view may have no data at all, which memchr must not be given.
   if (bytes.empty()) return bytes;
@@ -32,16 +30,7 @@ void Cellar::addEvent(PackedDate date, TextSpan note) {
 }
 
 void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
-  // Room for a large page's worth more, so that the bottles' whole large
-  // pages cover what the first ones fill: thousands of faults fewer.
-  const size_t largePage = largePageSize();
-  const size_t bytes = bottleCount * sizeof(Bottle);
-  if (largePage == 0 || bytes < largePage || !bottles.empty()) {
-    bottles.reserve(bottleCount);
-  } else {
-    bottles.reserve(bottleCount + largePage / sizeof(Bottle) + 1);
-    adviseLargePages(bottles.data(), bottles.capacity() * sizeof(Bottle));
-  }
+  bottles.reserve(bottleCount);
   store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
 }
 

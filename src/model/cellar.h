@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/large_page_allocator.h"
 #include "model/packed_date.h"
 
 // Where a text lies: in its cellar's store, or in the bytes the cellar was
@@ -75,7 +76,7 @@ std::string_view upToNul(std::string_view bytes);
 // added; each bottle's events follow each other in `events`.
 class Cellar {
  public:
-  std::vector<Bottle> bottles;
+  std::vector<Bottle, LargePageAllocator<Bottle>> bottles;
   std::vector<Event> events;
 
   std::string_view text(TextSpan span) const {
