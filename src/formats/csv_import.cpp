@@ -31,6 +31,8 @@ class TableRows {
   virtual CsvReader::Status next(CsvRow& row) = 0;
   // False once the bytes read so far can't be UTF-8.
   virtual bool mayBeUtf8() const = 0;
+  // About as many data rows as follow the header, or more.
+  virtual size_t likelyRows(const CsvRow& header) const = 0;
 };
 
 class CsvRows : public TableRows {
@@ -46,6 +48,11 @@ class CsvRows : public TableRows {
     return status;
   }
   bool mayBeUtf8() const override { return validator_ == nullptr || validator_->valid(); }
+  // Rows about as long as the header line; where they are shorter, the
+  // cellar grows.
+  size_t likelyRows(const CsvRow& header) const override {
+    return (text_.size() - header.end) / (header.end - header.begin + 1) + 1;
+  }
   // Feeds the validator all that was read: the encoding is that of what
   // the import looked at, not of pages it never touched.
   void feedRead() {
@@ -78,6 +85,7 @@ class SheetRows : public TableRows {
     return CsvReader::Status::Row;
   }
   bool mayBeUtf8() const override { return true; }
+  size_t likelyRows(const CsvRow&) const override { return rows_.size(); }
 
  private:
   const std::vector<std::vector<std::string>>& rows_;
@@ -167,9 +175,8 @@ class TableImport {
  public:
   TableImport(TableRows& rows, Cellar& cellar) : rows_(rows), cellar_(cellar) {}
 
-  // Reads the whole table, or up to the first failure; it has at most
-  // mostRows data rows.
-  void read(size_t mostRows) {
+  // Reads the whole table, or up to the first failure.
+  void read() {
     CsvRow row;
     const CsvReader::Status headerStatus = readHeader(rows_, row);
     if (headerStatus == CsvReader::Status::End) {
@@ -195,8 +202,9 @@ class TableImport {
     headerMapped_ = true;
     planCells();
 
-    // Pages reserved and never written cost nothing.
-    const size_t most = std::min(static_cast<size_t>(kMaxRecords), mostRows);
+    // Room for the likely rows at once: a large cellar then lies on large
+    // pages, a small one takes no more than it needs.
+    const size_t most = std::min(static_cast<size_t>(kMaxRecords), rows_.likelyRows(row));
     cellar_.reserve(most, 0);
     notes_.reserve(most);
     rows_.startRows(header.size());
@@ -639,8 +647,7 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
   // Texts stay in the bytes until the encoding is known.
   cellar.setSource(text);
   TableImport import(rows, cellar);
-  // Each row needs two bytes but the last.
-  import.read(text.size() / 2 + 1);
+  import.read();
   if (encoding == Encoding::Windows1252) {
     rows.feedRead();
     validator.finish();
@@ -653,6 +660,6 @@ bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language
                  Cellar& cellar, Log& log, CsvImportReport& report) {
   SheetRows rows(rowsUtf8);
   TableImport import(rows, cellar);
-  import.read(rowsUtf8.size());
+  import.read();
   return import.finish(Encoding::Utf8, false, language, log, report);
 }
