@@ -25,10 +25,10 @@ void* allocateOnLargePages(size_t bytes) {
 }
 
 void releaseFromLargePages(void* memory, size_t bytes) noexcept {
-  const size_t block = largeBlockSize(bytes);
-  if (block == 0) {
-    ::operator delete(memory, bytes);
+  // The unsized forms: compilers declare the sized ones only on request.
+  if (largeBlockSize(bytes) == 0) {
+    ::operator delete(memory);
   } else {
-    ::operator delete(memory, block, std::align_val_t{largePageSize()});
+    ::operator delete(memory, std::align_val_t{largePageSize()});
   }
 }
