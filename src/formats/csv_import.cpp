@@ -2,6 +2,7 @@
 #include "csv_import.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdarg>
 #include <string>
 #include <utility>
@@ -31,7 +32,7 @@ class TableRows {
   virtual CsvReader::Status next(CsvRow& row) = 0;
   // False once the bytes read so far can't be UTF-8.
   virtual bool mayBeUtf8() const = 0;
-  // About as many data rows as follow the header, or more.
+  // About as many data rows as follow the header: the room made at once.
   virtual size_t likelyRows(const CsvRow& header) const = 0;
 };
 
@@ -409,13 +410,15 @@ class TableImport {
   // Splits the known cells of the header into texts and the others, each in
   // the header's order.
   void planCells() {
+    std::array<bool, kTextFieldCount> given{};
     for (int32_t i = 0; i < map_.size(); ++i) {
       const int32_t entry = map_.entry(i);
       if (entry == ColumnMap::kUnknown) continue;
       const auto cell = static_cast<uint32_t>(i);
       if (!ColumnMap::isEventEntry(entry) && fieldOfColumn(entry).kind == FieldKind::Text) {
         const TextField field = fieldOfColumn(entry).text;
-        for (const TextCell& earlier : textCells_) textTwice_ = textTwice_ || earlier.field == field;
+        textTwice_ = textTwice_ || given[static_cast<size_t>(field)];
+        given[static_cast<size_t>(field)] = true;
         textCells_.push_back({cell, field});
       } else {
         otherCells_.push_back({cell, entry});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,33 @@ TEST(CsvImport, WarnsAboutValuesTheRecordCanNotHold) {
   }
 }
 
+TEST(CsvImport, ATextColumnGivenTwiceKeepsItsRightmostCell) {
+  const std::string replaced =
+      "The record #1 holds characters that the handheld can not show; they are stored as '?'";
+  struct Case {
+    std::string csv;
+    std::string price;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"Prix,Quantite,Prix\nold,1,new\n", "new", false},
+      // UTF-8: a snowman that a later cell replaces is decoded all the same.
+      {"Prix,Prix\n\xE2\x98\x83,5 \xE2\x82\xAC\n", "5 \x80", true},
+      {"Prix,Prix\n\xE2\x98\x83,\n", "", true},
+      {"Prix,Prix\n5 \xE2\x82\xAC,\xE2\x98\x83\n", "?", true},
+      {"Prix,Prix\n5 \xE2\x82\xAC,6 \xE2\x82\xAC\n", "6 \x80", false},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import(c.csv, result);
+    ASSERT_TRUE(result.ok) << c.csv;
+    ASSERT_EQ(result.count(), 1u) << c.csv;
+    EXPECT_EQ(result.text(0, TextField::Price), c.price) << c.csv;
+    EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), replaced), c.warned ? 1 : 0)
+        << c.csv;
+  }
+}
+
 TEST(CsvImport, EventCellsBecomeEventsInAscendingOrder) {
   Imported result;
   import("Note2,Date2,Quantite,Date0,Note0,Note1,Date1,Note0,Date3,Note4\n"
@@ -296,6 +324,13 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
       {"cell too large", "Quantite,Commentaire,Valeur\n1," + bigCell + ",x\n",
        {"The column 'Valeur' can not be found. Ignoring.",
         "There is 2 fields in the Bottle definition",
+        "The bottle of the record #1 is too large for the handheld (65560 bytes, at most 65535)"}},
+      // The first of two cells too large in the row is told, whatever their kinds.
+      {"two cells too large", "Commentaire,Quantite\n" + bigCell + "x," + bigCell + "\n",
+       {"There is 2 fields in the Bottle definition",
+        "The bottle of the record #1 is too large for the handheld (65561 bytes, at most 65535)"}},
+      {"two cells too large, a number first", "Quantite,Commentaire\n" + bigCell + "," + bigCell + "x\n",
+       {"There is 2 fields in the Bottle definition",
         "The bottle of the record #1 is too large for the handheld (65560 bytes, at most 65535)"}},
       {"bottle too large", "Appelation,Commentaire\n" + std::string(40000, 'a') + "," + std::string(40000, 'n') + "\n",
        {"There is 2 fields in the Bottle definition",
