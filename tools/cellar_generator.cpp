@@ -77,6 +77,19 @@ std::string sentence(Random& random, int32_t length) {
   return text + ".";
 }
 
+// A note of about `length` bytes; one in eight is typed over two to four lines,
+// as a tasting note often is ("Nez : ...", "Bouche : ...").
+std::string note(Random& random, int32_t length) {
+  if (!random.chance(12)) return sentence(random, length);
+  const int32_t lines = random.between(2, 4);
+  std::string text;
+  for (int32_t i = 0; i < lines; ++i) {
+    if (i > 0) text += '\n';
+    text += sentence(random, std::max(length / lines, 8));
+  }
+  return text;
+}
+
 // A date within the handheld's years, day and month in range.
 PackedDate someDate(Random& random, int32_t firstYear, int32_t lastYear) {
   PackedDate date;
@@ -122,12 +135,13 @@ void addBottle(Random& random, Cellar& cellar) {
   const int32_t rackRow = random.between(0, 7);
   const int32_t rackColumn = random.between(1, 12);
   setText(cellar, bottle, TextField::Rack, formatted("%c%d", 'A' + rackRow, rackColumn));
-  if (random.chance(75)) setText(cellar, bottle, TextField::Note, sentence(random, random.between(10, 300)));
-  if (random.chance(25)) {
-    const int32_t events = random.between(1, 4);
+  if (random.chance(75)) setText(cellar, bottle, TextField::Note, note(random, random.between(10, 300)));
+  // Most bottles carry a few dated tasting notes, a few bottles many.
+  if (random.chance(70)) {
+    const int32_t events = random.chance(90) ? random.between(1, 4) : random.between(5, 12);
     for (int32_t i = 0; i < events; ++i) {
-      const TextSpan note = cellar.storeText(sentence(random, random.between(8, 120)));
-      cellar.addEvent(someDate(random, std::min(vintage + 2, 2024), 2025), note);
+      const TextSpan text = cellar.storeText(note(random, random.between(8, 120)));
+      cellar.addEvent(someDate(random, std::min(vintage + 2, 2024), 2025), text);
     }
   }
 }

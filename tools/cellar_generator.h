@@ -5,8 +5,9 @@
 
 #include "model/cellar.h"
 
-// Adds count new bottles to the cellar: names of 10
-// to 40 bytes, notes up to 300 bytes, Windows-1252 accented letters, dates
-// within the handheld's years, a quarter of the bottles with 1 to 4 dated
-// notes.
+// Adds count new bottles to the cellar, as a real list looks: names of 10 to
+// 40 bytes, Windows-1252 accented letters in nearly every row, notes up to
+// 300 bytes, one in eight over several lines (LF), dates within the
+// handheld's years, seven bottles in ten with 1 to 4 dated notes, or now and
+// then up to 12.
 void makeCellar(Cellar& cellar, int32_t count, uint64_t seed);
