@@ -21,6 +21,8 @@ PACKAGE_PACKAGES := dpkg-dev file gzip
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
 WEB_PACKAGES := emscripten binaryen nodejs
 WEB_TEST_PACKAGES := chromium
+# The page's accessibility checker, from npm into WEB_BUILD/npm.
+AXE_CORE := axe-core@4.14.1
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
 WINE_PACKAGES    := wine wine64
 
@@ -122,9 +124,11 @@ web: packages
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_BUILD)/web/csv2vinorel.html $(WEB_BUILD)/web/hosted/
 
-# The page in headless Chromium against build/'s command line; make-cellar comes from the bench build.
+# The page in headless Chromium against build/'s command line, checked by axe-core; make-cellar
+# comes from the bench build.
 web-test: web build
 	@scripts/ensure-packages $(WEB_TEST_PACKAGES)
+	@scripts/ensure-npm-package $(WEB_BUILD)/npm $(AXE_CORE)
 	@$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCSV2VINOREL_BENCH=ON \
 	  -DCSV2VINOREL_TESTS=OFF > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target make-cellar

@@ -10,8 +10,11 @@
       log: 'Messages',
       loading: 'Loading the converter…',
       pick: 'Choose a CSV file or a PDB file.',
-      isPdb: 'This is a PDB database (BOTL, VNRL): PDB -> CSV.',
-      isCsv: 'This is not a PDB database: read as CSV, CSV -> PDB.',
+      isPdb: 'This is the handheld\'s cellar (a PDB file): PDB -> CSV makes a CSV file of it.',
+      isCsv: 'This is taken for a CSV file: CSV -> PDB makes the handheld\'s cellar of it.',
+      isSpreadsheet: 'This is a spreadsheet file (.ods or .xlsx), and the page reads CSV and PDB files only. ' +
+        'Save the sheet as CSV in the spreadsheet (File > Save As, type CSV) and choose that file here, ' +
+        'or convert the spreadsheet file with the Csv2Vinorel program.',
       unreadable: 'The file could not be read.',
       done: 'Done in {took}: {name}.',
       incomplete: 'Done in {took}: {name}, but rows or records were left out or values changed (see the messages).',
@@ -26,8 +29,11 @@
       log: 'Messages',
       loading: 'Chargement du convertisseur…',
       pick: 'Choisissez un fichier CSV ou un fichier PDB.',
-      isPdb: 'C\'est une base PDB (BOTL, VNRL) : PDB -> CSV.',
-      isCsv: 'Ce n\'est pas une base PDB : lu comme CSV, CSV -> PDB.',
+      isPdb: 'C\'est la cave de l\'agenda (un fichier PDB) : PDB -> CSV en fait un fichier CSV.',
+      isCsv: 'Ce fichier est pris pour un fichier CSV : CSV -> PDB en fait la cave de l\'agenda.',
+      isSpreadsheet: 'C\'est un fichier de tableur (.ods ou .xlsx), et la page ne lit que les fichiers CSV et PDB. ' +
+        'Enregistrez la feuille au format CSV dans le tableur (Fichier > Enregistrer sous, type CSV) et choisissez ce fichier ici, ' +
+        'ou convertissez le fichier de tableur avec le programme Csv2Vinorel.',
       unreadable: 'Le fichier n\'a pas pu être lu.',
       done: 'Terminé en {took} : {name}.',
       incomplete: 'Terminé en {took} : {name}, mais des lignes ou des fiches ont été laissées de côté ou des valeurs changées (voir les messages).',
@@ -50,15 +56,35 @@
   var log = document.getElementById('log');
 
   var converter = null;
-  var chosen = null;  // {name, bytes}
+  var chosen = null;  // {name, bytes, kind}
   var downloadUrl = null;
 
   document.documentElement.lang = pageLanguage;
   Array.prototype.forEach.call(document.querySelectorAll('[data-text]'), function (element) {
     element.textContent = text[element.getAttribute('data-text')];
   });
-  log.setAttribute('aria-label', text.log);
-  language.value = pageLanguage;
+
+  // The header language and UTF-8 start as the window's do (French, off), then
+  // as the user last left them. Storage may be refused (a private window, a
+  // browser's setting): the page then works without it.
+  var settingsKey = 'csv2vinorel.settings';
+  function loadSettings() {
+    try {
+      var saved = JSON.parse(window.localStorage.getItem(settingsKey) || '{}');
+      if (saved.language === 'fr' || saved.language === 'en') language.value = saved.language;
+      if (typeof saved.utf8 === 'boolean') utf8.checked = saved.utf8;
+    } catch (ignored) { /* the defaults stay */ }
+  }
+  function saveSettings() {
+    try {
+      window.localStorage.setItem(settingsKey, JSON.stringify({ language: language.value, utf8: utf8.checked }));
+    } catch (ignored) { /* not remembered */ }
+  }
+  language.value = 'fr';
+  utf8.checked = false;
+  loadSettings();
+  language.addEventListener('change', saveSettings);
+  utf8.addEventListener('change', saveSettings);
 
   function fill(pattern, values) {
     return pattern.replace(/\{(\w+)\}/g, function (all, key) { return values[key]; });
@@ -69,29 +95,34 @@
     statusLine.className = 'status' + (kind ? ' ' + kind : '');
   }
 
-  // A Palm database of the handheld's cellar: type BOTL, creator VNRL at offset 60.
-  function isCellarPdb(bytes) {
-    var mark = [0x42, 0x4F, 0x54, 0x4C, 0x56, 0x4E, 0x52, 0x4C];
-    if (bytes.length < 60 + mark.length) return false;
-    return mark.every(function (byte, i) { return bytes[60 + i] === byte; });
+  function startsWith(bytes, offset, mark) {
+    if (bytes.length < offset + mark.length) return false;
+    return mark.every(function (byte, i) { return bytes[offset + i] === byte; });
   }
 
-  // cellar.csv gives cellar.pdb; cellar.pdb gives cellar.txt (the handheld's bytes, as the
-  // command line names it) or cellar.csv when the CSV is written in UTF-8.
+  // Told by content, as the core tells them: a Palm database of the handheld's
+  // cellar has type BOTL and creator VNRL at offset 60; .ods and .xlsx files
+  // are zip archives.
+  function kindOf(bytes) {
+    if (startsWith(bytes, 60, [0x42, 0x4F, 0x54, 0x4C, 0x56, 0x4E, 0x52, 0x4C])) return 'pdb';
+    if (startsWith(bytes, 0, [0x50, 0x4B, 0x03, 0x04])) return 'spreadsheet';
+    return 'csv';
+  }
+
+  // As the window and the command line derive it: cellar.csv gives
+  // cellar.pdb, cellar.pdb gives cellar.txt.
   function outputName(name, direction) {
     var dot = name.lastIndexOf('.');
     var stem = dot > 0 ? name.slice(0, dot) : name;
-    if (direction === 'csv2pdb') return stem + '.pdb';
-    return stem + (utf8.checked ? '.csv' : '.txt');
+    return stem + (direction === 'csv2pdb' ? '.pdb' : '.txt');
   }
 
   function updateButtons() {
-    var ready = converter !== null && chosen !== null;
+    var ready = converter !== null && chosen !== null && chosen.kind !== 'spreadsheet';
     toPdb.disabled = !ready;
     toCsv.disabled = !ready;
-    var pdb = chosen !== null && isCellarPdb(chosen.bytes);
-    toPdb.classList.toggle('suggested', chosen !== null && !pdb);
-    toCsv.classList.toggle('suggested', pdb);
+    toPdb.classList.toggle('suggested', ready && chosen.kind === 'csv');
+    toCsv.classList.toggle('suggested', ready && chosen.kind === 'pdb');
   }
 
   function clearResult() {
@@ -110,8 +141,10 @@
     fileName.textContent = file.name;
     updateButtons();
     file.arrayBuffer().then(function (buffer) {
-      chosen = { name: file.name, bytes: new Uint8Array(buffer) };
-      showStatus(isCellarPdb(chosen.bytes) ? text.isPdb : text.isCsv, '');
+      var bytes = new Uint8Array(buffer);
+      chosen = { name: file.name, bytes: bytes, kind: kindOf(bytes) };
+      if (chosen.kind === 'spreadsheet') showStatus(text.isSpreadsheet, 'failed');
+      else showStatus(chosen.kind === 'pdb' ? text.isPdb : text.isCsv, '');
       updateButtons();
     }, function () {
       showStatus(text.unreadable, 'failed');

@@ -33,7 +33,7 @@ export function withoutTime(lines, where) {
 
 export function derivedName(file, run) {
   const stem = file.slice(0, file.lastIndexOf('.'));
-  return stem + (run.direction === 'csv2pdb' ? '.pdb' : run.utf8 ? '.csv' : '.txt');
+  return stem + (run.direction === 'csv2pdb' ? '.pdb' : '.txt');
 }
 
 // What csv2vinorel-cli does with the same input and options; its output goes to the folder native.

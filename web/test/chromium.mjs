@@ -123,6 +123,13 @@ export class Page {
     }
   }
 
+  // One key pressed and released where the focus is, as the keyboard gives it.
+  async press(key, keyCode) {
+    for (const type of ['rawKeyDown', 'keyUp']) {
+      await this.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: keyCode });
+    }
+  }
+
   async setFile(selector, path) {
     const { root } = await this.send('DOM.getDocument');
     const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });

@@ -1,9 +1,10 @@
 // The page in headless Chromium against the native command line: the same bytes, exit status and
-// messages for each case, no download after a failure, no request leaving the page.
-//   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR [--hosted DIR]
-//     [--chromium PATH] [--screenshots DIR]
-// DIR holds cellar.csv, cellar.pdb, cellar-32767.csv, cellar-32767.pdb, cellar-32767-utf8.csv,
-// left-out.csv, damaged.pdb, empty.csv.
+// messages for each case, no download after a failure, no request leaving the page; no axe-core
+// violation, light or dark, at first view, after each conversion and after a failure.
+//   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR --axe axe.min.js
+//     [--hosted DIR] [--chromium PATH] [--screenshots DIR]
+// DIR holds cellar.csv, cellar.pdb, cellar.xlsx, cellar-32767.csv, cellar-32767.pdb,
+// cellar-32767-utf8.csv, left-out.csv, damaged.pdb, empty.csv.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, extname, join, resolve } from 'node:path';
@@ -13,7 +14,7 @@ import { Chromium } from './chromium.mjs';
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const required of ['page', 'cli', 'data', 'work']) {
+for (const required of ['page', 'cli', 'data', 'work', 'axe']) {
   if (!options[required]) throw new Error(`--${required} is missing`);
 }
 const chromiumPath = options.chromium ?? '/usr/bin/chromium';
@@ -25,6 +26,25 @@ const native = join(work, 'native');
 function pause(ms) {
   return new Promise((done) => setTimeout(done, ms));
 }
+
+const axeSource = readFileSync(resolve(options.axe), 'utf8');
+
+// axe-core's WCAG checks on the page as it is now; state names it in a failure.
+async function checkAccessibility(page, state) {
+  if (!(await page.evaluate("typeof window.axe === 'object'"))) {
+    const { exceptionDetails } = await page.send('Runtime.evaluate', { expression: axeSource });
+    if (exceptionDetails) throw new Error(`axe-core did not load: ${exceptionDetails.text}`);
+  }
+  const violations = await page.evaluate(`axe.run(document, { resultTypes: ['violations'] }).then((results) =>
+    results.violations.map((v) => v.id + ' (' + v.impact + ') at ' + v.nodes.map((n) => n.target.join(' ')).join(', ')))`);
+  check(violations.length === 0, `${state}: axe-core: ${violations.join('; ')}`);
+}
+
+async function setColourScheme(page, scheme) {
+  await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
+}
+
+const settings = `({ header: document.getElementById('lang').value, utf8: document.getElementById('utf8').checked })`;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -54,6 +74,14 @@ try {
   await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
   await page.send('Page.navigate', { url: pageUrl });
   await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
+  // The window's defaults, whatever the browser's language.
+  const defaults = await page.evaluate(settings);
+  check(defaults.header === 'fr' && !defaults.utf8, `first view: the defaults are ${JSON.stringify(defaults)}`);
+  for (const scheme of ['light', 'dark']) {
+    await setColourScheme(page, scheme);
+    await checkAccessibility(page, `first view, ${scheme}`);
+  }
+  await setColourScheme(page, 'light');
 
   let index = 0;
   const timings = {};
@@ -81,6 +109,7 @@ try {
         check(JSON.stringify(lines) === JSON.stringify(expected.log),
           `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(expected.log)}`);
         if (expected.status === 1) {
+          await checkAccessibility(page, label);
           await pause(300);
           check(started.size === before, `${label}: a download was offered after a failure`);
           check(shown.downloadHidden, `${label}: the download link is shown after a failure`);
@@ -97,20 +126,50 @@ try {
         check(expected.bytes !== null && bytes.equals(expected.bytes),
           `${label}: ${bytes.length} bytes differ from the command line's ${expected.bytes?.length}`);
         if (run.repeat) (timings[label] ??= []).push(shown.ms);
+        if (repeat === 0) await checkAccessibility(page, label);
         if (run.screenshot && options.screenshots) {
           mkdirSync(options.screenshots, { recursive: true });
-          for (const [name, width, height, mobile] of [['web-page.png', 1024, 768, false], ['web-page-phone.png', 390, 844, true]]) {
+          for (const [name, width, height, mobile, scheme] of [['web-page.png', 1024, 768, false, 'light'],
+            ['web-page-phone.png', 390, 844, true, 'light'], ['web-page-dark.png', 1024, 768, false, 'dark']]) {
+            await setColourScheme(page, scheme);
             await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: mobile ? 2 : 1, mobile });
             await page.evaluate('window.scrollTo(0, 0); true');
             const { data: png } = await page.send('Page.captureScreenshot', { format: 'png' });
             writeFileSync(join(options.screenshots, name), Buffer.from(png, 'base64'));
           }
           await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+          await setColourScheme(page, 'light');
         }
       }
+      if (file === 'left-out.csv') await checkKeyboardScrolling(page, label);
       console.log(`ok   ${label}`);
     }
   }
+
+  // A failure's messages, dark.
+  await setColourScheme(page, 'dark');
+  await checkAccessibility(page, 'after a failure, dark');
+  await setColourScheme(page, 'light');
+
+  // A spreadsheet file is told at once, and neither conversion is offered.
+  await page.setFile('#file', join(data, 'cellar.xlsx'));
+  await page.waitFor("document.getElementById('file-name').textContent === 'cellar.xlsx' && document.getElementById('status').classList.contains('failed')");
+  const spreadsheet = await page.evaluate(`({ status: document.getElementById('status').textContent,
+    buttons: [document.getElementById('to-pdb').disabled, document.getElementById('to-csv').disabled] })`);
+  check(spreadsheet.status.includes('CSV and PDB files only') && spreadsheet.buttons.every((disabled) => disabled),
+    `a spreadsheet file: ${JSON.stringify(spreadsheet)}`);
+  await checkAccessibility(page, 'a spreadsheet file');
+  console.log('ok   a spreadsheet file is told at once that the page reads CSV and PDB files only');
+
+  // The choices come back at the next visit.
+  await page.evaluate(`document.getElementById('lang').value = 'en';
+    document.getElementById('lang').dispatchEvent(new Event('change'));
+    document.getElementById('utf8').checked = false; document.getElementById('utf8').click(); true`);
+  await page.send('Page.reload');
+  await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
+  const remembered = await page.evaluate(settings);
+  check(remembered.header === 'en' && remembered.utf8, `after a reload: ${JSON.stringify(remembered)}`);
+  console.log('ok   the header language and UTF-8 remembered');
   for (const [label, values] of Object.entries(timings)) {
     console.log(`time ${label}: median ${median(values)} ms of ${values.length} (${values.join(', ')})`);
   }
@@ -123,7 +182,24 @@ try {
   await browser.close();
 }
 
-// The page follows the browser's language: French texts and a French header by default.
+// The log, once it scrolls, is reached with Tab and scrolled with the keys.
+async function checkKeyboardScrolling(page, label) {
+  const scrolls = await page.evaluate(`(() => { const log = document.getElementById('log');
+    document.activeElement.blur(); window.scrollTo(0, 0); log.scrollTop = 0;
+    return log.scrollHeight > log.clientHeight; })()`);
+  if (!check(scrolls, `${label}: the log does not scroll, so the keyboard test proves nothing`)) return;
+  let reached = false;
+  for (let tab = 0; tab < 12 && !reached; ++tab) {
+    await page.press('Tab', 9);
+    reached = await page.evaluate("document.activeElement === document.getElementById('log')");
+  }
+  if (!check(reached, `${label}: Tab never reaches the log`)) return;
+  await page.press('PageDown', 34);
+  await page.waitFor("document.getElementById('log').scrollTop > 0", 3000).catch(() => {});
+  check(await page.evaluate("document.getElementById('log').scrollTop > 0"), `${label}: Page Down does not scroll the log`);
+}
+
+// The page follows the browser's language: French texts, the window's defaults.
 const french = await Chromium.launch(chromiumPath, 'fr-FR');
 try {
   const page = await french.newPage();
@@ -131,8 +207,9 @@ try {
   await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
   const shown = await page.evaluate(`({ lang: document.documentElement.lang, header: document.getElementById('lang').value,
     utf8: document.getElementById('utf8').checked, label: document.querySelector('[data-text=utf8]').textContent })`);
-  check(shown.lang === 'fr' && shown.header === 'fr' && shown.utf8 && shown.label === 'CSV en UTF-8',
+  check(shown.lang === 'fr' && shown.header === 'fr' && !shown.utf8 && shown.label === 'CSV en UTF-8',
     `French page: ${JSON.stringify(shown)}`);
+  await checkAccessibility(page, 'French page, first view');
   console.log('ok   the page in French after the browser\'s language');
 } finally {
   await french.close();
