@@ -1,4 +1,5 @@
 // The first worksheet of an Office Open XML workbook, with its shared strings and date styles.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
@@ -232,9 +233,10 @@ class WorksheetReader {
       if (r != nullptr && parseIndex(r, number) && number > nextRow_) {
         // Rows the file leaves out are empty.
         if (!rows_.endRow()) stopForRows();
-        nextRow_ = number;
+        // No sheet reaches kMaxRepeat rows; counting stops there.
+        nextRow_ = std::min(number, kMaxRepeat);
       }
-      ++nextRow_;
+      if (nextRow_ < kMaxRepeat) ++nextRow_;
       column_ = 0;
     } else if (local == "c") {
       startCell(attributes);

@@ -25,6 +25,7 @@ constexpr size_t kMaxCommentBytes = 0xffff;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 constexpr uint16_t kFlagEncrypted = 1 << 0;
+constexpr uint16_t kFlagDataDescriptor = 1 << 3;
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint16_t kVersionNeeded = 20;
 
@@ -177,6 +178,10 @@ bool ZipReader::open(std::span<const uint8_t> bytes, std::string& reason) {
       return false;
     }
     entry.dataOffset = dataOffset;
+    entry.localMethod = get16(l + 8);
+    entry.localCrc = get32(l + 14);
+    entry.localPackedSize = get32(l + 18);
+    entry.localSize = get32(l + 22);
     entries.push_back(entry);
     spans.emplace_back(local, dataOffset + entry.packedSize);
     at += recordBytes;
@@ -224,16 +229,26 @@ bool ZipReader::read(std::string_view name,
     reason = std::string(name) + " cannot be unpacked";
     return false;
   }
+  const auto damaged = [&] {
+    reason = std::string(name) + " is damaged";
+    return false;
+  };
+  // With a data descriptor the local header may leave the three fields zero.
+  const bool localClaims = (entry->flags & kFlagDataDescriptor) == 0 ||
+                           entry->localCrc != 0 || entry->localSize != 0;
+  if (entry->localMethod != entry->method ||
+      (localClaims && (entry->localCrc != entry->crc || entry->localSize != entry->size ||
+                       entry->localPackedSize != entry->packedSize))) {
+    return damaged();
+  }
   const uint8_t* packed = bytes_.data() + entry->dataOffset;
   const auto tooBig = [&] {
     reason = std::string(name) + " unpacks to more than 64 MB";
     return false;
   };
-  const auto damaged = [&] {
-    reason = std::string(name) + " is damaged";
-    return false;
-  };
 
+  // Once chunk has what it wants, the rest is only checked.
+  bool wanted = true;
   uint32_t crc = crcOf(0, nullptr, 0);
   uint64_t total = 0;
   if (entry->method == kMethodStored) {
@@ -244,7 +259,7 @@ bool ZipReader::read(std::string_view name,
       const char* piece = reinterpret_cast<const char*>(packed + done);
       crc = crcOf(crc, piece, n);
       done += n;
-      if (!chunk(piece, n)) return true;
+      if (wanted) wanted = chunk(piece, n);
     }
     return crc == entry->crc ? true : damaged();
   }
@@ -273,11 +288,14 @@ bool ZipReader::read(std::string_view name,
     const size_t n = kChunkBytes - stream.avail_out;
     total += n;
     if (total > kMaxZipEntryBytes) return tooBig();
+    // More than the directory claims is damage, found before inflating on.
+    if (total > entry->size) return damaged();
     crc = crcOf(crc, buffer.get(), n);
-    if (n > 0 && !chunk(buffer.get(), n)) return true;
+    if (n > 0 && wanted) wanted = chunk(buffer.get(), n);
     if (status == Z_STREAM_END) break;
   }
-  return total == entry->size && crc == entry->crc ? true : damaged();
+  // Bytes left after the stream's end are damage too.
+  return total == entry->size && crc == entry->crc && stream.avail_in == 0 ? true : damaged();
 }
 
 bool ZipReader::readAll(std::string_view name, size_t limit, std::string& out,

@@ -22,7 +22,10 @@ class ZipReader {
   bool open(std::span<const uint8_t> bytes, std::string& reason);
   bool has(std::string_view name) const;
   // Hands the inflated bytes of entry name to chunk in pieces; chunk returns
-  // false to stop early (still a success).
+  // false to stop early (still a success). Either way the whole entry is
+  // inflated and checked against its CRC-32 and the sizes both of its headers
+  // give, so that a damaged entry fails ("NAME is damaged") even when what
+  // was wanted came before the damage.
   bool read(std::string_view name,
             const std::function<bool(const char* data, size_t n)>& chunk,
             std::string& reason) const;
@@ -38,6 +41,12 @@ class ZipReader {
     uint32_t packedSize = 0;
     uint32_t size = 0;
     size_t dataOffset = 0;
+    // What the local header says; writers that stream leave them zero and
+    // say so in flags.
+    uint16_t localMethod = 0;
+    uint32_t localCrc = 0;
+    uint32_t localPackedSize = 0;
+    uint32_t localSize = 0;
   };
   const Entry* find(std::string_view name) const;
 

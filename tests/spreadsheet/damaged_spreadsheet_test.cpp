@@ -59,6 +59,13 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
   ASSERT_EQ(understateSizes(lyingBomb, static_cast<uint32_t>(wholeBomb.size()), 1000), 2);
   std::string flippedByte = ods;
   flippedByte[flippedByte.size() / 2] ^= 0x55;
+  // The sheet is read before the end of content.xml shows the damage: both
+  // headers claim another CRC.
+  std::string damagedTail = odsWithTable("<table:table-row>" + kTextCell + "</table:table-row>");
+  const size_t localName = damagedTail.find("content.xml");
+  const size_t centralName = damagedTail.find("content.xml", localName + 1);
+  damagedTail[localName - 16] ^= 0x01;
+  damagedTail[centralName - 30] ^= 0x01;
 
   const struct {
     const char* label;
@@ -111,6 +118,7 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
        "content.xml: the sheet's cells come to more than 256 MB"},
       {"missing shared string", xlsxWithSheet("<row><c t=\"s\"><v>3</v></c></row>", "<si><t>a</t></si>"),
        "xl/worksheets/first.xml: a cell refers to a shared string that does not exist"},
+      {"damage after the sheet", damagedTail, "content.xml is damaged"},
       {"workbook without sheet", zipOf({{"xl/workbook.xml", "<workbook/>"}}),
        "the workbook holds no sheet"},
   };
@@ -124,7 +132,7 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
   std::vector<SheetRow> rows;
   std::string reason;
   EXPECT_FALSE(readSpreadsheet(asBytes(lyingBomb), rows, reason));
-  EXPECT_EQ(reason, "content.xml unpacks to more than 64 MB");
+  EXPECT_EQ(reason, "content.xml is damaged");
   // What a damaged byte breaks depends on where it falls; it is refused all the same.
   EXPECT_FALSE(readSpreadsheet(asBytes(flippedByte), rows, reason));
   EXPECT_FALSE(reason.empty());

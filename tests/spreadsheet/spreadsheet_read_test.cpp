@@ -105,6 +105,11 @@ TEST(ReadXlsx, RowsLeftOutAreOneEmptyRow) {
       "<row r=\"2\"><c r=\"B2\"><v>1</v></c></row><row r=\"3\"><c r=\"A3\"><v>2</v></c></row>"
       "<row r=\"9\"><c r=\"A9\"><v>3</v></c></row><row r=\"10\"/><row r=\"11\"><c r=\"C11\"/></row>";
   EXPECT_EQ(readTexts(xlsxWithSheet(sheet)), (Texts{{}, {"", "1"}, {"2"}, {}, {"3"}}));
+  // Row numbers past any integer type are far rows all the same.
+  const std::string far =
+      "<row r=\"1\"><c><v>1</v></c></row><row r=\"9223372036854775807\"><c><v>2</v></c></row>"
+      "<row><c><v>3</v></c></row><row r=\"99999999999999999999\"><c><v>4</v></c></row>";
+  EXPECT_EQ(readTexts(xlsxWithSheet(far)), (Texts{{"1"}, {}, {"2"}, {"3"}, {"4"}}));
 }
 
 TEST(ReadSpreadsheet, StopsWhenTheSinkSaysSo) {

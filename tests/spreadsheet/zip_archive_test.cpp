@@ -116,6 +116,11 @@ TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
        [](std::string& z) { set16(z, firstCentral(z) + 10, 12); }, "a.xml", "a.xml cannot be unpacked"},
       {"encrypted", twoEntries(),
        [](std::string& z) { set16(z, firstCentral(z) + 8, 1); }, "a.xml", "a.xml cannot be unpacked"},
+      {"local crc", twoEntries(), [](std::string& z) { z[14] ^= 1; }, "a.xml", "a.xml is damaged"},
+      {"local size", twoEntries(), [](std::string& z) { set32(z, 22, 4); }, "a.xml",
+       "a.xml is damaged"},
+      {"local method", twoEntries(), [](std::string& z) { set16(z, 8, 8); }, "a.xml",
+       "a.xml is damaged"},
       {"missing", twoEntries(), [](std::string&) {}, "c.xml", "the archive has no c.xml"},
   };
   for (const auto& c : cases) {
@@ -128,6 +133,30 @@ TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
     EXPECT_FALSE(reader.readAll(c.entry, big.size() + 1, out, reason)) << c.label;
     EXPECT_EQ(reason, c.reason) << c.label;
   }
+}
+
+TEST(ZipReader, ChecksTheWholeEntryWhenTheReaderStopsEarly) {
+  std::string big;
+  for (int i = 0; i < 100000; ++i) big += std::to_string(i * 7919 % 100003) + ',';
+  ZipWriter writer;
+  ASSERT_TRUE(writer.add("packed.xml", big));
+  std::string zip;
+  ASSERT_TRUE(writer.finish(zip));
+  // One byte near the end of the deflated data: the first pieces still inflate.
+  zip[firstCentral(zip) - 20] ^= 0x10;
+  ZipReader reader;
+  std::string reason;
+  ASSERT_TRUE(reader.open(asBytes(zip), reason)) << reason;
+  std::string first;
+  EXPECT_FALSE(reader.read(
+      "packed.xml",
+      [&](const char* data, size_t n) {
+        first.assign(data, n);
+        return false;
+      },
+      reason));
+  EXPECT_EQ(reason, "packed.xml is damaged");
+  EXPECT_TRUE(big.starts_with(first));
 }
 
 TEST(ZipReader, ReadsWhatTheWriterWrote) {
