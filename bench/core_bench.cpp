@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/shared_bytes.h"
 #include "formats/bottle_record.h"
 #include "formats/csv_export.h"
 #include "formats/csv_import.h"
@@ -28,12 +29,17 @@ struct Sample {
     makeCellar(cellar, count, kSeed);
     exportCsv(cellar, CsvExportOptions(), csv);
     writePdb(cellar, log, pdb);
+    csvBytes = SharedBytes::copyOf(csv);
+    pdbBytes = SharedBytes::copyOf(pdb);
   }
   QuietSink sink;
   Log log;
   Cellar cellar;
   std::string csv;
   std::string pdb;
+  // As the command line hands its mapped input over: not copied per run.
+  SharedBytes csvBytes;
+  SharedBytes pdbBytes;
 };
 
 Sample& sample(int64_t count) {
@@ -43,7 +49,7 @@ Sample& sample(int64_t count) {
 }
 
 void finish(benchmark::State& state, const Sample& s, size_t bytes) {
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.cellar.bottles.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(s.cellar.bottles().size()));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
@@ -52,7 +58,7 @@ void csvImport(benchmark::State& state) {
   for (auto _ : state) {
     Cellar cellar;
     CsvImportReport report;
-    benchmark::DoNotOptimize(importCsv(s.csv, French, cellar, s.log, report));
+    benchmark::DoNotOptimize(importCsv(s.csvBytes, French, cellar, s.log, report));
   }
   finish(state, s, s.csv.size());
 }
@@ -62,7 +68,7 @@ void packing(benchmark::State& state) {
   std::string records;
   for (auto _ : state) {
     records.clear();
-    for (const Bottle& bottle : s.cellar.bottles) packBottle(s.cellar, bottle, records);
+    for (const Bottle& bottle : s.cellar.bottles()) packBottle(s.cellar, bottle, records);
     benchmark::DoNotOptimize(records.data());
   }
   finish(state, s, s.pdb.size());
@@ -82,7 +88,7 @@ void pdbReading(benchmark::State& state) {
   for (auto _ : state) {
     Cellar cellar;
     PdbReadReport report;
-    benchmark::DoNotOptimize(readPdb(s.pdb, cellar, s.log, report));
+    benchmark::DoNotOptimize(readPdb(s.pdbBytes, cellar, s.log, report));
   }
   finish(state, s, s.pdb.size());
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PdbReadReport report;
   if (!readPdb(pdb, cellar, log, report)) propertyFailed("a written database was refused");
   if (report.cutRecords != 0 || report.skippedRecords != 0) propertyFailed("a written record read back damaged");
-  if (static_cast<int32_t>(cellar.bottles.size()) != result.bottles) propertyFailed("the count is not the bottles'");
-  for (const Bottle& bottle : cellar.bottles) {
+  if (static_cast<int32_t>(cellar.bottles().size()) != result.bottles) propertyFailed("the count is not the bottles'");
+  for (const Bottle& bottle : cellar.bottles()) {
     if (bottle.eventCount > 127) propertyFailed("more events than a record holds");
     if (packedSize(cellar, bottle) > kMaxRecordSize) propertyFailed("a record larger than the handheld takes");
   }
@@ -44,6 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // below, events with neither date nor note), never the number of bottles.
   Cellar back;
   if (!readPdb(again, back, log, report)) propertyFailed("a database of an export was refused");
-  if (back.bottles.size() != cellar.bottles.size()) propertyFailed("an export lost bottles");
+  if (back.bottles().size() != cellar.bottles().size()) propertyFailed("an export lost bottles");
   return 0;
 }

@@ -25,9 +25,9 @@ std::string packedBytes(const Cellar& cellar, const Bottle& bottle) {
 }
 
 void requireSameRecords(const Cellar& expected, const Cellar& actual, const char* where) {
-  if (expected.bottles.size() != actual.bottles.size()) propertyFailed(where);
-  for (size_t i = 0; i < expected.bottles.size(); ++i) {
-    if (packedBytes(expected, expected.bottles[i]) != packedBytes(actual, actual.bottles[i])) {
+  if (expected.bottles().size() != actual.bottles().size()) propertyFailed(where);
+  for (size_t i = 0; i < expected.bottles().size(); ++i) {
+    if (packedBytes(expected, expected.bottles()[i]) != packedBytes(actual, actual.bottles()[i])) {
       propertyFailed(where);
     }
   }
@@ -36,7 +36,7 @@ void requireSameRecords(const Cellar& expected, const Cellar& actual, const char
 void requirePdbRoundTrip(const Cellar& cellar, Log& log) {
   std::string file;
   const bool written = writePdb(cellar, log, file);
-  if (cellar.bottles.size() > static_cast<size_t>(kMaxRecords)) {
+  if (cellar.bottles().size() > static_cast<size_t>(kMaxRecords)) {
     if (written) propertyFailed("a cellar too large for a PDB file was written");
     return;
   }

@@ -15,11 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Cellar cellar;
   PdbReadReport report;
   if (!readPdb(file, cellar, log, report)) {
-    if (!cellar.bottles.empty()) propertyFailed("a refused PDB file added bottles");
+    if (!cellar.bottles().empty()) propertyFailed("a refused PDB file added bottles");
     return 0;
   }
-  if (cellar.bottles.size() > static_cast<size_t>(kMaxRecords)) propertyFailed("more bottles than a PDB file can hold");
-  for (const Bottle& bottle : cellar.bottles) {
+  if (cellar.bottles().size() > static_cast<size_t>(kMaxRecords)) propertyFailed("more bottles than a PDB file can hold");
+  for (const Bottle& bottle : cellar.bottles()) {
     if (bottle.eventCount > 127) propertyFailed("a record gave more events than its count byte allows");
   }
   for (const bool utf8 : {false, true}) {
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.utf8Csv = utf8;
     std::string csv;
     const ConversionResult result = convertPdbBytesToCsv(file, options, log, csv);
-    const bool nothingReadable = cellar.bottles.empty() && report.cutRecords + report.skippedRecords > 0;
+    const bool nothingReadable = cellar.bottles().empty() && report.cutRecords + report.skippedRecords > 0;
     if (result.succeeded == nothingReadable) propertyFailed("the export's outcome is not what was read");
   }
   requirePdbRoundTrip(cellar, log);

@@ -105,7 +105,7 @@ void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view t
 }
 
 void addBottle(Random& random, Cellar& cellar) {
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = static_cast<int8_t>(random.between(0, 24));
   const int32_t vintage = random.between(1955, 2023);
   bottle.vintage = static_cast<int16_t>(vintage);
@@ -150,6 +150,6 @@ void addBottle(Random& random, Cellar& cellar) {
 
 void makeCellar(Cellar& cellar, int32_t count, uint64_t seed) {
   Random random(seed);
-  cellar.bottles.reserve(cellar.bottles.size() + static_cast<size_t>(count));
+  cellar.reserve(cellar.bottles().size() + static_cast<size_t>(count), 0);
   for (int32_t i = 0; i < count; ++i) addBottle(random, cellar);
 }

@@ -11,22 +11,22 @@
 ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
                                 std::string& pdb) {
   ByteOutput output(pdb);
-  return makePdbFromCsv(csv, options, log, output);
+  return makePdbFromCsv(SharedBytes::copyOf(csv), options, log, output);
 }
 
 ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
                                 std::string& csv) {
   ByteOutput output(csv);
-  return makeCsvFromPdb(pdb, options, log, output);
+  return makeCsvFromPdb(SharedBytes::copyOf(pdb), options, log, output);
 }
 
-ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
+ConversionResult makePdbFromCsv(const SharedBytes& csv, const ConversionOptions& options, Log& log,
                                 ByteOutput& pdb) {
   ConversionResult result;
   Cellar cellar;
   CsvImportReport report;
-  const bool imported = looksLikeSpreadsheet(csv)
-                            ? importSpreadsheet(csv, options.language, cellar, log, report)
+  const bool imported = looksLikeSpreadsheet(csv.view())
+                            ? importSpreadsheet(csv.view(), options.language, cellar, log, report)
                             : importCsv(csv, options.language, cellar, log, report);
   if (!imported) return result;
   if (!writePdb(cellar, log, pdb)) return result;
@@ -37,7 +37,7 @@ ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& o
   return result;
 }
 
-ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
+ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions& options, Log& log,
                                 ByteOutput& csv) {
   ConversionResult result;
   Cellar cellar;
@@ -49,7 +49,7 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
   result.leftOut = report.cutRecords + report.skippedRecords;
   // Records were there but none could be read: an empty file would pass for
   // an empty cellar.
-  if (cellar.bottles.empty() && result.leftOut > 0) {
+  if (cellar.bottles().empty() && result.leftOut > 0) {
     log.message("No record of the PDB file could be read: nothing is written");
     return result;
   }
@@ -65,7 +65,7 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
     exportCsv(cellar, exportOptions, csv);
   }
   result.succeeded = true;
-  result.bottles = static_cast<int32_t>(cellar.bottles.size());
+  result.bottles = static_cast<int32_t>(cellar.bottles().size());
   return result;
 }
 

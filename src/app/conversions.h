@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/sheet_files.h"
+#include "foundation/shared_bytes.h"
 #include "model/fields.h"
 
 class ByteOutput;
@@ -51,9 +52,11 @@ ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& o
                                 std::string& csv);
 // Into an output that may hand its bytes on as they come: succeeded tells
 // that the conversion was made, output.failed() whether all of it got out.
-ConversionResult makePdbFromCsv(std::string_view csv, const ConversionOptions& options, Log& log,
+// The input's texts are read where they lie, not copied; the functions
+// above copy their input once.
+ConversionResult makePdbFromCsv(const SharedBytes& csv, const ConversionOptions& options, Log& log,
                                 ByteOutput& pdb);
-ConversionResult makeCsvFromPdb(std::string_view pdb, const ConversionOptions& options, Log& log,
+ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions& options, Log& log,
                                 ByteOutput& csv);
 void logPdbStored(const ConversionResult& result, Log& log);
 void logCsvStored(const ConversionResult& result, Log& log);

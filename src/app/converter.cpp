@@ -1,6 +1,8 @@
 // The conversion commands on files: paths, reading, writing and their messages.
 #include "converter.h"
 
+#include <memory>
+
 #include "app/conversions.h"
 #include "app/front_end.h"
 #include "app/output_path.h"
@@ -8,6 +10,7 @@
 #include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
+#include "foundation/shared_bytes.h"
 
 namespace {
 
@@ -73,8 +76,8 @@ bool Converter::convertCsvToPdb() {
   }
   if (!settleOutputPath(csvPath, pdbPath, kPdbExtension)) return false;
 
-  FileView input;
-  if (!input.open(csvPath.c_str())) {
+  const auto input = std::make_shared<FileView>();
+  if (!input->open(csvPath.c_str())) {
     frontEnd_.showMessage("Can't open the CSV file");
     return false;
   }
@@ -83,7 +86,8 @@ bool Converter::convertCsvToPdb() {
   OpenedWhenNeeded file(pdbPath);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
-  const ConversionResult result = makePdbFromCsv(input.bytes(), options, log_, output);
+  const ConversionResult result =
+      makePdbFromCsv(SharedBytes::heldBy(input, input->bytes()), options, log_, output);
   if (!result.succeeded) return false;
   leftOut = result.leftOut;
   valuesChanged = result.valuesChanged;
@@ -108,8 +112,8 @@ bool Converter::convertPdbToCsv() {
   const CellarFormat derivedFormat = outputFormat.value_or(CellarFormat::Csv);
   if (!settleOutputPath(pdbPath, csvPath, extensionOf(derivedFormat))) return false;
 
-  FileView input;
-  if (!input.open(pdbPath.c_str())) {
+  const auto input = std::make_shared<FileView>();
+  if (!input->open(pdbPath.c_str())) {
     log_.message("Error while reading from PDB file! Aborting");
     return false;
   }
@@ -121,7 +125,8 @@ bool Converter::convertPdbToCsv() {
   OpenedWhenNeeded file(csvPath);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
-  const ConversionResult result = makeCsvFromPdb(input.bytes(), options, log_, output);
+  const ConversionResult result =
+      makeCsvFromPdb(SharedBytes::heldBy(input, input->bytes()), options, log_, output);
   leftOut = result.leftOut;
   if (!result.succeeded) return false;
   if (!output.finish() || !file.commit()) {

@@ -91,12 +91,12 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
     return text;
   };
   std::vector<std::vector<std::string>> rows;
-  rows.reserve(cellar.bottles.size() + 1);
+  rows.reserve(cellar.bottles().size() + 1);
   std::vector<std::string>& header = rows.emplace_back();
   for (const std::string& name : csvHeaderCells(cellar, language)) header.push_back(toUtf8(name));
   const uint32_t events = maxEventCount(cellar);
   std::vector<std::string> cells;
-  for (const Bottle& bottle : cellar.bottles) {
+  for (const Bottle& bottle : cellar.bottles()) {
     csvRowCells(cellar, bottle, events, cells);
     std::vector<std::string>& row = rows.emplace_back();
     row.reserve(cells.size());

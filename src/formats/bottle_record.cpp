@@ -178,5 +178,5 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
     cellar.addEvent(PackedDate(bits), cellar.storeNulFreeText(note));
   }
   // Events announced but cut off with the record's end are not made up.
-  return !in.cut() && !(events > 0 && cellar.bottles.back().eventCount < events);
+  return !in.cut() && !(events > 0 && cellar.bottles().back().eventCount < events);
 }

@@ -26,7 +26,8 @@ size_t packedSize(const Cellar& cellar, const Bottle& bottle);
 void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out);
 
 // Adds the bottle of a record (whose first byte, the version, the caller has
-// checked) to the cellar, its texts copied into the cellar's store. Fields
+// checked) to the cellar, its texts left in the cellar's source when the
+// record lies there and copied into its store otherwise. Fields
 // past the record's end keep a new bottle's values, a text that meets the
 // end holds the bytes up to it, and events that the end cuts off entirely
 // are not made up. False when the record was cut short that way; a record

@@ -84,25 +84,10 @@ char* writeByte(char* p, unsigned char c) {
 // or an accent, so bytes are copied and checked eight at a time, and a
 // short rest at once.
 template <bool kUtf8>
-char* writeQuoted(char* p, std::string_view text, [[maybe_unused]] size_t readable = 0) {
+char* writeQuoted(char* p, std::string_view text) {
   *p++ = '"';
   const char* s = text.data();
   size_t n = text.size();
-#if defined(__SSE2__)
-  // Most texts are short: with 16 bytes readable one load and one store do
-  // it, the bytes past the text ignored and overwritten later.
-  if (n <= 16 && readable >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    int special = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')));
-    if constexpr (kUtf8) special |= _mm_movemask_epi8(bytes);
-    if ((special & static_cast<int>((1u << n) - 1)) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
-      p += n;
-      *p++ = '"';
-      return p;
-    }
-  }
-#endif
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   while (n >= 16) {
@@ -248,8 +233,7 @@ class LineWriter {
   }
   char* text(char* p, const Cellar& cellar, TextSpan span) const {
     const std::string_view value = cellar.text(span);
-    const size_t readable = cellar.readableFrom(span);
-    return options_.utf8 ? writeQuoted<true>(p, value, readable) : writeQuoted<false>(p, value, readable);
+    return options_.utf8 ? writeQuoted<true>(p, value) : writeQuoted<false>(p, value);
   }
 
   const CsvExportOptions& options_;
@@ -267,9 +251,9 @@ void reserveFor(const Cellar& cellar, const CsvExportOptions& options, ByteOutpu
     return;
   }
   uint32_t widest = 0;
-  for (const Bottle& bottle : cellar.bottles) widest = std::max(widest, bottle.eventCount);
+  for (const Bottle& bottle : cellar.bottles()) widest = std::max(widest, bottle.eventCount);
   size_t likely = 512 + 32 * static_cast<size_t>(widest);
-  for (const Bottle& bottle : cellar.bottles) {
+  for (const Bottle& bottle : cellar.bottles()) {
     likely += 3 * (kColumnCount + 2 * static_cast<size_t>(widest)) + 32 + 14 * bottle.eventCount;
     size_t texts = 0;
     for (const TextSpan& text : bottle.texts) texts += text.size;
@@ -283,7 +267,7 @@ void reserveFor(const Cellar& cellar, const CsvExportOptions& options, ByteOutpu
 
 uint32_t maxEventCount(const Cellar& cellar) {
   uint32_t most = 0;
-  for (const Bottle& bottle : cellar.bottles) most = std::max(most, bottle.eventCount);
+  for (const Bottle& bottle : cellar.bottles()) most = std::max(most, bottle.eventCount);
   return most;
 }
 
@@ -330,7 +314,7 @@ void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput
   const uint32_t events = maxEventCount(cellar);
   LineWriter lines(options);
   lines.header(csvHeaderCells(cellar, options.language), out);
-  for (const Bottle& bottle : cellar.bottles) {
+  for (const Bottle& bottle : cellar.bottles()) {
     lines.bottle(cellar, bottle, events, out);
     if (!output.piece()) return;
   }

@@ -255,7 +255,7 @@ class TableImport {
     }
     if (decoded) decodeTexts();
     for (const Candidate& large : tooLarge_) {
-      const size_t size = packedSize(cellar_, cellar_.bottles[large.bottle]);
+      const size_t size = packedSize(cellar_, cellar_.bottles()[large.bottle]);
       if (size > kMaxRecordSize) {
         return fail(formatted("The bottle of the record #%d is too large for the handheld (%zu "
                               "bytes, at most %zu)",
@@ -263,14 +263,14 @@ class TableImport {
                     log, report);
       }
     }
-    if (cellar_.bottles.empty() && rowsWithContent_ > 0) {
+    if (cellar_.bottles().empty() && rowsWithContent_ > 0) {
       for (const Message& message : messages_) log.message(message.text.c_str());
       return fail("No row of the CSV file could be read: nothing is written", log, report);
     }
 
     size_t nextMessage = 0;
     CellDecoder decoder(encoding);
-    for (size_t b = 0; b < cellar_.bottles.size(); ++b) {
+    for (size_t b = 0; b < cellar_.bottles().size(); ++b) {
       for (; nextMessage < messages_.size() && messages_[nextMessage].bottlesBefore <= b;
            ++nextMessage) {
         log.message(messages_[nextMessage].text.c_str());
@@ -283,7 +283,7 @@ class TableImport {
       log.message(messages_[nextMessage].text.c_str());
     }
     report.rowsLeftOut = rowsLeftOut_;
-    report.bottlesRead = static_cast<int32_t>(cellar_.bottles.size());
+    report.bottlesRead = static_cast<int32_t>(cellar_.bottles().size());
     log.format("There was '%d' bottles read from the CSV file", report.bottlesRead);
     if (report.rowsLeftOut > 0) {
       log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
@@ -322,7 +322,7 @@ class TableImport {
     int32_t recordNumber;
   };
 
-  void addMessage(std::string text) { messages_.push_back({cellar_.bottles.size(), std::move(text)}); }
+  void addMessage(std::string text) { messages_.push_back({cellar_.bottles().size(), std::move(text)}); }
 
   void noteSlashDate(std::string_view cell) {
     cell = wholeText(cell);
@@ -371,18 +371,18 @@ class TableImport {
 
   // Checks a taken row and adds its bottle; false on a failure.
   bool take(const CsvRow& row, int32_t recordNumber) {
-    if (cellar_.bottles.size() + 1 > static_cast<size_t>(kMaxRecords)) {
+    if (cellar_.bottles().size() + 1 > static_cast<size_t>(kMaxRecords)) {
       failure_ = formatted("Too many bottles (%d) for a PDB file: at most %d",
-                           static_cast<int32_t>(cellar_.bottles.size()) + 1, kMaxRecords);
+                           static_cast<int32_t>(cellar_.bottles().size()) + 1, kMaxRecords);
       return false;
     }
     rowNulFree_ = !row.holdsNul();
     // The '?' of a decoding are only counted while it may come.
     countReplaced_ = !row.isAscii() && rows_.mayBeUtf8();
     if (!build(row, recordNumber)) return false;
-    const size_t size = packedSize(cellar_, cellar_.bottles.back());
+    const size_t size = packedSize(cellar_, cellar_.bottles().back());
     // Decoding never makes a text longer: only these may end up too large.
-    if (size > kMaxRecordSize) tooLarge_.push_back({cellar_.bottles.size() - 1, recordNumber});
+    if (size > kMaxRecordSize) tooLarge_.push_back({cellar_.bottles().size() - 1, recordNumber});
     return true;
   }
 
@@ -496,7 +496,7 @@ class TableImport {
       const std::string_view* date = eventDates[j];
       const std::string_view* note = eventNotes[j];
       if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
-      const auto event = static_cast<int32_t>(cellar_.events.size());
+      const auto event = static_cast<int32_t>(cellar_.events().size());
       const PackedDate when =
           date != nullptr ? readDate(*date, Deferred::Kind::EventDate, event) : PackedDate();
       const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
@@ -516,12 +516,12 @@ class TableImport {
       replaced += static_cast<int32_t>(utf8ToWindows1252(bytes.data(), bytes.size(), store));
       span = {static_cast<uint32_t>(offset), static_cast<uint32_t>(store.size() - offset)};
     };
-    for (size_t b = 0; b < cellar_.bottles.size(); ++b) {
-      Bottle& bottle = cellar_.bottles[b];
+    for (size_t b = 0; b < cellar_.bottles().size(); ++b) {
+      Bottle& bottle = cellar_.bottles()[b];
       int32_t& replaced = notes_[b].replaced;
       for (TextSpan& span : bottle.texts) decode(span, replaced);
       for (uint32_t e = 0; e < bottle.eventCount; ++e) {
-        decode(cellar_.events[bottle.firstEvent + e].note, replaced);
+        decode(cellar_.events()[bottle.firstEvent + e].note, replaced);
       }
     }
     cellar_.replaceStore(std::move(store));
@@ -530,7 +530,7 @@ class TableImport {
   // Logs the bottle's messages in the order of its cells, then its '?'.
   void finishBottle(size_t b, CellDecoder& decoder, PackedDate::SlashOrder order, Log& log,
                     bool& changed) {
-    Bottle& bottle = cellar_.bottles[b];
+    Bottle& bottle = cellar_.bottles()[b];
     BottleNote& note = notes_[b];
     int32_t countedInThePass = 0;
     for (uint32_t d = note.firstDeferred; d < note.firstDeferred + note.deferredCount; ++d) {
@@ -553,7 +553,7 @@ class TableImport {
       if (item.kind == Deferred::Kind::PurchaseDate) {
         bottle.purchaseDate = date;
       } else {
-        cellar_.events[static_cast<size_t>(item.value)].date = date;
+        cellar_.events()[static_cast<size_t>(item.value)].date = date;
       }
     }
     if (note.replaced > 0) {
@@ -631,13 +631,21 @@ class TableImport {
 
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report) {
+  return importCsv(SharedBytes::copyOf(bytes), language, cellar, log, report);
+}
+
+bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log& log,
+               CsvImportReport& report) {
+  const std::string_view bytes = source.view();
+  SharedBytes kept = source;
   std::string_view text = bytes;
   std::string fromUtf16;
   Encoding encoding = Encoding::Windows1252;
   bool utf8Mark = false;
   if (const Utf16Order order = utf16OrderOf(bytes.data(), bytes.size()); order != Utf16Order::None) {
     appendUtf16AsUtf8(fromUtf16, bytes.data() + 2, bytes.size() - 2, order);
-    text = fromUtf16;
+    kept = SharedBytes::adopt(std::move(fromUtf16));
+    text = kept.view();
     encoding = Encoding::Utf16;
   } else if (bytes.starts_with(std::string_view(reinterpret_cast<const char*>(kUtf8ByteOrderMark),
                                                 sizeof kUtf8ByteOrderMark))) {
@@ -648,7 +656,7 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
   Utf8Validator validator;
   CsvRows rows(text, encoding == Encoding::Windows1252 ? &validator : nullptr);
   // Texts stay in the bytes until the encoding is known.
-  cellar.setSource(text);
+  cellar = Cellar(kept);
   TableImport import(rows, cellar);
   import.read();
   if (encoding == Encoding::Windows1252) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/shared_bytes.h"
 #include "model/cellar.h"
 #include "model/column_names.h"
 
@@ -36,8 +37,11 @@ struct CsvImportReport {
 // the text is valid UTF-8 and starts with its byte-order mark or holds a
 // multi-byte character; Windows-1252 otherwise. Texts are stored as
 // Windows-1252 bytes; those of a Windows-1252 file stay in `bytes`, which
-// must outlive the cellar's use. `language` only breaks the tie when nothing else tells
+// the cellar keeps alive. `language` only breaks the tie when nothing else tells
 // the order of dates written with slashes.
+bool importCsv(const SharedBytes& bytes, Language language, Cellar& cellar, Log& log,
+               CsvImportReport& report);
+// The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report);
 

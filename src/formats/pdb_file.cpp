@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/byte_output.h"
@@ -84,7 +85,7 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
 }
 
 bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
-  const size_t count = cellar.bottles.size();
+  const size_t count = cellar.bottles().size();
   if (count > static_cast<size_t>(kMaxRecords)) {
     log.format("Too many bottles (%zu) for a PDB file: at most %d", count, kMaxRecords);
     return false;
@@ -116,12 +117,12 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
     char* entry = p + kHeaderSize + kEntrySize * i;
     putLong(entry, offset);
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
-    offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles[i]));
+    offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles()[i]));
   }
   // In memory the whole file then takes one more allocation at most.
   if (!output.draining()) out.reserve(start + offset);
 
-  for (const Bottle& bottle : cellar.bottles) {
+  for (const Bottle& bottle : cellar.bottles()) {
     packBottle(cellar, bottle, output.bytes());
     if (!output.piece()) break;
   }
@@ -129,8 +130,14 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
 }
 
 bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,
+             PdbHeader* header) {
+  return readPdb(SharedBytes::copyOf(file), cellar, log, report, header);
+}
+
+bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport& report,
              PdbHeader* headerOut) {
   report = PdbReadReport();
+  const std::string_view file = source.view();
   PdbHeader header;
   FileReader in(file);
   if (!in.exact(header.name, sizeof header.name)) return false;
@@ -180,10 +187,8 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
     entries.push_back(entry);
   }
 
-  // The texts stay in the file, unless bottles already there have theirs
-  // in another source: then they are copied.
-  if (cellar.bottles.empty()) cellar.setSource(file);
-  cellar.reserve(cellar.bottles.size() + entries.size(), 0);
+  Cellar read(source);
+  read.reserve(entries.size(), 0);
   for (size_t i = 0; i < entries.size(); ++i) {
     const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
@@ -206,10 +211,11 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
       ++report.skippedRecords;
       continue;
     }
-    if (!unpackBottle(record, cellar)) {
+    if (!unpackBottle(record, read)) {
       log.format("The record #%d is cut short", number);
       ++report.cutRecords;
     }
   }
+  cellar = std::move(read);
   return true;
 }

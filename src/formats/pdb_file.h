@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/shared_bytes.h"
 #include "model/cellar.h"
 
 class ByteOutput;
@@ -51,14 +52,18 @@ struct PdbReadReport {
   int32_t skippedRecords = 0;  // of no bytes or of another version
 };
 
-// Adds one bottle per record to cellar. False, with the cellar unchanged,
-// when the header or the record list is refused (each refusal
-// logs why; a file too short for its name, type or creator logs nothing).
+// Reads the file's bottles, one per record, into cellar in the place of
+// what it held; their texts stay in the file's bytes, which the cellar keeps
+// alive. False, with the cellar unchanged, when the header or the record
+// list is refused (each refusal logs why; a file too short for its name,
+// type or creator logs nothing).
 // A deleted record, one of no bytes and one of another version give no
 // bottle and are logged; a record whose fields run past its end gives what
 // it holds and is logged "The record #%d is cut short". No more than
 // kMaxRecordSize bytes of a record are looked at, whatever the offsets say.
-// The cellar's texts stay in file, which must outlive the cellar's use.
+bool readPdb(const SharedBytes& file, Cellar& cellar, Log& log, PdbReadReport& report,
+             PdbHeader* header = nullptr);
+// The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,
              PdbHeader* header = nullptr);
 

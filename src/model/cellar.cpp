@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <utility>
 
 std::string_view upToNul(std::string_view bytes) {
   // An empty view may have no data at all, which memchr must not be given.
@@ -14,29 +15,39 @@ std::string_view upToNul(std::string_view bytes) {
   return bytes;
 }
 
+Cellar::Cellar(SharedBytes source)
+    : source_(std::move(source)), sourceSize_(static_cast<uint32_t>(source_.view().size())) {}
+
 TextSpan Cellar::storeText(std::string_view bytes) { return storeNulFreeText(upToNul(bytes)); }
 
 TextSpan Cellar::copyText(std::string_view bytes) {
-  const TextSpan span{static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
+  const TextSpan span{sourceSize_ + static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
   store_.append(bytes);
   return span;
 }
 
 void Cellar::addEvent(PackedDate date, TextSpan note) {
-  Bottle& bottle = bottles.back();
-  if (bottle.eventCount == 0) bottle.firstEvent = static_cast<uint32_t>(events.size());
-  events.push_back({date, note});
+  Bottle& bottle = bottles_.back();
+  if (bottle.eventCount == 0) bottle.firstEvent = static_cast<uint32_t>(events_.size());
+  events_.push_back({date, note});
   ++bottle.eventCount;
 }
 
 void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
-  bottles.reserve(bottleCount);
+  bottles_.reserve(bottleCount);
   store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
 }
 
+void Cellar::replaceStore(std::string store) {
+  store_ = std::move(store);
+  source_ = {};
+  sourceSize_ = 0;
+}
+
 void Cellar::clear() {
-  bottles.clear();
-  events.clear();
+  bottles_.clear();
+  events_.clear();
   store_.clear();
   source_ = {};
+  sourceSize_ = 0;
 }

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "foundation/large_page_allocator.h"
+#include "foundation/shared_bytes.h"
 #include "model/packed_date.h"
 
-// Where a text lies: in its cellar's store, or in the bytes the cellar was
-// read from (the top bit of offset set).
+// Where a text lies among the cellar's bytes; only its cellar can read it.
 struct TextSpan {
   uint32_t offset = 0;
   uint32_t size = 0;
@@ -73,27 +73,34 @@ std::string_view upToNul(std::string_view bytes);
 
 // Texts are bytes of the handheld's code page, Windows-1252, and hold no
 // NUL: a text ends at its first NUL. Bottles are kept in the order they were
-// added; each bottle's events follow each other in `events`.
+// added; each bottle's events follow each other in events().
+//
+// A cellar may be made on the bytes it is read from: a text that lies in
+// them is left there, the others are copied into the cellar's own store.
+// The cellar holds a handle on those bytes, so they live as long as it (or
+// a copy of it) does.
 class Cellar {
  public:
-  std::vector<Bottle, LargePageAllocator<Bottle>> bottles;
-  std::vector<Event> events;
+  Cellar() = default;
+  // The source must be smaller than 2 GB.
+  explicit Cellar(SharedBytes source);
+
+  std::span<const Bottle> bottles() const { return bottles_; }
+  // The bottles' values may be changed in place; their events only through addEvent.
+  std::span<Bottle> bottles() { return bottles_; }
+  std::span<const Event> events() const { return events_; }
+  std::span<Event> events() { return events_; }
+  std::span<const Event> eventsOf(const Bottle& bottle) const {
+    return {events_.data() + bottle.firstEvent, bottle.eventCount};
+  }
 
   std::string_view text(TextSpan span) const {
-    const char* base = (span.offset & kInSource) != 0 ? source_.data() : store_.data();
-    return {base + (span.offset & ~kInSource), span.size};
+    // The source's bytes come first, then the store's.
+    if (span.offset < sourceSize_) return {source_.view().data() + span.offset, span.size};
+    return {store_.data() + (span.offset - sourceSize_), span.size};
   }
   std::string_view text(const Bottle& bottle, TextField field) const {
     return text(bottle.texts[static_cast<size_t>(field)]);
-  }
-  // How many bytes may be read from the text's start: to the end of the
-  // buffer it lies in, at least its size. Lets a reader load whole words.
-  size_t readableFrom(TextSpan span) const {
-    const bool inSource = (span.offset & kInSource) != 0;
-    return (inSource ? source_.size() : store_.size()) - (span.offset & ~kInSource);
-  }
-  std::span<const Event> eventsOf(const Bottle& bottle) const {
-    return {events.data() + bottle.firstEvent, bottle.eventCount};
   }
 
   // The bytes up to the first NUL as a text of the cellar: left where they
@@ -102,42 +109,37 @@ class Cellar {
   // The same for bytes already known to hold no NUL; inline, since reading
   // a file calls it for every text.
   TextSpan storeNulFreeText(std::string_view bytes) {
+    const std::string_view source = source_.view();
     const std::less_equal<const char*> notAfter;
-    if (!source_.empty() && notAfter(source_.data(), bytes.data()) &&
-        notAfter(bytes.data() + bytes.size(), source_.data() + source_.size())) {
-      const auto offset = static_cast<uint32_t>(bytes.data() - source_.data());
-      return {offset | kInSource, static_cast<uint32_t>(bytes.size())};
+    if (notAfter(source.data(), bytes.data()) && notAfter(bytes.data() + bytes.size(), source.data() + source.size())) {
+      return {static_cast<uint32_t>(bytes.data() - source.data()), static_cast<uint32_t>(bytes.size())};
     }
     return copyText(bytes);
   }
-  // The bytes the cellar is read from, whose texts need no copy: they must
-  // outlive the cellar's use, and be smaller than 2 GB.
-  void setSource(std::string_view source) { source_ = source; }
   // Takes store as the only home of the texts, whose spans the caller has
-  // rewritten into it; the source is no longer looked at.
-  void replaceStore(std::string store) {
-    store_ = std::move(store);
-    source_ = {};
-  }
+  // rewritten as offsets into it; the source is let go.
+  void replaceStore(std::string store);
+
   // Adds a new bottle (see Bottle) and returns it.
   Bottle& addBottle() {
     // Copied from a constant: cheaper than clearing the bytes one run at a time.
     static constexpr Bottle kNew{};
-    return bottles.emplace_back(kNew);
+    return bottles_.emplace_back(kNew);
   }
   // Adds an event to the last bottle added.
   void addEvent(PackedDate date, TextSpan note);
   // Room for this many bottles and bytes of copied texts, so that reading
   // a file allocates once.
   void reserve(size_t bottleCount, size_t storeBytes);
-  // Forgets the bottles, events and texts.
+  // Forgets the bottles, events and texts, and lets the source go.
   void clear();
 
  private:
-  static constexpr uint32_t kInSource = 0x80000000u;
-
   TextSpan copyText(std::string_view bytes);
 
+  std::vector<Bottle, LargePageAllocator<Bottle>> bottles_;
+  std::vector<Event> events_;
+  SharedBytes source_;
+  uint32_t sourceSize_ = 0;
   std::string store_;
-  std::string_view source_;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ struct LoadedPdb {
   std::string bytes;
   Cellar cellar;
 
-  const Bottle& bottle(size_t i) const { return cellar.bottles.at(i); }
+  const Bottle& bottle(size_t i) const {
+    if (i >= cellar.bottles().size()) throw std::out_of_range("no bottle " + std::to_string(i));
+    return cellar.bottles()[i];
+  }
   std::string_view text(size_t i, TextField field) const { return cellar.text(bottle(i), field); }
   const Event& event(size_t i, size_t j) const { return cellar.eventsOf(bottle(i))[j]; }
   std::string_view note(size_t i, size_t j) const { return cellar.text(event(i, j).note); }
@@ -134,7 +138,7 @@ class ConverterTest : public ::testing::Test {
 
 // A bottle that exercises every kind of field, with n events.
 void addSampleBottle(Cellar& cellar, const char* appellation, int events) {
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = 6;
   bottle.texts[static_cast<size_t>(TextField::Appellation)] = cellar.storeText(appellation);
   bottle.vintage = 1998;
@@ -189,7 +193,7 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
 
   LoadedPdb out;
   loadPdb("out.pdb", out);
-  ASSERT_EQ(out.cellar.bottles.size(), 2u);
+  ASSERT_EQ(out.cellar.bottles().size(), 2u);
   const Bottle& b = out.bottle(0);
   EXPECT_EQ(b.quantity, 6);
   EXPECT_EQ(out.text(0, TextField::Appellation), "Pauillac");
@@ -226,7 +230,7 @@ TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
                                 "There was '2' bottles read from the CSV file", "OK, that's done."}));
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
-  EXPECT_EQ(pdb.cellar.bottles.size(), 2u);
+  EXPECT_EQ(pdb.cellar.bottles().size(), 2u);
 }
 
 TEST_F(ConverterTest, PressingTwiceGivesTheSameLines) {
@@ -305,10 +309,10 @@ TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
                                 "1 rows of the CSV file were left out", "OK, that's done."}));
   LoadedPdb back;
   loadPdb("back.pdb", back);
-  ASSERT_EQ(back.cellar.bottles.size(), 3u);
+  ASSERT_EQ(back.cellar.bottles().size(), 3u);
   ASSERT_EQ(back.bottle(0).eventCount, 2u);
   EXPECT_EQ(back.note(0, 0), "Ouverte");
-  EXPECT_EQ(back.event(0, 0).date.bits(), bottles.eventsOf(bottles.bottles[0])[0].date.bits());
+  EXPECT_EQ(back.event(0, 0).date.bits(), bottles.eventsOf(bottles.bottles()[0])[0].date.bits());
   EXPECT_EQ(back.note(0, 1), "Note \"x\"");
   EXPECT_TRUE(back.event(0, 1).date.isZero());
   EXPECT_EQ(back.bottle(1).eventCount, 0u);
@@ -325,7 +329,7 @@ TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
                                 "There was '1' bottles read from the CSV file", "OK, that's done."}));
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
-  ASSERT_EQ(pdb.cellar.bottles.size(), 1u);
+  ASSERT_EQ(pdb.cellar.bottles().size(), 1u);
   ASSERT_EQ(pdb.bottle(0).eventCount, 3u);
   EXPECT_EQ(pdb.note(0, 0), "first");
   EXPECT_TRUE(pdb.event(0, 0).date.isZero());
@@ -354,7 +358,7 @@ TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
   EXPECT_TRUE(converter_.valuesChanged);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
-  ASSERT_EQ(pdb.cellar.bottles.size(), 3u);
+  ASSERT_EQ(pdb.cellar.bottles().size(), 3u);
   EXPECT_EQ(pdb.bottle(0).quantity, -56);
   EXPECT_TRUE(pdb.bottle(0).purchaseDate.isZero());
   const PackedDate& yearFirst = pdb.bottle(2).purchaseDate;
@@ -378,7 +382,7 @@ TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
   EXPECT_TRUE(converter_.valuesChanged);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
-  ASSERT_EQ(pdb.cellar.bottles.size(), 3u);
+  ASSERT_EQ(pdb.cellar.bottles().size(), 3u);
   EXPECT_EQ(pdb.text(0, TextField::Appellation), "Ch\xE2teau");
   EXPECT_EQ(pdb.text(0, TextField::Producer), "\x9C" "uvre \x80");
   EXPECT_EQ(pdb.text(1, TextField::Appellation), "?\xF3" "d?");

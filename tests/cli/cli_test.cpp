@@ -46,7 +46,7 @@ int32_t countRecords(const std::string& pdb) {
   std::string bytes;
   Cellar cellar;
   if (!readDatabase(pdb, bytes, cellar)) return -1;
-  return static_cast<int32_t>(cellar.bottles.size());
+  return static_cast<int32_t>(cellar.bottles().size());
 }
 
 Lines filesIn(const std::string& folder) {
@@ -332,8 +332,8 @@ TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
       std::string bytes;
       Cellar cellar;
       ASSERT_TRUE(readDatabase(folder / "a.pdb", bytes, cellar));
-      ASSERT_EQ(cellar.bottles.size(), 5u);
-      EXPECT_EQ(cellar.bottles[0].eventCount, 2u);
+      ASSERT_EQ(cellar.bottles().size(), 5u);
+      EXPECT_EQ(cellar.bottles()[0].eventCount, 2u);
     }
     Lines toCsv = {"pdb2csv"};
     toCsv.insert(toCsv.end(), mode.begin(), mode.end());

@@ -32,7 +32,7 @@ Lines textFields(const std::string& pdb, bool withPrice = true) {
   PdbReadReport report;
   EXPECT_TRUE(readPdb(bytes, cellar, log, report)) << pdb;
   Lines texts;
-  for (const Bottle& b : cellar.bottles) {
+  for (const Bottle& b : cellar.bottles()) {
     for (const TextField field :
          {TextField::Appellation, TextField::WineType, TextField::Capacity, TextField::Region,
           TextField::Rating, TextField::Blend, TextField::Classification, TextField::Producer,

@@ -49,7 +49,7 @@ std::vector<std::string> notesOf(const Cellar& cellar, const Bottle& bottle) {
 
 // The bottle of the worked example, added to the cellar: 32 bytes.
 Bottle& addPauillac(Cellar& cellar) {
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = 6;
   bottle.vintage = 1995;
   setText(cellar, bottle, TextField::Appellation, "Pauillac");
@@ -70,7 +70,7 @@ const char kPauillacHex[] =
 
 TEST(BottleRecord, WorkedExamples) {
   Cellar cellar;
-  Bottle& empty = cellar.bottles.emplace_back();
+  Bottle& empty = cellar.addBottle();
   empty.vintage = 0;
   EXPECT_EQ(packedHex(cellar, empty),
             "01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
@@ -109,7 +109,7 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
   };
   for (const Case& c : cases) {
     Cellar cellar;
-    Bottle& bottle = cellar.bottles.emplace_back();
+    Bottle& bottle = cellar.addBottle();
     bottle.quantity = c.quantity;
     bottle.vintage = c.year;
     bottle.drinkFrom = c.year;
@@ -122,8 +122,8 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
 
     Cellar read;
     ASSERT_TRUE(unpackBottle(record, read));
-    ASSERT_EQ(read.bottles.size(), 1u);
-    const Bottle& back = read.bottles[0];
+    ASSERT_EQ(read.bottles().size(), 1u);
+    const Bottle& back = read.bottles()[0];
     EXPECT_EQ(back.quantity, c.quantity);
     EXPECT_EQ(back.vintage, c.year);
     EXPECT_EQ(back.drinkFrom, c.year);
@@ -141,7 +141,7 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
 // Each text gets its own value so that a field out of place shows.
 TEST(BottleRecord, FieldOrderOnDisk) {
   Cellar cellar;
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.vintage = 0;
   const char* names[] = {"ap", "wt", "ca", "bl", "re", "ra", "cl", "pr", "gv", "pp", "pc", "rk", "no"};
   for (size_t i = 0; i < std::size(kTextFields); ++i) setText(cellar, bottle, kTextFields[i], names[i]);
@@ -158,7 +158,7 @@ TEST(BottleRecord, FieldOrderOnDisk) {
   Cellar read;
   ASSERT_TRUE(unpackBottle(expected, read));
   for (size_t i = 0; i < std::size(kTextFields); ++i) {
-    EXPECT_EQ(textOf(read, read.bottles[0], kTextFields[i]), names[i]);
+    EXPECT_EQ(textOf(read, read.bottles()[0], kTextFields[i]), names[i]);
   }
 }
 
@@ -172,7 +172,7 @@ TEST(BottleRecord, EventCountRule) {
                         {255, 0xFF, 0}, {256, 0x00, 0}, {300, 0x2C, 44}};
   for (const Case& c : cases) {
     Cellar cellar;
-    const Bottle& bottle = cellar.bottles.emplace_back();
+    const Bottle& bottle = cellar.addBottle();
     for (int32_t i = 0; i < c.events; ++i) {
       cellar.addEvent(PackedDate(static_cast<uint16_t>(0x8000 + i)),
                       cellar.storeText(numberedNote(i)));
@@ -186,7 +186,7 @@ TEST(BottleRecord, EventCountRule) {
 
     Cellar read;
     ASSERT_TRUE(unpackBottle(record, read));
-    const auto events = read.eventsOf(read.bottles[0]);
+    const auto events = read.eventsOf(read.bottles()[0]);
     ASSERT_EQ(events.size(), static_cast<size_t>(c.stored)) << c.events << " events";
     for (int32_t i = 0; i < c.stored; ++i) {
       EXPECT_EQ(read.text(events[static_cast<size_t>(i)].note), numberedNote(i));
@@ -197,15 +197,15 @@ TEST(BottleRecord, EventCountRule) {
 
 TEST(BottleRecord, CountByteAbove127ReadsNoEvents) {
   Cellar cellar;
-  const Bottle& bottle = cellar.bottles.emplace_back();
+  const Bottle& bottle = cellar.addBottle();
   cellar.addEvent(PackedDate(), cellar.storeText("kept out"));
   std::string record = packedBytes(cellar, bottle);
   for (const int countByte : {0x80, 0xC1, 0xFF}) {
     record[23] = static_cast<char>(countByte);
     Cellar read;
     ASSERT_TRUE(unpackBottle(record, read)) << countByte;
-    EXPECT_TRUE(read.eventsOf(read.bottles[0]).empty()) << countByte;
-    EXPECT_TRUE(read.events.empty()) << countByte;
+    EXPECT_TRUE(read.eventsOf(read.bottles()[0]).empty()) << countByte;
+    EXPECT_TRUE(read.events().empty()) << countByte;
   }
 }
 
@@ -255,8 +255,8 @@ TEST(BottleRecord, TruncatedRecordsKeepFields) {
     Cellar read;
     // 31 bytes end right after the note: whole, without events.
     EXPECT_EQ(unpackBottle(full.substr(0, c.length), read), c.length == 31) << c.length;
-    ASSERT_EQ(read.bottles.size(), 1u) << c.length;
-    const Bottle& bottle = read.bottles[0];
+    ASSERT_EQ(read.bottles().size(), 1u) << c.length;
+    const Bottle& bottle = read.bottles()[0];
     EXPECT_EQ(bottle.quantity, c.quantity) << c.length;
     EXPECT_EQ(bottle.vintage, c.vintage) << c.length;
     EXPECT_EQ(textOf(read, bottle, TextField::Appellation), c.appellation) << c.length;
@@ -284,14 +284,14 @@ TEST(BottleRecord, UnpackTellsACutRecord) {
     Cellar read;
     const bool whole = length == full.size() || length == withoutEvents - 1;
     EXPECT_EQ(unpackBottle(full.substr(0, length), read), whole) << length;
-    EXPECT_EQ(read.bottles.size(), 1u) << length;
+    EXPECT_EQ(read.bottles().size(), 1u) << length;
   }
 }
 
 TEST(BottleRecord, TextWithoutNulRunsToTheEnd) {
   Cellar read;
   EXPECT_FALSE(unpackBottle(std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14), read));
-  const Bottle& bottle = read.bottles[0];
+  const Bottle& bottle = read.bottles()[0];
   EXPECT_EQ(textOf(read, bottle, TextField::Appellation), "Haut-M\xE9" "doc");
   EXPECT_EQ(textOf(read, bottle, TextField::WineType), "");
   EXPECT_EQ(textOf(read, bottle, TextField::Note), "");
@@ -301,16 +301,16 @@ TEST(BottleRecord, TextWithoutNulRunsToTheEnd) {
 // A record gives a bottle of its own: the bottles already there keep their events.
 TEST(BottleRecord, UnpackAddsABottleAfterTheOthers) {
   Cellar source;
-  const Bottle& record = source.bottles.emplace_back();
+  const Bottle& record = source.addBottle();
   source.addEvent(PackedDate(), source.storeText("new"));
 
   Cellar cellar;
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   cellar.addEvent(PackedDate(), cellar.storeText("old"));
   ASSERT_TRUE(unpackBottle(packedBytes(source, record), cellar));
-  ASSERT_EQ(cellar.bottles.size(), 2u);
-  EXPECT_EQ(notesOf(cellar, cellar.bottles[0]), std::vector<std::string>{"old"});
-  EXPECT_EQ(notesOf(cellar, cellar.bottles[1]), std::vector<std::string>{"new"});
+  ASSERT_EQ(cellar.bottles().size(), 2u);
+  EXPECT_EQ(notesOf(cellar, cellar.bottles()[0]), std::vector<std::string>{"old"});
+  EXPECT_EQ(notesOf(cellar, cellar.bottles()[1]), std::vector<std::string>{"new"});
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view t
 
 // A bottle that only carries n events, so that the header has n pairs.
 void addBottleWithEvents(Cellar& cellar, int n) {
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   for (int i = 0; i < n; ++i) cellar.addEvent(PackedDate(), cellar.storeText(""));
 }
 
@@ -93,7 +93,7 @@ TEST(CsvExport, HeaderInBothLanguages) {
 
 TEST(CsvExport, PauillacRow) {
   Cellar cellar;
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = 6;
   setText(cellar, bottle, TextField::Appellation, "Pauillac");
   bottle.vintage = 1998;
@@ -103,7 +103,7 @@ TEST(CsvExport, PauillacRow) {
 
 TEST(CsvExport, NumbersOfEveryWidth) {
   Cellar cellar;
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = -128;
   bottle.vintage = 32767;
   bottle.drinkFrom = 1901;
@@ -129,7 +129,7 @@ TEST(CsvExport, ValuesAreWrittenAsTheyAreExceptDoubledQuotes) {
   };
   for (const Case& c : cases) {
     Cellar cellar;
-    Bottle& bottle = cellar.bottles.emplace_back();
+    Bottle& bottle = cellar.addBottle();
     setText(cellar, bottle, TextField::Note, c.value);
     const std::string csv = exported(cellar);
     const std::string expected = "\"0\"" + emptyCells(16) + "," + c.cell + "\r\n";
@@ -162,7 +162,7 @@ TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
               cell += c == special.byte ? (utf8 ? special.inUtf8 : special.inBytes) : "a";
             }
             Cellar cellar;
-            Bottle& bottle = cellar.bottles.emplace_back();
+            Bottle& bottle = cellar.addBottle();
             setText(cellar, bottle, TextField::Note, value);
             // Bytes after the text that a whole-word read sees and must not
             // take for the text's own.
@@ -181,7 +181,7 @@ TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
 
 TEST(CsvExport, EventCells) {
   Cellar cellar;
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   cellar.addEvent(PackedDate(0xC6EE), cellar.storeText("Ouverte"));
   cellar.addEvent(PackedDate(), cellar.storeText("sans \"date\""));
   const std::string columns = "\"0\"" + emptyCells(17);
@@ -198,12 +198,12 @@ TEST(CsvExport, EventCells) {
 
   // Fewer event cells than the bottle's events give only the first events.
   std::vector<std::string> cells = {"stale"};
-  csvRowCells(cellar, cellar.bottles[0], 1, cells);
+  csvRowCells(cellar, cellar.bottles()[0], 1, cells);
   std::vector<std::string> expected(18, "");
   expected[0] = "0";
   expected.insert(expected.end(), {"14-07-1999", "Ouverte"});
   EXPECT_EQ(cells, expected);
-  csvRowCells(cellar, cellar.bottles[2], 2, cells);
+  csvRowCells(cellar, cellar.bottles()[2], 2, cells);
   expected.resize(18);
   expected.insert(expected.end(), {"", "", "", ""});
   EXPECT_EQ(cells, expected);
@@ -211,7 +211,7 @@ TEST(CsvExport, EventCells) {
 
 TEST(CsvExport, Utf8OutputTranscodesEveryCell) {
   Cellar cellar;
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   setText(cellar, bottle, TextField::Appellation, "C\xF4te \"R\xF4tie\"");
   cellar.addEvent(PackedDate(0xC6EE), cellar.storeText("\x80 9"));
   const std::string columns = "\"0\",\"C\xC3\xB4te \"\"R\xC3\xB4tie\"\"\"" + emptyCells(16);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ struct Imported {
   CsvImportReport report;
   Cellar cellar;
 
-  size_t count() const { return cellar.bottles.size(); }
-  const Bottle& bottle(size_t i) const { return cellar.bottles.at(i); }
+  size_t count() const { return cellar.bottles().size(); }
+  const Bottle& bottle(size_t i) const {
+    if (i >= cellar.bottles().size()) throw std::out_of_range("no bottle " + std::to_string(i));
+    return cellar.bottles()[i];
+  }
   std::string text(size_t i, TextField field) const { return std::string(cellar.text(bottle(i), field)); }
 };
 
@@ -121,10 +125,10 @@ TEST(CsvImport, TheHeadersSeparatorHoldsForEveryRow) {
   Imported result;
   import(csv, result);
   ASSERT_TRUE(result.ok);
-  ASSERT_EQ(result.cellar.bottles.size(), 2u);
-  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Price), "14,5");
-  EXPECT_EQ(result.cellar.text(result.cellar.bottles[0], TextField::Rack), "A1");
-  EXPECT_EQ(result.cellar.text(result.cellar.bottles[1], TextField::Price), "3,5");
+  ASSERT_EQ(result.cellar.bottles().size(), 2u);
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles()[0], TextField::Price), "14,5");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles()[0], TextField::Rack), "A1");
+  EXPECT_EQ(result.cellar.text(result.cellar.bottles()[1], TextField::Price), "3,5");
 }
 
 TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {

@@ -117,7 +117,7 @@ TEST(CsvReader, WrittenNoteReadsBackByteForByte) {
   };
   for (const char* note : notes) {
     Cellar cellar;
-    Bottle& bottle = cellar.bottles.emplace_back();
+    Bottle& bottle = cellar.addBottle();
     bottle.texts[static_cast<size_t>(TextField::Note)] = cellar.storeText(note);
     std::string csv;
     exportCsv(cellar, CsvExportOptions(), csv);

@@ -35,12 +35,12 @@ std::string describe(const Cellar& cellar, const Bottle& b) {
 
 Lines describeAll(const Cellar& cellar) {
   Lines all;
-  for (const Bottle& bottle : cellar.bottles) all.push_back(describe(cellar, bottle));
+  for (const Bottle& bottle : cellar.bottles()) all.push_back(describe(cellar, bottle));
   return all;
 }
 
 void addBottle(Cellar& cellar, int32_t number, size_t noteLength = 0, int32_t events = 0) {
-  Bottle& bottle = cellar.bottles.emplace_back();
+  Bottle& bottle = cellar.addBottle();
   bottle.quantity = static_cast<int8_t>(number);
   bottle.vintage = static_cast<int16_t>(1990 + number);
   setText(cellar, bottle, TextField::Appellation, "Appellation " + std::to_string(number));
@@ -136,7 +136,7 @@ class PdbFileTest : public ::testing::Test {
     threeFile_ = written(three_);
   }
 
-  std::string describeThree(size_t i) const { return describe(three_, three_.bottles[i]); }
+  std::string describeThree(size_t i) const { return describe(three_, three_.bottles()[i]); }
 
   Cellar three_;
   std::string threeFile_;
@@ -155,7 +155,7 @@ TEST_F(PdbFileTest, EmptyCellarIsAnEightyByteFile) {
   PdbReadReport report;
   PdbHeader header;
   EXPECT_TRUE(readPdb(file, read, captured.log, report, &header));
-  EXPECT_TRUE(read.bottles.empty());
+  EXPECT_TRUE(read.bottles().empty());
   EXPECT_TRUE(captured.lines().empty());
   EXPECT_STREQ(header.name, "vinorelBottlesDB");
   EXPECT_EQ(std::string(header.type, 4), "BOTL");
@@ -175,19 +175,19 @@ TEST_F(PdbFileTest, WritingAppendsToWhatTheOutputHolds) {
 
 TEST_F(PdbFileTest, RecordListLayout) {
   Cellar one;
-  one.bottles.emplace_back();  // 24 bytes
+  one.addBottle();  // 24 bytes
   Cellar two;
-  two.bottles.emplace_back();
-  Bottle& pauillac = two.bottles.emplace_back();  // 32 bytes
+  two.addBottle();
+  Bottle& pauillac = two.addBottle();  // 32 bytes
   setText(two, pauillac, TextField::Appellation, "Pauillac");
-  ASSERT_EQ(static_cast<size_t>(packedSize(one, one.bottles[0])), 24u);
-  ASSERT_EQ(static_cast<size_t>(packedSize(two, two.bottles[1])), 32u);
+  ASSERT_EQ(static_cast<size_t>(packedSize(one, one.bottles()[0])), 24u);
+  ASSERT_EQ(static_cast<size_t>(packedSize(two, two.bottles()[1])), 32u);
 
   const std::string single = written(one);
   ASSERT_EQ(single.size(), 112u);
   EXPECT_EQ(hex(single.substr(76, 12)), "00 01 00 00 00 58 40 00 00 00 00 00");
   std::string record;
-  packBottle(one, one.bottles[0], record);
+  packBottle(one, one.bottles()[0], record);
   ASSERT_EQ(record.size(), 24u);
   EXPECT_EQ(single.substr(88), record);
 
@@ -207,7 +207,7 @@ TEST_F(PdbFileTest, OffsetsAbove32Kilobytes) {
   // First record at 104; notes chosen so the next ones start at 32768 and 33059.
   Cellar probe;
   addBottle(probe, 1, 0);
-  const auto base = static_cast<size_t>(packedSize(probe, probe.bottles[0]));
+  const auto base = static_cast<size_t>(packedSize(probe, probe.bottles()[0]));
   Cellar cellar;
   addBottle(cellar, 1, 32768 - 104 - base);
   addBottle(cellar, 1, 33059 - 32768 - base);
@@ -233,24 +233,21 @@ TEST_F(PdbFileTest, RoundTripKeepsEveryFieldAndEvent) {
   EXPECT_EQ(report.skippedRecords, 0);
 }
 
-// The read bottles come after those the cellar already holds.
-TEST_F(PdbFileTest, ReadingAddsAfterTheBottlesThere) {
-  Cellar cellar;
-  addBottle(cellar, 9, 3, 1);
-  Lines expected = describeAll(cellar);
-  const Lines three = describeAll(three_);
-  expected.insert(expected.end(), three.begin(), three.end());
-  ASSERT_TRUE(readBack(threeFile_, cellar));
-  EXPECT_EQ(describeAll(cellar), expected);
-
-  // A second file keeps the texts of the first one's bottles as they were.
+// The read bottles take the place of those the cellar held, whose texts
+// lay in another file; a refused file leaves them as they were.
+TEST_F(PdbFileTest, ReadingReplacesTheBottlesThere) {
   Cellar other;
   addBottle(other, 7, 12, 2);
   const std::string otherFile = written(other);
-  const Lines otherBottles = describeAll(other);
-  expected.insert(expected.end(), otherBottles.begin(), otherBottles.end());
+  Cellar cellar;
   ASSERT_TRUE(readBack(otherFile, cellar));
-  EXPECT_EQ(describeAll(cellar), expected);
+  ASSERT_TRUE(readBack(threeFile_, cellar));
+  EXPECT_EQ(describeAll(cellar), describeAll(three_));
+
+  std::string refused = otherFile;
+  refused[60] = 'X';  // the type
+  EXPECT_FALSE(readBack(refused, cellar));
+  EXPECT_EQ(describeAll(cellar), describeAll(three_));
 }
 
 TEST_F(PdbFileTest, UnexaminedHeaderFieldsDoNotMatter) {
@@ -455,7 +452,7 @@ TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
   auto like = [](int32_t number, size_t noteLength, int32_t events) {
     Cellar cellar;
     addBottle(cellar, number, noteLength, events);
-    return describe(cellar, cellar.bottles[0]);
+    return describe(cellar, cellar.bottles()[0]);
   };
   struct Case {
     const char* label;
@@ -506,8 +503,8 @@ TEST_F(PdbFileTest, OversizedRecordsAreReadToTheHandheldsLimit) {
     Cellar read;
     PdbReadReport report;
     ASSERT_TRUE(readPdb(*file, read, captured.log, report));
-    ASSERT_EQ(read.bottles.size(), 3u);
-    const Bottle& last = read.bottles[2];
+    ASSERT_EQ(read.bottles().size(), 3u);
+    const Bottle& last = read.bottles()[2];
     if (file == &padded) {
       EXPECT_EQ(describeAll(read), describeAll(three_));
       EXPECT_TRUE(captured.lines().empty());
@@ -522,18 +519,18 @@ TEST_F(PdbFileTest, OversizedRecordsAreReadToTheHandheldsLimit) {
 
 TEST_F(PdbFileTest, LargestCountIsWrittenAndReadBack) {
   Cellar cellar;
-  cellar.bottles.resize(kMaxRecords);
+  for (int32_t i = 0; i < kMaxRecords; ++i) cellar.addBottle();
   const std::string file = written(cellar);
   EXPECT_EQ(hex(file.substr(76, 2)), "7F FF");
   EXPECT_EQ(file.size(), 80u + 8u * 32767u + 24u * 32767u);
   Cellar read;
   ASSERT_TRUE(readBack(file, read));
-  EXPECT_EQ(read.bottles.size(), static_cast<size_t>(kMaxRecords));
+  EXPECT_EQ(read.bottles().size(), static_cast<size_t>(kMaxRecords));
 }
 
 TEST_F(PdbFileTest, TooManyBottlesRefused) {
   Cellar cellar;
-  cellar.bottles.resize(kMaxRecords + 1);
+  for (int32_t i = 0; i <= kMaxRecords; ++i) cellar.addBottle();
   CapturedLog captured;
   std::string out = "untouched";
   EXPECT_FALSE(writePdb(cellar, captured.log, out));

@@ -48,7 +48,7 @@ int dumpFile(const char* pdbPath, Log& log) {
   Cellar cellar;
   PdbReadReport report;
   if (!readPdb(file.bytes(), cellar, log, report)) return 1;
-  for (const Bottle& b : cellar.bottles) {
+  for (const Bottle& b : cellar.bottles()) {
     std::string line = std::to_string(b.quantity) + '\t' + std::to_string(b.vintage) + '\t' +
                        std::to_string(b.drinkFrom) + '\t' + std::to_string(b.drinkTo) + '\t' +
                        std::to_string(b.purchaseDate.bits());

@@ -22,8 +22,8 @@ bool liesIn(std::string_view inner, std::string_view outer) {
 
 TEST(Cellar, NewBottleHoldsWhatEmptyCellsGive) {
   Cellar cellar;
-  cellar.bottles.emplace_back();
-  const Bottle& b = cellar.bottles.back();
+  cellar.addBottle();
+  const Bottle& b = cellar.bottles().back();
   for (TextField field : kTextFields) EXPECT_EQ(cellar.text(b, field), "") << static_cast<int>(field);
   EXPECT_TRUE(b.purchaseDate.isZero());
   EXPECT_EQ(b.eventCount, 0u);
@@ -61,18 +61,17 @@ TEST(Cellar, TextsEndAtTheirFirstNul) {
 }
 
 TEST(Cellar, TextsOfTheSourceStayInPlaceOthersAreCopied) {
-  const std::string source = std::string("Margaux\0Pauillac", 16) + "Pomerol";
-  const std::string_view view = source;
+  const SharedBytes source = SharedBytes::copyOf(std::string("Margaux\0Pauillac", 16) + "Pomerol");
+  const std::string_view view = source.view();
   std::string outside = "Graves";
-  Cellar cellar;
-  cellar.setSource(view);
+  Cellar cellar(source);
 
   const TextSpan first = cellar.storeText(view.substr(0, 16));  // cut at the NUL
   const TextSpan middle = cellar.storeText(view.substr(8, 8));
   const TextSpan last = cellar.storeText(view.substr(16));      // up to the source's end
   const TextSpan copied = cellar.storeText(outside);
   // One byte past the source's end: not all of it lies in the source.
-  const std::string longer = source + "!";
+  const std::string longer = std::string(view) + "!";
   const TextSpan straddling = cellar.storeText(std::string_view(longer).substr(16));
 
   EXPECT_EQ(cellar.text(first), "Margaux");
@@ -101,27 +100,27 @@ TEST(Cellar, TextsOfTheSourceStayInPlaceOthersAreCopied) {
 
 TEST(Cellar, EventsStayInOrderWithTheirBottle) {
   Cellar cellar;
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   cellar.addEvent(PackedDate(), cellar.storeText(""));
   cellar.addEvent(PackedDate(), cellar.storeText(""));
-  cellar.bottles.emplace_back();  // no events
-  cellar.bottles.emplace_back();
+  cellar.addBottle();  // no events
+  cellar.addBottle();
   for (int i = 2; i < 25; ++i) {
     cellar.addEvent(PackedDate(static_cast<uint16_t>(0x8000 + i)),
                     cellar.storeText("event " + std::to_string(i)));
   }
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   cellar.addEvent(PackedDate(7), cellar.storeText("last"));
 
-  const Bottle& first = cellar.bottles[0];
+  const Bottle& first = cellar.bottles()[0];
   ASSERT_EQ(cellar.eventsOf(first).size(), 2u);
   for (const Event& event : cellar.eventsOf(first)) {
     EXPECT_EQ(cellar.text(event.note), "");
     EXPECT_TRUE(event.date.isZero());
   }
-  EXPECT_TRUE(cellar.eventsOf(cellar.bottles[1]).empty());
+  EXPECT_TRUE(cellar.eventsOf(cellar.bottles()[1]).empty());
 
-  const Bottle& third = cellar.bottles[2];
+  const Bottle& third = cellar.bottles()[2];
   std::vector<std::string> expected;
   for (int i = 2; i < 25; ++i) expected.push_back("event " + std::to_string(i));
   EXPECT_EQ(notesOf(cellar, third), expected);
@@ -129,31 +128,48 @@ TEST(Cellar, EventsStayInOrderWithTheirBottle) {
   for (size_t j = 0; j < events.size(); ++j) EXPECT_EQ(events[j].date.bits(), 0x8002 + j);
 
   // Each bottle's range is its own part of the one list, in the order added.
-  const Bottle& fourth = cellar.bottles[3];
+  const Bottle& fourth = cellar.bottles()[3];
   EXPECT_EQ(notesOf(cellar, fourth), std::vector<std::string>{"last"});
   EXPECT_EQ(cellar.eventsOf(fourth)[0].date.bits(), 7);
-  EXPECT_EQ(cellar.events.size(), 26u);
-  EXPECT_EQ(cellar.eventsOf(first).data(), cellar.events.data());
-  EXPECT_EQ(cellar.eventsOf(third).data(), cellar.events.data() + 2);
-  EXPECT_EQ(cellar.eventsOf(fourth).data(), cellar.events.data() + 25);
+  EXPECT_EQ(cellar.events().size(), 26u);
+  EXPECT_EQ(cellar.eventsOf(first).data(), cellar.events().data());
+  EXPECT_EQ(cellar.eventsOf(third).data(), cellar.events().data() + 2);
+  EXPECT_EQ(cellar.eventsOf(fourth).data(), cellar.events().data() + 25);
+}
+
+TEST(Cellar, KeepsItsSourceAliveInEveryCopy) {
+  Cellar kept;
+  TextSpan inSource;
+  TextSpan copied;
+  {
+    const SharedBytes bytes = SharedBytes::adopt(std::string(200, 'x') + "Pauillac");
+    Cellar cellar(bytes);
+    inSource = cellar.storeText(bytes.view().substr(200));
+    ASSERT_EQ(cellar.text(inSource).data(), bytes.view().data() + 200);
+    copied = cellar.storeText("Graves");
+    kept = cellar;
+  }
+  // The caller's handle and the first cellar are gone; the copy still reads both.
+  EXPECT_EQ(kept.text(inSource), "Pauillac");
+  EXPECT_EQ(kept.text(copied), "Graves");
 }
 
 TEST(Cellar, ClearForgetsEverything) {
-  const std::string source = "in the source";
-  Cellar cellar;
-  cellar.setSource(source);
-  cellar.bottles.emplace_back();
-  cellar.bottles.back().texts[0] = cellar.storeText("old");
+  const SharedBytes shared = SharedBytes::copyOf("in the source");
+  const std::string_view source = shared.view();
+  Cellar cellar(shared);
+  cellar.addBottle();
+  cellar.bottles().back().texts[0] = cellar.storeText("old");
   cellar.addEvent(PackedDate(1), cellar.storeText("old event"));
   cellar.clear();
-  EXPECT_TRUE(cellar.bottles.empty());
-  EXPECT_TRUE(cellar.events.empty());
+  EXPECT_TRUE(cellar.bottles().empty());
+  EXPECT_TRUE(cellar.events().empty());
 
-  cellar.bottles.emplace_back();
+  cellar.addBottle();
   cellar.addEvent(PackedDate(), cellar.storeText("again"));
-  EXPECT_EQ(notesOf(cellar, cellar.bottles.back()), std::vector<std::string>{"again"});
+  EXPECT_EQ(notesOf(cellar, cellar.bottles().back()), std::vector<std::string>{"again"});
   // The source is forgotten too: its bytes are copied from now on.
-  const TextSpan span = cellar.storeText(std::string_view(source).substr(7));
+  const TextSpan span = cellar.storeText(source.substr(7));
   EXPECT_EQ(cellar.text(span), "source");
   EXPECT_FALSE(liesIn(cellar.text(span), source));
 }

@@ -46,7 +46,7 @@ std::vector<std::string> snapshot(const Cellar& cellar, const Bottle& b) {
 
 // Every field differs from a new bottle's, so a write to the wrong one shows.
 Bottle& addBottleWithOldValues(Cellar& cellar) {
-  Bottle& b = cellar.bottles.emplace_back();
+  Bottle& b = cellar.addBottle();
   for (int32_t column : {1, 2, 3, 5, 6, 9, 10, 11, 12, 14, 15, 16, 17}) {
     setColumn(cellar, b, column, "old " + std::to_string(column));
   }
@@ -132,7 +132,7 @@ TEST(ColumnAccess, SetThenRenderByColumn) {
 
 TEST(ColumnAccess, NewBottleRendersEmptyCellsButQuantity) {
   Cellar cellar;
-  const Bottle& b = cellar.bottles.emplace_back();
+  const Bottle& b = cellar.addBottle();
   for (int32_t column = 0; column < kColumnCount; ++column) {
     std::string out;
     renderColumn(cellar, b, column, out);
