@@ -1,5 +1,6 @@
 # What `cmake --install` puts where: the two programs, the menu entry with its icons and AppStream
-# data, the man pages and the documents, at the GNU places under CMAKE_INSTALL_PREFIX.
+# data, the man pages, the bash completion and the documents, at the GNU places under
+# CMAKE_INSTALL_PREFIX.
 include(GNUInstallDirs)
 # The documents' folder is named after the package, which is lower case, unless one was chosen.
 if(CMAKE_INSTALL_DOCDIR STREQUAL "${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME}")
@@ -12,6 +13,24 @@ set(artwork ${PROJECT_SOURCE_DIR}/src/gui/resources)
 set(generated ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS csv2vinorel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The bash completion goes where bash-completion looks for it: the completionsdir it tells pkg-config,
+# taken under this prefix, else its usual place under the data folder.
+set(CSV2VINOREL_BASH_COMPLETIONS_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+find_program(PKG_CONFIG_PROGRAM pkg-config)
+if(PKG_CONFIG_PROGRAM)
+  execute_process(
+    COMMAND ${PKG_CONFIG_PROGRAM} --define-variable=prefix=${CMAKE_INSTALL_PREFIX}
+      --variable=completionsdir bash-completion
+    OUTPUT_VARIABLE completions_dir OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE completions_status ERROR_QUIET)
+  # Relative to the prefix, so that the package installs it under its own.
+  if(completions_status EQUAL 0 AND completions_dir MATCHES "^${CMAKE_INSTALL_PREFIX}/(.+)$")
+    set(CSV2VINOREL_BASH_COMPLETIONS_DIR ${CMAKE_MATCH_1})
+  endif()
+endif()
+install(FILES ${packaging}/csv2vinorel-cli.bash-completion
+  DESTINATION ${CSV2VINOREL_BASH_COMPLETIONS_DIR} RENAME csv2vinorel-cli)
 
 # Debian wants man pages and the changelog compressed with gzip -9n (no name, no time stamp), so
 # that two builds of one version give the same bytes.
