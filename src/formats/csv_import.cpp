@@ -22,20 +22,6 @@ namespace {
 
 enum class Encoding { Windows1252, Utf8, Utf16 };
 
-// A table read once, header first.
-class TableRows {
- public:
-  virtual ~TableRows() = default;
-  // After the header (whose cells past kMaxHeaderCells + 1 are only
-  // counted): cells of the rows past headerCells are only counted.
-  virtual void startRows(size_t headerCells) = 0;
-  virtual CsvReader::Status next(CsvRow& row) = 0;
-  // False once the bytes read so far can't be UTF-8.
-  virtual bool mayBeUtf8() const = 0;
-  // About as many data rows as follow the header: the room made at once.
-  virtual size_t likelyRows(const CsvRow& header) const = 0;
-};
-
 class CsvRows : public TableRows {
  public:
   // validator, when given, is fed the bytes as they are read.
@@ -48,7 +34,7 @@ class CsvRows : public TableRows {
     if (reader_.position() - fed_ >= kFeedBytes) feedRead();
     return status;
   }
-  bool mayBeUtf8() const override { return validator_ == nullptr || validator_->valid(); }
+  bool cellsKeepTheirColumns() const override { return false; }
   // Rows about as long as the header line; where they are shorter, the
   // cellar grows.
   size_t likelyRows(const CsvRow& header) const override {
@@ -75,24 +61,21 @@ class CsvRows : public TableRows {
 class SheetRows : public TableRows {
  public:
   explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
-  void startRows(size_t headerCells) override { maxCells_ = width_ = headerCells; }
+  void startRows(size_t headerCells) override { maxCells_ = headerCells; }
   CsvReader::Status next(CsvRow& row) override {
     if (next_ == rows_.size()) return CsvReader::Status::End;
     cells_.assign(rows_[next_].begin(), rows_[next_].end());
     ++next_;
-    // A sheet leaves out the empty cells at the end of a row: they are there.
-    if (!cells_.empty() && cells_.size() < width_) cells_.resize(width_);
-    CsvReader::fillRow(row, cells_, maxCells_);
+    row.assign(cells_, maxCells_);
     return CsvReader::Status::Row;
   }
-  bool mayBeUtf8() const override { return true; }
+  bool cellsKeepTheirColumns() const override { return true; }
   size_t likelyRows(const CsvRow&) const override { return rows_.size(); }
 
  private:
   const std::vector<std::vector<std::string>>& rows_;
   size_t next_ = 0;
   size_t maxCells_ = kMaxHeaderCells + 1;
-  size_t width_ = 0;
   std::vector<std::string_view> cells_;
 };
 
@@ -126,7 +109,7 @@ enum class RowKind { Blank, Empty, Refused, Taken };
 
 // Data rows are read with the header's cell count as the reader's limit, so
 // cells past it are the extra ones.
-RowKind classify(const CsvRow& row, const ColumnMap& map) {
+RowKind classify(const CsvRow& row, const ColumnMap& map, bool cellsKeepTheirColumns) {
   if (row.isBlank()) return RowKind::Blank;
   bool empty = row.extraCellsEmpty;
   for (const std::string_view cell : row.cells) empty = empty && isEmptyCell(cell);
@@ -135,6 +118,8 @@ RowKind classify(const CsvRow& row, const ColumnMap& map) {
   if (row.cellCount() >= headerCells) {
     return row.extraCellsEmpty ? RowKind::Taken : RowKind::Refused;
   }
+  // A sheet leaves out the empty cells at the end of a row: they are there.
+  if (cellsKeepTheirColumns) return RowKind::Taken;
   // A row may stop before cells that fill nothing or only carry events.
   for (size_t i = row.cellCount(); i < headerCells; ++i) {
     const int32_t entry = map.entry(static_cast<int32_t>(i));
@@ -174,7 +159,9 @@ int32_t replacedIfDecoded(std::string_view bytes, std::string& scratch) {
 // either wait in a list; messages of rows are kept in file order.
 class TableImport {
  public:
-  TableImport(TableRows& rows, Cellar& cellar) : rows_(rows), cellar_(cellar) {}
+  // validator, when given, tells whether the bytes read so far may be UTF-8.
+  TableImport(TableRows& rows, Cellar& cellar, const Utf8Validator* validator = nullptr)
+      : rows_(rows), cellar_(cellar), validator_(validator) {}
 
   // Reads the whole table, or up to the first failure.
   void read() {
@@ -216,7 +203,7 @@ class TableImport {
         failure_ = formatted("The record #%d opens a quote that is never closed", recordNumber);
         return;
       }
-      switch (classify(row, map_)) {
+      switch (classify(row, map_, rows_.cellsKeepTheirColumns())) {
         case RowKind::Blank:
           break;
         case RowKind::Empty:
@@ -378,7 +365,7 @@ class TableImport {
     }
     rowNulFree_ = !row.holdsNul();
     // The '?' of a decoding are only counted while it may come.
-    countReplaced_ = !row.isAscii() && rows_.mayBeUtf8();
+    countReplaced_ = !row.isAscii() && (validator_ == nullptr || validator_->valid());
     if (!build(row, recordNumber)) return false;
     const size_t size = packedSize(cellar_, cellar_.bottles().back());
     // Decoding never makes a text longer: only these may end up too large.
@@ -602,6 +589,7 @@ class TableImport {
 
   TableRows& rows_;
   Cellar& cellar_;
+  const Utf8Validator* validator_;
   std::string failure_;  // why the table can't give a cellar; empty when it can
   bool headerRead_ = false;
   bool headerMapped_ = false;  // and at least one of its cells is known
@@ -654,10 +642,11 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
   }
 
   Utf8Validator validator;
-  CsvRows rows(text, encoding == Encoding::Windows1252 ? &validator : nullptr);
+  Utf8Validator* const feeding = encoding == Encoding::Windows1252 ? &validator : nullptr;
+  CsvRows rows(text, feeding);
   // Texts stay in the bytes until the encoding is known.
   cellar = Cellar(kept);
-  TableImport import(rows, cellar);
+  TableImport import(rows, cellar, feeding);
   import.read();
   if (encoding == Encoding::Windows1252) {
     rows.feedRead();
@@ -670,6 +659,11 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
                  Cellar& cellar, Log& log, CsvImportReport& report) {
   SheetRows rows(rowsUtf8);
+  return importSheet(rows, language, cellar, log, report);
+}
+
+bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
+                 CsvImportReport& report) {
   TableImport import(rows, cellar);
   import.read();
   return import.finish(Encoding::Utf8, false, language, log, report);

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "foundation/shared_bytes.h"
+#include "formats/table_rows.h"
 #include "model/cellar.h"
 #include "model/column_names.h"
 
 class Log;
-
-// At most this many cells in a header row.
-constexpr int32_t kMaxHeaderCells = 1000;
 
 struct CsvImportReport {
   int32_t bottlesRead = 0;
@@ -46,6 +44,10 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
                CsvImportReport& report);
 
 // The same rules, messages and counts for the first sheet of a spreadsheet
-// file, whose cells are UTF-8 texts (no encoding line is logged).
+// file, whose cells are UTF-8 texts (no encoding line is logged). Texts are
+// copied: rows may go once read.
+bool importSheet(TableRows& rowsUtf8, Language language, Cellar& cellar, Log& log,
+                 CsvImportReport& report);
+// The same for a sheet held whole.
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
                  Cellar& cellar, Log& log, CsvImportReport& report);

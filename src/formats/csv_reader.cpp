@@ -181,24 +181,25 @@ bool CsvReader::readCommonRow(CsvRow& row) {
   return true;
 }
 
-void CsvReader::fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells) {
-  row.cells.clear();
-  row.ownCells_.clear();
-  row.text_.clear();
-  row.extraCells = 0;
-  row.extraCellsEmpty = true;
-  row.holdsNul_ = false;
-  row.ascii_ = true;
-  for (const std::string_view cell : cells) {
-    noteBytes(cell, row.holdsNul_, row.ascii_);
-    if (row.cells.size() < maxCells) {
-      row.cells.push_back(cell);
+void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
+  cells.clear();
+  ownCells_.clear();
+  text_.clear();
+  extraCells = 0;
+  extraCellsEmpty = true;
+  holdsNul_ = false;
+  ascii_ = true;
+  begin = end = 0;
+  for (const std::string_view cell : from) {
+    noteBytes(cell, holdsNul_, ascii_);
+    if (cells.size() < maxCells) {
+      cells.push_back(cell);
     } else {
-      ++row.extraCells;
-      if (!isEmptyCell(cell)) row.extraCellsEmpty = false;
+      ++extraCells;
+      if (!isEmptyCell(cell)) extraCellsEmpty = false;
     }
   }
-  row.blank_ = cells.empty();
+  blank_ = from.empty();
 }
 
 CsvReader::Status CsvReader::readRow(CsvRow& row) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,11 @@ class CsvRow {
   bool holdsNul() const { return holdsNul_; }
   // Every byte of the row is ASCII: its cells read the same in any encoding.
   bool isAscii() const { return ascii_; }
+
+  // Fills the row with the cells of another table, those past maxCells
+  // only counted; the views are kept, so their bytes must outlive the
+  // row's use. Blank when from is empty.
+  void assign(std::span<const std::string_view> from, size_t maxCells);
 
  private:
   friend class CsvReader;
@@ -70,8 +76,6 @@ class CsvReader {
   void setMaxCells(size_t maxCells) { maxCells_ = maxCells; }
   // ',' until the first row has decided otherwise.
   char separator() const { return separator_; }
-  // Fills row with cells of another table: blank when it has none.
-  static void fillRow(CsvRow& row, const std::vector<std::string_view>& cells, size_t maxCells);
   // Where the next row starts in the text.
   size_t position() const { return next_; }
 
