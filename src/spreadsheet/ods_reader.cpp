@@ -193,7 +193,7 @@ int64_t parseCount(const char* text, int64_t fallback) {
   return value > static_cast<uint64_t>(kMaxRepeat) ? kMaxRepeat : static_cast<int64_t>(value);
 }
 
-bool readOdsSheet(const ZipReader& zip, RowAssembler& rows, std::string& reason) {
+bool readOdsSheet(ZipReader& zip, RowAssembler& rows, std::string& reason) {
   XmlStream stream;
   OdsTableReader reader(stream, rows);
   stream.onStart = [&](std::string_view name, const char** attributes) {

@@ -6,8 +6,8 @@
 #include "spreadsheet/row_assembler.h"
 #include "spreadsheet/zip_archive.h"
 
-bool readOdsSheet(const ZipReader& zip, RowAssembler& rows, std::string& reason);
-bool readXlsxSheet(const ZipReader& zip, RowAssembler& rows, std::string& reason);
+bool readOdsSheet(ZipReader& zip, RowAssembler& rows, std::string& reason);
+bool readXlsxSheet(ZipReader& zip, RowAssembler& rows, std::string& reason);
 
 // Bounds on repeat counts as files write them: anything larger is read as this.
 constexpr int64_t kMaxRepeat = 1 << 30;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
-std::optional<SheetFormat> formatOf(const ZipReader& zip) {
+std::optional<SheetFormat> formatOf(ZipReader& zip) {
   if (zip.has("mimetype")) {
     std::string mimeType;
     std::string reason;

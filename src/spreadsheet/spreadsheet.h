@@ -21,7 +21,16 @@ enum class SheetFormat { Ods, Xlsx };
 // Bounds on what a reader delivers, whatever the file claims.
 constexpr int32_t kMaxSheetRows = 32769;     // a header and 32,768 data rows
 constexpr int32_t kMaxSheetColumns = 1000;
-constexpr uint64_t kMaxZipEntryBytes = 64ull * 1024 * 1024;  // inflated bytes of one entry
+// Inflated bytes of all the entries read, ten times what the largest real
+// sheets take, and how many times its packed size an entry may inflate to
+// once past kInflateRatioFloor: real sheets stay well under a tenth of it,
+// while a bomb made to fill memory goes to deflate's limit of about 1,000.
+constexpr uint64_t kMaxInflatedBytes = 1024ull * 1024 * 1024;
+constexpr uint64_t kMaxInflateRatio = 200;
+constexpr uint64_t kInflateRatioFloor = 1024 * 1024;
+// XML read without a tag, text or comment ending in it: what a too long
+// attribute or comment looks like while the parser gathers it.
+constexpr uint64_t kMaxXmlTokenBytes = 1024 * 1024;
 constexpr int32_t kMaxXmlDepth = 256;
 constexpr size_t kMaxCellTextBytes = 1024 * 1024;
 // All the rows delivered, counted as SheetCells plus their texts.

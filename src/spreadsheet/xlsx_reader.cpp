@@ -85,7 +85,7 @@ struct Workbook {
   bool date1904 = false;
 };
 
-bool readWorkbook(const ZipReader& zip, Workbook& book, std::string& reason) {
+bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
   std::string sheetId;
   bool sawSheet = false;
   XmlStream stream;
@@ -125,7 +125,7 @@ bool readWorkbook(const ZipReader& zip, Workbook& book, std::string& reason) {
 }
 
 // Which cell styles (indexes into cellXfs) show a date.
-bool readDateStyles(const ZipReader& zip, const std::string& path, std::vector<bool>& dateStyles,
+bool readDateStyles(ZipReader& zip, const std::string& path, std::vector<bool>& dateStyles,
                     std::string& reason) {
   if (!zip.has(path)) return true;
   std::map<int64_t, bool> customFormats;  // numFmtId: is a date
@@ -163,7 +163,7 @@ bool readDateStyles(const ZipReader& zip, const std::string& path, std::vector<b
 // Every shared string in one buffer; ends_[i] is where string i stops.
 class SharedStrings {
  public:
-  bool read(const ZipReader& zip, const std::string& path, std::string& reason) {
+  bool read(ZipReader& zip, const std::string& path, std::string& reason) {
     if (!zip.has(path)) return true;
     int phoneticDepth = 0;
     bool inItem = false;
@@ -346,7 +346,7 @@ class WorksheetReader {
 
 }  // namespace
 
-bool readXlsxSheet(const ZipReader& zip, RowAssembler& rows, std::string& reason) {
+bool readXlsxSheet(ZipReader& zip, RowAssembler& rows, std::string& reason) {
   Workbook book;
   if (!readWorkbook(zip, book, reason)) return false;
   std::vector<bool> dateStyles;

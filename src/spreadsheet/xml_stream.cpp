@@ -8,7 +8,12 @@
 constexpr char kNamespaceSeparator = '|';
 
 struct XmlStreamCallbacks {
-  static XmlStream& self(void* data) { return *static_cast<XmlStream*>(data); }
+  static XmlStream& self(void* data) {
+    XmlStream& stream = *static_cast<XmlStream*>(data);
+    const XML_Index at = XML_GetCurrentByteIndex(static_cast<XML_Parser>(stream.parser_));
+    if (at > 0) stream.lastEvent_ = static_cast<uint64_t>(at);
+    return stream;
+  }
 
   static void start(void* data, const XML_Char* name, const XML_Char** attributes) {
     XmlStream& stream = self(data);
@@ -33,6 +38,9 @@ struct XmlStreamCallbacks {
     }
   }
 
+  static void skipped(void* data, const XML_Char*) { self(data); }
+  static void instruction(void* data, const XML_Char*, const XML_Char*) { self(data); }
+
   static void doctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
     self(data).stop("the XML declares a document type");
   }
@@ -45,7 +53,7 @@ void XmlStream::stop(std::string reason) {
   XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
 }
 
-bool XmlStream::parse(const ZipReader& zip, std::string_view entry, std::string& reason) {
+bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reason) {
   XML_Parser parser = XML_ParserCreateNS("UTF-8", kNamespaceSeparator);
   if (parser == nullptr) {
     reason = "out of memory";
@@ -53,18 +61,26 @@ bool XmlStream::parse(const ZipReader& zip, std::string_view entry, std::string&
   }
   parser_ = parser;
   depth_ = 0;
+  fed_ = 0;
+  lastEvent_ = 0;
   stopped_ = false;
   reason_.clear();
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, XmlStreamCallbacks::start, XmlStreamCallbacks::end);
   XML_SetCharacterDataHandler(parser, XmlStreamCallbacks::text);
   XML_SetStartDoctypeDeclHandler(parser, XmlStreamCallbacks::doctype);
+  XML_SetCommentHandler(parser, XmlStreamCallbacks::skipped);
+  XML_SetProcessingInstructionHandler(parser, XmlStreamCallbacks::instruction);
 
   std::string xmlError;
   const auto feed = [&](const char* data, size_t n) {
     if (XML_Parse(parser, data, static_cast<int>(n), XML_FALSE) == XML_STATUS_ERROR) {
       if (!stopped_) xmlError = XML_ErrorString(XML_GetErrorCode(parser));
       return false;
+    }
+    fed_ += n;
+    if (!stopped_ && fed_ - lastEvent_ > kMaxXmlTokenBytes) {
+      stop("the XML holds a tag or a comment of more than 1 MB");
     }
     return !stopped_;
   };

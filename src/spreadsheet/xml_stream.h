@@ -1,6 +1,7 @@
 // Streams the XML of one archive entry to element and text callbacks, as it inflates.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,11 @@ class ZipReader;
 
 // Names arrive as "namespace-uri|local-name" (just the local name without a
 // namespace); attributes as a null-terminated list of name, value pairs.
-// Refuses documents with a document type (so no entity can expand) and
-// elements nested deeper than kMaxXmlDepth.
+// Refuses documents with a document type (so no entity can expand),
+// elements nested deeper than kMaxXmlDepth, and a tag, comment or other
+// markup that runs over kMaxXmlTokenBytes, which the parser would otherwise
+// gather whole in memory. Comments and processing instructions are passed
+// over.
 class XmlStream {
  public:
   std::function<void(std::string_view name, const char** attributes)> onStart;
@@ -18,7 +22,7 @@ class XmlStream {
   std::function<void(std::string_view text)> onText;
 
   // True when the whole entry parsed or a callback stopped it without a reason.
-  bool parse(const ZipReader& zip, std::string_view entry, std::string& reason);
+  bool parse(ZipReader& zip, std::string_view entry, std::string& reason);
   // From a callback: ends the parse, a failure when reason is not empty.
   void stop(std::string reason = {});
   bool stopped() const { return stopped_; }
@@ -26,6 +30,8 @@ class XmlStream {
  private:
   void* parser_ = nullptr;
   int depth_ = 0;
+  uint64_t fed_ = 0;        // bytes given to the parser
+  uint64_t lastEvent_ = 0;  // where the last thing it reported began
   bool stopped_ = false;
   std::string reason_;
 

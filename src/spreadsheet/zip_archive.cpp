@@ -218,7 +218,7 @@ bool ZipReader::has(std::string_view name) const { return find(name) != nullptr;
 
 bool ZipReader::read(std::string_view name,
                      const std::function<bool(const char* data, size_t n)>& chunk,
-                     std::string& reason) const {
+                     std::string& reason) {
   const Entry* entry = find(name);
   if (entry == nullptr) {
     reason = "the archive has no " + std::string(name);
@@ -243,7 +243,12 @@ bool ZipReader::read(std::string_view name,
   }
   const uint8_t* packed = bytes_.data() + entry->dataOffset;
   const auto tooBig = [&] {
-    reason = std::string(name) + " unpacks to more than 64 MB";
+    reason = "the file unpacks to more than 1 GB";
+    return false;
+  };
+  const auto bomb = [&] {
+    reason = std::string(name) + " unpacks to more than " + std::to_string(kMaxInflateRatio) +
+             " times its size, which no sheet does";
     return false;
   };
 
@@ -253,7 +258,8 @@ bool ZipReader::read(std::string_view name,
   uint64_t total = 0;
   if (entry->method == kMethodStored) {
     if (entry->packedSize != entry->size) return damaged();
-    if (entry->size > kMaxZipEntryBytes) return tooBig();
+    if (entry->size > kMaxInflatedBytes - inflated_) return tooBig();
+    inflated_ += entry->size;
     for (size_t done = 0; done < entry->size;) {
       const size_t n = std::min(kChunkBytes, entry->size - done);
       const char* piece = reinterpret_cast<const char*>(packed + done);
@@ -287,7 +293,9 @@ bool ZipReader::read(std::string_view name,
     }
     const size_t n = kChunkBytes - stream.avail_out;
     total += n;
-    if (total > kMaxZipEntryBytes) return tooBig();
+    inflated_ += n;
+    if (inflated_ > kMaxInflatedBytes) return tooBig();
+    if (total > kInflateRatioFloor && total > kMaxInflateRatio * stream.total_in) return bomb();
     // More than the directory claims is damage, found before inflating on.
     if (total > entry->size) return damaged();
     crc = crcOf(crc, buffer.get(), n);
@@ -299,7 +307,7 @@ bool ZipReader::read(std::string_view name,
 }
 
 bool ZipReader::readAll(std::string_view name, size_t limit, std::string& out,
-                        std::string& reason) const {
+                        std::string& reason) {
   out.clear();
   bool tooLong = false;
   const bool ok = read(

@@ -10,9 +10,10 @@
 
 // Reads entries of an archive held in memory; the bytes must outlive the
 // reader. open checks the whole directory against the bytes, so that read
-// never looks outside them. Every entry is inflated through a fixed buffer
-// and stops at kMaxZipEntryBytes counted from what inflates, not from what
-// the directory claims.
+// never looks outside them. Every entry is inflated through a fixed buffer;
+// counted from what inflates, not from what the directory claims, the
+// entries read together stop at kMaxInflatedBytes and each at
+// kMaxInflateRatio times what it has consumed.
 class ZipReader {
  public:
   ZipReader() = default;
@@ -28,9 +29,9 @@ class ZipReader {
   // was wanted came before the damage.
   bool read(std::string_view name,
             const std::function<bool(const char* data, size_t n)>& chunk,
-            std::string& reason) const;
+            std::string& reason);
   // The whole entry, when it is at most limit bytes.
-  bool readAll(std::string_view name, size_t limit, std::string& out, std::string& reason) const;
+  bool readAll(std::string_view name, size_t limit, std::string& out, std::string& reason);
 
  private:
   struct Entry {
@@ -52,6 +53,7 @@ class ZipReader {
 
   std::span<const uint8_t> bytes_;
   std::vector<Entry> entries_;  // sorted by name
+  uint64_t inflated_ = 0;       // by every read so far
 };
 
 // Builds an archive in memory. Entries keep the order they were added in and

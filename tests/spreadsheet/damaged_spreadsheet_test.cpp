@@ -5,6 +5,7 @@
 
 #include "sheet_fixtures.h"
 #include "spreadsheet/spreadsheet.h"
+#include "spreadsheet/zip_archive.h"
 
 namespace {
 
@@ -18,6 +19,20 @@ std::string repeated(const std::string& piece, size_t times) {
   std::string out;
   out.reserve(piece.size() * times);
   for (size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+// Text that deflates about as well as XML does, so that no ratio bound trips.
+std::string noise(size_t bytes) {
+  std::string out;
+  out.reserve(bytes);
+  uint32_t state = 12345;
+  while (out.size() < bytes) {
+    state = state * 1103515245 + 12345;
+    out += static_cast<char>('a' + (state >> 16) % 26);
+    if ((state >> 8) % 8 == 0) out += " cellar ";
+  }
+  out.resize(bytes);
   return out;
 }
 
@@ -86,7 +101,14 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
        "content.xml is not well-formed XML (no element found)"},
       {"no sheet", odsContent(kOdsOpen + "</office:spreadsheet></office:body></office:document-content>"),
        "content.xml holds no sheet"},
-      {"zip bomb", odsContent(kOdsOpen + "<table:table>" + bomb), "content.xml unpacks to more than 64 MB"},
+      {"zip bomb", odsContent(kOdsOpen + "<table:table>" + bomb),
+       "content.xml unpacks to more than 200 times its size, which no sheet does"},
+      {"long attribute",
+       odsContent(kOdsOpen + "<table:table><table:table-row><table:table-cell office:value-type="
+                  "\"string\" office:string-value=\"" + noise(2 * 1024 * 1024) + "\"/>"),
+       "content.xml: the XML holds a tag or a comment of more than 1 MB"},
+      {"long comment", odsContent(kOdsOpen + "<table:table><!--" + noise(2 * 1024 * 1024) + "-->"),
+       "content.xml: the XML holds a tag or a comment of more than 1 MB"},
       {"deep xml", odsContent(kOdsOpen + repeated("<a>", 100000)),
        "content.xml: the XML is nested too deeply"},
       {"entities", odsContent("<!DOCTYPE d [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>" +
@@ -136,6 +158,19 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
   // What a damaged byte breaks depends on where it falls; it is refused all the same.
   EXPECT_FALSE(readSpreadsheet(asBytes(flippedByte), rows, reason));
   EXPECT_FALSE(reason.empty());
+}
+
+TEST(DamagedSpreadsheet, StopsAtAGigabyteUnpackedInAll) {
+  // Entries read again and again add up as entries read once do.
+  ZipReader zip;
+  const std::string bytes = zipOf({{"part.xml", noise(4 * 1024 * 1024)}});
+  std::string reason;
+  ASSERT_TRUE(zip.open(asBytes(bytes), reason)) << reason;
+  const auto ignore = [](const char*, size_t) { return true; };
+  int reads = 0;
+  while (zip.read("part.xml", ignore, reason)) ++reads;
+  EXPECT_EQ(reads, 256);
+  EXPECT_EQ(reason, "the file unpacks to more than 1 GB");
 }
 
 }  // namespace
