@@ -4,10 +4,12 @@
 #include "platform/file_identity.h"
 
 std::string deriveOutputPath(const std::string& path, const char* extension) {
-  const size_t nameStart = path.find_last_of("/\\");
+  const size_t separator = path.find_last_of("/\\");
+  const size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
   const size_t dot = path.rfind('.');
-  const bool dotInName = dot != std::string::npos && (nameStart == std::string::npos || dot > nameStart);
-  std::string derived(path, 0, dotInName ? dot : path.size());
+  // ".hidden" has no extension: its dot starts the name.
+  const bool startsExtension = dot != std::string::npos && dot > nameStart;
+  std::string derived(path, 0, startsExtension ? dot : path.size());
   derived += extension;
   return derived;
 }

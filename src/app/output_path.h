@@ -5,7 +5,7 @@
 
 // The input path with the extension in place of the text from the last '.'
 // of its file name (after the last '/' or '\'), or appended when the file
-// name has no '.'.
+// name has no '.' but its first character (".hidden" gives ".hidden.pdb").
 std::string deriveOutputPath(const std::string& inputPath, const char* extension);
 
 // Both paths name the same file: the same text, or the same file reached

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../foundation/scratch_folder.h"
 #include "app/output_path.h"
 
 namespace {
@@ -30,6 +31,10 @@ TEST(DeriveOutputPath, ReplacesTheExtensionOfTheFileNameOnly) {
       {"/a.b/c.d\\cellar", ".pdb", "/a.b/c.d\\cellar.pdb"},
       {"cellar", ".pdb", "cellar.pdb"},
       {"", ".pdb", ".pdb"},
+      // A leading dot hides a file; it starts no extension.
+      {".hidden", ".pdb", ".hidden.pdb"},
+      {"/home/me/.hidden", ".txt", "/home/me/.hidden.txt"},
+      {"e:\\data\\.cellar.csv", ".pdb", "e:\\data\\.cellar.pdb"},
   };
   for (const DerivedCase& c : cases) {
     EXPECT_EQ(deriveOutputPath(c.input, c.extension), c.expected)
@@ -40,17 +45,10 @@ TEST(DeriveOutputPath, ReplacesTheExtensionOfTheFileNameOnly) {
 class SameFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/output_path_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     write("cellar.csv", "Quantite\r\n");
     write("other.csv", "Quantite\r\n");
   }
-  void TearDown() override {
-    const std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-  std::string path(const char* name) const { return folder_ + "/" + name; }
+  std::string path(const char* name) const { return folder_.file(name); }
   void write(const char* name, const char* text) const {
     FILE* file = std::fopen(path(name).c_str(), "wb");
     ASSERT_NE(file, nullptr);
@@ -58,7 +56,7 @@ class SameFile : public ::testing::Test {
     std::fclose(file);
   }
 
-  std::string folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(SameFile, TellsOneFileFromTwo) {
@@ -76,7 +74,7 @@ TEST_F(SameFile, TellsOneFileFromTwo) {
       {path("cellar.csv"), path("link.csv"), true},
       {path("link.csv"), path("cellar.csv"), true},
       {path("cellar.csv"), path("hard.csv"), true},
-      {path("cellar.csv"), folder_ + "/./cellar.csv", true},
+      {path("cellar.csv"), folder_.path() + "/./cellar.csv", true},
       {path("cellar.csv"), path("other.csv"), false},
       {path("cellar.csv"), path("missing.pdb"), false},
       {path("missing.csv"), path("missing.pdb"), false},
