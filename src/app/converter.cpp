@@ -1,6 +1,7 @@
 // The conversion commands on files: paths, reading, writing and their messages.
 #include "converter.h"
 
+#include <cstring>
 #include <memory>
 
 #include "app/conversions.h"
@@ -20,7 +21,7 @@ constexpr char kPdbExtension[] = ".pdb";
 // reading had to say comes before what the file has to say.
 class OpenedWhenNeeded {
  public:
-  explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
+  OpenedWhenNeeded(const std::string& path, OutputFaults faults) : path_(path), out_(faults) {}
 
   bool write(std::string& bytes) {
     if (!opened_) {
@@ -62,9 +63,22 @@ bool Converter::settleOutputPath(const std::string& input, std::string& output,
   return true;
 }
 
-void Converter::logLocked(const OutputFile& out, const std::string& path) {
-  if (out.lockedByAnotherProgram()) {
-    log_.format("The file %s is open in another program", path.c_str());
+void Converter::logOutputProblem(const OutputFile& out, const std::string& path) {
+  switch (out.problem()) {
+    case OutputProblem::None:
+      break;
+    case OutputProblem::Locked:
+      log_.format("The file %s is open in another program", path.c_str());
+      break;
+    case OutputProblem::ReadOnly:
+      log_.format("The file %s is read-only: nothing is written", path.c_str());
+      break;
+    case OutputProblem::LinkUnusable:
+      log_.format("The link %s can not be followed: %s", path.c_str(), std::strerror(out.systemError()));
+      break;
+    case OutputProblem::ModeNotKept:
+      log_.format("The mode of %s could not be kept", path.c_str());
+      break;
   }
 }
 
@@ -83,7 +97,7 @@ bool Converter::convertCsvToPdb() {
   }
   ConversionOptions options;
   options.language = language;
-  OpenedWhenNeeded file(pdbPath);
+  OpenedWhenNeeded file(pdbPath, outputFaults);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result =
@@ -92,13 +106,12 @@ bool Converter::convertCsvToPdb() {
   leftOut = result.leftOut;
   valuesChanged = result.valuesChanged;
   if (!output.finish() || !file.commit()) {
-    if (!file.openFailed()) {
-      logLocked(file.out(), pdbPath);
-      log_.message("Error while writing the PDB file");
-    }
+    logOutputProblem(file.out(), pdbPath);
+    if (!file.openFailed()) log_.message("Error while writing the PDB file");
     log_.message("Can't create the PDB file");
     return false;
   }
+  logOutputProblem(file.out(), pdbPath);
   logPdbStored(result, log_);
   return true;
 }
@@ -122,7 +135,7 @@ bool Converter::convertPdbToCsv() {
   options.utf8Csv = utf8Output;
   options.csvSeparator = csvSeparator;
   options.outputFormat = outputFormat.value_or(formatOfPath(csvPath));
-  OpenedWhenNeeded file(csvPath);
+  OpenedWhenNeeded file(csvPath, outputFaults);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result =
@@ -130,15 +143,12 @@ bool Converter::convertPdbToCsv() {
   leftOut = result.leftOut;
   if (!result.succeeded) return false;
   if (!output.finish() || !file.commit()) {
-    if (file.openFailed()) {
-      log_.message("Can't open the CSV file");
-    } else {
-      logLocked(file.out(), csvPath);
-      log_.message("Error while writing the CSV file");
-    }
+    logOutputProblem(file.out(), csvPath);
+    log_.message(file.openFailed() ? "Can't open the CSV file" : "Error while writing the CSV file");
     log_.message("Error while creating CSV file! Aborting");
     return false;
   }
+  logOutputProblem(file.out(), csvPath);
   logCsvStored(result, log_);
   return true;
 }

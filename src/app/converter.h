@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/sheet_files.h"
+#include "foundation/output_file.h"
 #include "model/fields.h"
 
 class FrontEnd;
 class Log;
-class OutputFile;
 
 // Each command takes the front end's data, empties the log, reads its whole
 // input, converts it in memory, writes the whole output, and tells every
@@ -34,6 +34,8 @@ class Converter {
   // What PDB -> CSV writes; by default what the output's name says (.ods,
   // .xlsx, else CSV). A derived output path gets the format's extension.
   std::optional<CellarFormat> outputFormat;
+  // For tests: how the output file fails.
+  OutputFaults outputFaults;
 
   // What the last command found on its way, reset when it starts. A command
   // that succeeded with either set wrote a file that is not the whole input
@@ -47,7 +49,8 @@ class Converter {
   void start();
   // Derives an empty output path, and refuses an output that is the input.
   bool settleOutputPath(const std::string& input, std::string& output, const char* extension);
-  void logLocked(const OutputFile& out, const std::string& path);
+  // What the output file had to say about its failure, or about a success.
+  void logOutputProblem(const OutputFile& out, const std::string& path);
 
   FrontEnd& frontEnd_;
   Log& log_;

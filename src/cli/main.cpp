@@ -44,8 +44,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitIncomplete = 3;
 
-constexpr int kStandardOutput = 1;  // the descriptor, on every system
-
 // Log lines go out as they come, so oldest first; texts of cells are the
 // handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal
 // or a Windows console.
@@ -180,7 +178,7 @@ int main(int argc, char** argv) {
   // "-" is the standard output; whatever name the output gives that stream,
   // the log moves out of its way.
   if (paths.size() > 1 && paths[1] == "-") paths[1] = "/dev/stdout";
-  const bool outputIsStdout = paths.size() > 1 && streamDescriptor(paths[1].c_str()) == kStandardOutput;
+  const bool outputIsStdout = paths.size() > 1 && isStandardOutput(paths[1].c_str());
 
   removeTemporariesOnSignals();
   StandardOutput output(outputIsStdout ? stderr : stdout);

@@ -19,8 +19,6 @@ class ByteOutput {
   ByteOutput(std::string& bytes, Drain drain) : bytes_(bytes), drain_(std::move(drain)) {}
 
   std::string& bytes() { return bytes_; }
-  // Only what is not yet handed on; kept whole without a drain.
-  size_t waiting() const { return bytes_.size(); }
   // True while the output can still take bytes.
   bool piece() {
     if (drain_ && bytes_.size() >= kChunk) drainNow();

@@ -1,28 +1,20 @@
 // Temporary file, checked writes and the final replacement of every output file.
 #include "output_file.h"
 
+#include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 
 #include "foundation/background_writer.h"
 #include "foundation/temporary_files.h"
 #include "platform/file_access.h"
-#include "platform/file_kind.h"
+#include "platform/file_identity.h"
 #include "platform/file_replace.h"
-#include "platform/path_text.h"
 
 namespace {
 
-int64_t writeBudget = -1;
-bool unnamedAllowed = true;
-
-bool spendWrite() {
-  if (writeBudget < 0) return true;
-  if (writeBudget == 0) return false;
-  --writeBudget;
-  return true;
-}
+constexpr int kNameTries = 100;
+constexpr int kStandardOutput = 1;
 
 // The number after prefix when that is all of text, else -1.
 int descriptorAfter(const char* text, const char* prefix) {
@@ -41,9 +33,6 @@ int descriptorAfter(const char* text, const char* prefix) {
 
 }  // namespace
 
-void setOutputWriteBudget(int64_t writes) { writeBudget = writes; }
-void setOutputUnnamedFiles(bool allowed) { unnamedAllowed = allowed; }
-
 int streamDescriptor(const char* path) {
   if (std::strcmp(path, "/dev/stdout") == 0) return 1;
   if (std::strcmp(path, "/dev/stderr") == 0) return 2;
@@ -51,79 +40,126 @@ int streamDescriptor(const char* path) {
   return fd >= 0 ? fd : descriptorAfter(path, "/proc/self/fd/");
 }
 
-OutputFile::OutputFile() = default;
+bool isStandardOutput(const char* path) {
+  return streamDescriptor(path) == kStandardOutput || standardStreamOf(path) == kStandardOutput;
+}
+
+OutputFile::OutputFile(OutputFaults faults) : faults_(faults) {}
 
 OutputFile::~OutputFile() { abandon(); }
 
-bool OutputFile::startWriting(int fd) {
+bool OutputFile::spendWrite() {
+  if (faults_.writes < 0) return true;
+  if (faults_.writes == 0) return false;
+  --faults_.writes;
+  return true;
+}
+
+bool OutputFile::startWriting(int fd, bool replacing) {
   fd_ = fd;
+  replacing_ = replacing;
   // Only a file that is synced before it replaces the output is worth
   // handing to the disk early.
-  writer_ = std::make_unique<BackgroundWriter>(fd, !temporary_.empty());
+  writer_ = std::make_unique<BackgroundWriter>(fd, replacing);
   return true;
 }
 
 bool OutputFile::open(const char* path) {
   abandon();
   failed_ = false;
-  locked_ = false;
+  problem_ = OutputProblem::None;
+  systemError_ = 0;
   // An open stream is written where it stands: reopening its name would
-  // truncate or replace what the caller redirected it to.
-  const int stream = streamDescriptor(path);
+  // truncate or replace what the caller redirected it to, and so would
+  // renaming over the file it is.
+  int stream = streamDescriptor(path);
+  if (stream < 0) stream = standardStreamOf(path);
   if (stream >= 0) {
     const int fd = duplicateStream(stream);
-    return fd >= 0 && startWriting(fd);
+    return fd >= 0 && startWriting(fd, false);
   }
-  target_ = path;
-  std::string resolved;
-  if (resolveLink(path, resolved)) target_ = resolved;
-  if (target_.empty()) return false;
-  const FileKind kind = fileKindOf(target_.c_str());
-  if (kind == FileKind::Folder) return false;
-  if (kind == FileKind::Device) {
-    // A device or a pipe (/dev/null, NUL) is written in place: renaming
-    // over it would replace the device itself.
-    const int fd = openDeviceForWriting(target_.c_str());
-    return fd >= 0 && startWriting(fd);
-  }
-
-  const std::string folder = folderOf(target_);
-  sweepStaleTemporaries(folder);
-  temporary_ = temporaryNamePattern(folder, nameOf(target_));
-  // An unnamed file leaves nothing behind, however the process ends.
-  if (unnamedAllowed) {
-    const int fd = createUnnamed(folder);
-    if (fd >= 0) {
-      unnamed_ = true;
-      return startWriting(fd);
-    }
-  }
-  const int fd = createExclusive(temporary_);
-  if (fd < 0) {
-    temporary_.clear();
+  if (!place_.find(path, systemError_)) {
+    if (place_.throughLink()) problem_ = OutputProblem::LinkUnusable;
     return false;
   }
-  named_ = true;
-  slot_ = registerTemporary(temporary_);
-  return startWriting(fd);
+  switch (place_.kind()) {
+    case FileKind::Folder:
+      place_.close();
+      return false;
+    case FileKind::Device: {
+      // A device or a pipe (/dev/null, NUL) is written in place: renaming
+      // over it would replace the device itself.
+      const int fd = openDeviceForWriting(place_);
+      place_.close();
+      return fd >= 0 && startWriting(fd, false);
+    }
+    case FileKind::Regular:
+      if (isReadOnly(place_)) {
+        problem_ = OutputProblem::ReadOnly;
+        place_.close();
+        return false;
+      }
+      break;
+    case FileKind::Missing:
+      break;
+  }
+  sweepStaleTemporaries(place_);
+  longestName_ = longestName(place_);
+  // An unnamed file leaves nothing behind, however the process ends.
+  if (faults_.unnamedFiles) {
+    const int fd = createUnnamed(place_);
+    if (fd >= 0) {
+      unnamed_ = true;
+      return startWriting(fd, true);
+    }
+  }
+  if (createNamed()) return true;
+  place_.close();
+  return false;
 }
 
-void OutputFile::openMemory(std::string* target) {
-  abandon();
-  failed_ = false;
-  locked_ = false;
-  memory_ = target;
-  memory_->clear();
+// Each name is registered before the file gets it, so that a signal at any
+// moment removes whatever was made.
+bool OutputFile::createNamed() {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    temporary_ = newTemporaryName(place_.name(), longestName_);
+    slot_ = registerTemporary(place_, temporary_);
+    const int fd = createExclusive(place_, temporary_);
+    const int error = errno;
+    if (fd >= 0) {
+      named_ = true;
+      return startWriting(fd, true);
+    }
+    forgetTemporary(slot_);
+    slot_ = -1;
+    if (error != EEXIST) break;
+  }
+  temporary_.clear();
+  return false;
+}
+
+bool OutputFile::linkUnnamedFile() {
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    temporary_ = newTemporaryName(place_.name(), longestName_);
+    slot_ = registerTemporary(place_, temporary_);
+    const bool linked = linkUnnamed(fd_, place_, temporary_);
+    const int error = errno;
+    if (linked) {
+      named_ = true;
+      return true;
+    }
+    forgetTemporary(slot_);
+    slot_ = -1;
+    if (error != EEXIST) break;
+  }
+  temporary_.clear();
+  return false;
 }
 
 bool OutputFile::write(const void* bytes, size_t n) {
-  if (failed_ || (fd_ < 0 && memory_ == nullptr) || !spendWrite()) {
+  if (failed_ || fd_ < 0 || !spendWrite()) {
     failed_ = true;
     return false;
-  }
-  if (memory_ != nullptr) {
-    memory_->append(static_cast<const char*>(bytes), n);
-    return true;
   }
   std::string& buffer = writer_->buffer();
   buffer.append(static_cast<const char*>(bytes), n);
@@ -135,7 +171,7 @@ bool OutputFile::write(const void* bytes, size_t n) {
 }
 
 bool OutputFile::take(std::string& bytes) {
-  if (fd_ < 0 || memory_ != nullptr || !writer_->buffer().empty()) {
+  if (fd_ < 0 || !writer_->buffer().empty()) {
     const bool written = write(bytes.data(), bytes.size());
     bytes.clear();
     return written;
@@ -162,60 +198,47 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::commit() {
-  if (memory_ != nullptr) {
-    memory_ = nullptr;
-    if (!failed_ && !spendWrite()) failed_ = true;
-    return !failed_;
-  }
   if (fd_ < 0 || failed_ || !spendWrite() || !flush()) {
     failed_ = true;
     abandon();
     return false;
   }
   writer_.reset();
-  if (temporary_.empty()) {
+  if (!replacing_) {
     const bool closed = closeFile(fd_);
     fd_ = -1;
     failed_ = !closed;
     return closed;
   }
-  bool written = takeOverAttributes(fd_, target_.c_str()) && syncToDisk(fd_);
-  if (written && unnamed_) {
-    std::string name;
-    written = linkUnnamed(fd_, temporary_, name);
-    if (written) {
-      temporary_ = name;
-      named_ = true;
-      slot_ = registerTemporary(temporary_);
-    }
-  }
+  const AttributesKept kept = takeOverAttributes(fd_, place_, faults_.modesRefused);
+  const bool written = syncToDisk(fd_) && (!unnamed_ || linkUnnamedFile());
+  if (written && faults_.afterNaming != nullptr) faults_.afterNaming();
   const bool closed = closeFile(fd_);
   fd_ = -1;
-  const ReplaceResult replaced =
-      written && closed ? replaceFile(temporary_.c_str(), target_.c_str()) : ReplaceResult::Failed;
+  const ReplaceResult replaced = written && closed ? replaceFile(place_, temporary_) : ReplaceResult::Failed;
   if (replaced != ReplaceResult::Done) {
-    locked_ = replaced == ReplaceResult::Locked;
+    if (replaced == ReplaceResult::Locked) problem_ = OutputProblem::Locked;
     failed_ = true;
     abandon();
     return false;
   }
-  forgetTemporary(slot_);
-  slot_ = -1;
   named_ = false;
-  temporary_.clear();
+  abandon();
+  if (kept == AttributesKept::NotTheMode) problem_ = OutputProblem::ModeNotKept;
   return true;
 }
 
 void OutputFile::abandon() {
-  memory_ = nullptr;
   writer_.reset();
   if (fd_ >= 0) closeFile(fd_);
   fd_ = -1;
   // An unnamed file vanishes with its descriptor.
-  if (named_) removeFile(temporary_.c_str());
+  if (named_) removeFile(place_, temporary_);
   forgetTemporary(slot_);
   slot_ = -1;
   named_ = false;
   unnamed_ = false;
+  replacing_ = false;
   temporary_.clear();
+  place_.close();
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <random>
 
 #include "platform/folder_sweep.h"
 #include "platform/stop_signals.h"
@@ -13,17 +14,19 @@ namespace {
 
 constexpr char kMarker[] = ".csv2vinorel-";
 constexpr size_t kRandomLength = 6;
+constexpr size_t kAddedLength = 1 + sizeof kMarker - 1 + kRandomLength;
 constexpr time_t kStaleSeconds = 60 * 60;
 
 // The handler may only touch what is async-signal-safe: fixed buffers and
-// flags that are set after, and cleared before, their path is changed.
+// flags that are set after, and cleared before, their entry is changed.
 constexpr int kSlots = 8;
-char slotPaths[kSlots][kLongestHandlerPath];
+char slotNames[kSlots][kLongestHandlerPath];
+int slotFolders[kSlots];
 volatile sig_atomic_t slotUsed[kSlots];
 
 void removeAndStop(int signalNumber) {
   for (int i = 0; i < kSlots; ++i) {
-    if (slotUsed[i]) removeFileFromHandler(slotPaths[i]);
+    if (slotUsed[i]) removeFileFromHandler(slotFolders[i], slotNames[i]);
   }
   stopAsSignalWould(signalNumber);
 }
@@ -32,10 +35,26 @@ bool isRandomChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
 
-std::string temporaryNamePattern(const std::string& folder, const std::string& name) {
-  return folder + "/." + name + kMarker + std::string(kRandomLength, 'X');
+std::string newTemporaryName(const std::string& name, size_t longest) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  size_t kept = name.size();
+  if (kept + kAddedLength > longest) {
+    kept = longest > kAddedLength ? longest - kAddedLength : 0;
+    while (kept > 0 && isContinuationByte(name[kept])) --kept;
+  }
+  std::string temporary;
+  temporary.reserve(kept + kAddedLength);
+  temporary += '.';
+  temporary.append(name, 0, kept);
+  temporary += kMarker;
+  std::random_device seed;
+  std::minstd_rand random(seed());
+  for (size_t i = 0; i < kRandomLength; ++i) temporary += kChars[random() % (sizeof kChars - 1)];
+  return temporary;
 }
 
 bool isTemporaryName(const char* name) {
@@ -50,8 +69,8 @@ bool isTemporaryName(const char* name) {
   return true;
 }
 
-void sweepStaleTemporaries(const std::string& folder) {
-  removeOldFiles(folder, isTemporaryName, std::time(nullptr) - kStaleSeconds);
+void sweepStaleTemporaries(const OutputPlace& place) {
+  removeOldFiles(place, isTemporaryName, std::time(nullptr) - kStaleSeconds);
 }
 
 void removeTemporariesOnSignals() {
@@ -59,11 +78,14 @@ void removeTemporariesOnSignals() {
   onStopSignals(removeAndStop);
 }
 
-int registerTemporary(const std::string& path) {
-  if (path.size() >= kLongestHandlerPath) return -1;
+int registerTemporary(const OutputPlace& place, const std::string& name) {
+  // On Windows the handler has no folder to start from: the whole path.
+  const std::string entry = place.folder() >= 0 ? name : place.pathOf(name);
+  if (entry.size() >= kLongestHandlerPath) return -1;
   for (int i = 0; i < kSlots; ++i) {
     if (slotUsed[i]) continue;
-    std::memcpy(slotPaths[i], path.c_str(), path.size() + 1);
+    std::memcpy(slotNames[i], entry.c_str(), entry.size() + 1);
+    slotFolders[i] = place.folder();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     slotUsed[i] = 1;
     return i;

@@ -33,12 +33,6 @@ int openForReading(const char* path, uint64_t& size) {
   return fd;
 }
 
-int openDeviceForWriting(const char* path) {
-  const std::wstring wide = widenUtf8(path);
-  if (wide.empty()) return -1;
-  return _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
-}
-
 int duplicateStream(int fd) {
   const int copy = _dup(fd);
   // The standard output is opened in text mode, which would turn "\n" into "\r\n".
@@ -85,8 +79,6 @@ int openForReading(const char* path, uint64_t& size) {
   size = static_cast<uint64_t>(info.st_size);
   return fd;
 }
-
-int openDeviceForWriting(const char* path) { return ::open(path, O_WRONLY | O_CLOEXEC); }
 
 int duplicateStream(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
 

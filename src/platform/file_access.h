@@ -8,8 +8,6 @@
 // missing, unreadable or not a regular file. A FIFO or a device is refused
 // at once, without waiting for a writer.
 int openForReading(const char* path, uint64_t& size);
-// An existing device or pipe, such as /dev/null or NUL, opened for writing.
-int openDeviceForWriting(const char* path);
 // A new descriptor for the same open stream (1 for the standard output),
 // writing bytes unchanged.
 int duplicateStream(int fd);

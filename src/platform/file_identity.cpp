@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <initializer_list>
+
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 
 #include "platform/wide_text.h"
@@ -26,14 +29,32 @@ bool identify(const char* path, BY_HANDLE_FILE_INFORMATION& info) {
   return known;
 }
 
+bool sameFile(const BY_HANDLE_FILE_INFORMATION& first, const BY_HANDLE_FILE_INFORMATION& second) {
+  return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 }  // namespace
 
 bool isSameExistingFile(const char* a, const char* b) {
   BY_HANDLE_FILE_INFORMATION first{};
   BY_HANDLE_FILE_INFORMATION second{};
-  return identify(a, first) && identify(b, second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+  return identify(a, first) && identify(b, second) && sameFile(first, second);
+}
+
+int standardStreamOf(const char* path) {
+  BY_HANDLE_FILE_INFORMATION file{};
+  if (!identify(path, file)) return -1;
+  for (const int fd : {1, 2}) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    BY_HANDLE_FILE_INFORMATION stream{};
+    // A console or a pipe has no file index, and fails here.
+    if (handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &stream) != 0 &&
+        sameFile(file, stream)) {
+      return fd;
+    }
+  }
+  return -1;
 }
 
 #else
@@ -43,6 +64,16 @@ bool isSameExistingFile(const char* a, const char* b) {
   struct stat second {};
   return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
+}
+
+int standardStreamOf(const char* path) {
+  struct stat file {};
+  if (stat(path, &file) != 0) return -1;
+  for (const int fd : {1, 2}) {
+    struct stat stream {};
+    if (fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) return fd;
+  }
+  return -1;
 }
 
 #endif

@@ -3,9 +3,6 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
-
 #ifdef _WIN32
 #include <windows.h>
 
@@ -48,8 +45,6 @@ FileKind fileKindOf(const char* path) {
   return FileKind::Regular;
 }
 
-bool resolveLink(const char*, std::string&) { return false; }
-
 #else
 
 FileKind fileKindOf(const char* path) {
@@ -58,15 +53,6 @@ FileKind fileKindOf(const char* path) {
   if (S_ISREG(info.st_mode)) return FileKind::Regular;
   if (S_ISDIR(info.st_mode)) return FileKind::Folder;
   return FileKind::Device;
-}
-
-bool resolveLink(const char* path, std::string& resolved) {
-  struct stat info {};
-  if (lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) return false;
-  char buffer[PATH_MAX];
-  if (realpath(path, buffer) == nullptr) return false;
-  resolved = buffer;
-  return true;
 }
 
 #endif

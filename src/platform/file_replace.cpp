@@ -1,12 +1,10 @@
-// rename() and friends on POSIX; MoveFileExW, which replaces an existing file, on Windows.
+// renameat() and friends on POSIX, relative to the output's folder; MoveFileExW, which replaces an existing file, on Windows.
 #include "file_replace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <random>
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,12 +17,8 @@
 
 namespace {
 
-void fillRandom(std::string& name, std::minstd_rand& random) {
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  for (size_t i = name.size() - 6; i < name.size(); ++i) {
-    name[i] = kChars[random() % (sizeof kChars - 1)];
-  }
-}
+// Most file systems' limit, where the system does not tell.
+constexpr size_t kUsualLongestName = 255;
 
 }  // namespace
 
@@ -51,52 +45,51 @@ bool heldByAnotherProgram(const std::wstring& target) {
 
 }  // namespace
 
-int createExclusive(std::string& pattern) {
-  if (pattern.size() < 6) return -1;
-  std::random_device seed;
-  std::minstd_rand random(seed());
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fillRandom(pattern, random);
-    const std::wstring wide = widenUtf8(pattern.c_str());
-    if (wide.empty()) return -1;
-    const int fd = _wopen(wide.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
-                          _S_IREAD | _S_IWRITE);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
+int createExclusive(const OutputPlace& place, const std::string& name) {
+  const std::wstring wide = widenUtf8(place.pathOf(name).c_str());
+  if (wide.empty()) return -1;
+  return _wopen(wide.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
 }
 
-int createUnnamed(const std::string&) { return -1; }
+int createUnnamed(const OutputPlace&) { return -1; }
 
-bool linkUnnamed(int, const std::string&, std::string&) { return false; }
+bool linkUnnamed(int, const OutputPlace&, const std::string&) { return false; }
 
-bool takeOverAttributes(int, const char*) { return true; }
+size_t longestName(const OutputPlace&) { return kUsualLongestName; }
 
-ReplaceResult replaceFile(const char* from, const char* target) {
-  const std::wstring source = widenUtf8(from);
-  const std::wstring destination = widenUtf8(target);
+bool isReadOnly(const OutputPlace& place) {
+  const std::wstring wide = widenUtf8(place.pathOf(place.name()).c_str());
+  const DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+AttributesKept takeOverAttributes(int, const OutputPlace&, bool) { return AttributesKept::All; }
+
+ReplaceResult replaceFile(const OutputPlace& place, const std::string& from) {
+  const std::wstring source = widenUtf8(place.pathOf(from).c_str());
+  const std::wstring destination = widenUtf8(place.pathOf(place.name()).c_str());
   if (source.empty() || destination.empty()) return ReplaceResult::Failed;
-  // A read-only file can't be replaced: the attribute is lifted for the move
-  // and put on the new file, as POSIX keeps the mode bits.
-  const DWORD old = GetFileAttributesW(destination.c_str());
-  const bool readOnly = old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_READONLY);
-  if (readOnly) SetFileAttributesW(destination.c_str(), old & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  const bool existed = GetFileAttributesW(destination.c_str()) != INVALID_FILE_ATTRIBUTES;
   bool moved = false;
   for (int attempt = 0; attempt < kLockedTries && !moved; ++attempt) {
     if (attempt > 0) Sleep(kLockedPauseMs);
     moved = MoveFileExW(source.c_str(), destination.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!moved && !(old != INVALID_FILE_ATTRIBUTES && isLockError(GetLastError()))) break;
+    if (!moved && !(existed && isLockError(GetLastError()))) break;
   }
-  if (readOnly) SetFileAttributesW(destination.c_str(), old);
   if (moved) return ReplaceResult::Done;
-  return old != INVALID_FILE_ATTRIBUTES && heldByAnotherProgram(destination) ? ReplaceResult::Locked
-                                                                             : ReplaceResult::Failed;
+  return existed && heldByAnotherProgram(destination) ? ReplaceResult::Locked : ReplaceResult::Failed;
 }
 
-bool removeFile(const char* path) {
-  const std::wstring wide = widenUtf8(path);
+bool removeFile(const OutputPlace& place, const std::string& name) {
+  const std::wstring wide = widenUtf8(place.pathOf(name).c_str());
   return !wide.empty() && DeleteFileW(wide.c_str()) != 0;
+}
+
+int openDeviceForWriting(const OutputPlace& place) {
+  const std::wstring wide = widenUtf8(place.pathOf(place.name()).c_str());
+  if (wide.empty()) return -1;
+  return _wopen(wide.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
 }
 
 #else
@@ -111,48 +104,61 @@ mode_t newFileMode() {
 
 }  // namespace
 
-int createExclusive(std::string& pattern) { return mkostemp(pattern.data(), O_CLOEXEC); }
-
-int createUnnamed(const std::string& folder) {
-  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+int createExclusive(const OutputPlace& place, const std::string& name) {
+  return openat(place.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
 }
 
-bool linkUnnamed(int fd, const std::string& pattern, std::string& name) {
-  std::random_device seed;
-  std::minstd_rand random(seed());
+int createUnnamed(const OutputPlace& place) {
+  return openat(place.folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+}
+
+bool linkUnnamed(int fd, const OutputPlace& place, const std::string& name) {
+  if (linkat(fd, "", place.folder(), name.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (errno == EEXIST) return false;
+  // AT_EMPTY_PATH needs a capability; the /proc path works for everyone.
   const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = pattern;
-    fillRandom(name, random);
-    // AT_EMPTY_PATH needs a capability; the /proc path works for everyone.
-    if (linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ||
-        linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  name.clear();
-  return false;
+  return linkat(AT_FDCWD, procPath.c_str(), place.folder(), name.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-bool takeOverAttributes(int fd, const char* target) {
+size_t longestName(const OutputPlace& place) {
+  const long longest = fpathconf(place.folder(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<size_t>(longest) : kUsualLongestName;
+}
+
+bool isReadOnly(const OutputPlace& place) {
+  struct stat info {};
+  if (fstatat(place.folder(), place.name().c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) return false;
+  if ((info.st_mode & 0222) == 0) return true;
+  return faccessat(place.folder(), place.name().c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+AttributesKept takeOverAttributes(int fd, const OutputPlace& place, bool modesRefused) {
   struct stat old {};
-  const bool replacing = stat(target, &old) == 0;
+  const bool replacing = fstatat(place.folder(), place.name().c_str(), &old, 0) == 0;
   // Not allowed to give the file away, the process may still set its group;
   // when neither is allowed it stays ours, as a new file would.
-  if (replacing && fchown(fd, old.st_uid, old.st_gid) != 0 &&
-      fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    errno = 0;
+  if (replacing && !modesRefused && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
   }
-  // After fchown, which may clear the set-id bits.
+  // After fchown, which may clear the set-id bits. Some file systems take
+  // the call and keep other bits: only the file's own mode tells.
   const mode_t mode = replacing ? (old.st_mode & 07777) : newFileMode();
-  return fchmod(fd, mode) == 0;
+  struct stat now {};
+  const bool kept = !modesRefused && fchmod(fd, mode) == 0 && fstat(fd, &now) == 0 && (now.st_mode & 07777) == mode;
+  return kept || !replacing ? AttributesKept::All : AttributesKept::NotTheMode;
 }
 
-ReplaceResult replaceFile(const char* from, const char* target) {
-  return rename(from, target) == 0 ? ReplaceResult::Done : ReplaceResult::Failed;
+ReplaceResult replaceFile(const OutputPlace& place, const std::string& from) {
+  return renameat(place.folder(), from.c_str(), place.folder(), place.name().c_str()) == 0 ? ReplaceResult::Done
+                                                                                           : ReplaceResult::Failed;
 }
 
-bool removeFile(const char* path) { return unlink(path) == 0; }
+bool removeFile(const OutputPlace& place, const std::string& name) {
+  return unlinkat(place.folder(), name.c_str(), 0) == 0;
+}
+
+int openDeviceForWriting(const OutputPlace& place) {
+  return openat(place.folder(), place.name().c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+}
 
 #endif

@@ -24,28 +24,32 @@ std::time_t toTime(const FILETIME& time) {
 
 }  // namespace
 
-void removeOldFiles(const std::string& folder, bool (*matches)(const char* name), std::time_t olderThan) {
-  const std::wstring wideFolder = widenUtf8(folder.c_str());
-  if (wideFolder.empty()) return;
+void removeOldFiles(const OutputPlace& place, bool (*matches)(const char* name), std::time_t olderThan) {
+  const std::wstring pattern = widenUtf8(place.pathOf("*").c_str());
+  if (pattern.empty()) return;
   WIN32_FIND_DATAW entry{};
-  const HANDLE search = FindFirstFileW((wideFolder + L"\\*").c_str(), &entry);
+  const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     const DWORD skipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
     if ((entry.dwFileAttributes & skipped) != 0) continue;
-    if (!matches(narrowToUtf8(entry.cFileName).c_str())) continue;
-    if (toTime(entry.ftLastWriteTime) < olderThan) {
-      DeleteFileW((wideFolder + L"\\" + entry.cFileName).c_str());
-    }
+    const std::string name = narrowToUtf8(entry.cFileName);
+    if (!matches(name.c_str())) continue;
+    if (toTime(entry.ftLastWriteTime) < olderThan) DeleteFileW(widenUtf8(place.pathOf(name).c_str()).c_str());
   } while (FindNextFileW(search, &entry));
   FindClose(search);
 }
 
 #else
 
-void removeOldFiles(const std::string& folder, bool (*matches)(const char* name), std::time_t olderThan) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
+void removeOldFiles(const OutputPlace& place, bool (*matches)(const char* name), std::time_t olderThan) {
+  const int listed = openat(place.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* dir = fdopendir(listed);
+  if (dir == nullptr) {
+    close(listed);
+    return;
+  }
   const int dirFd = dirfd(dir);
   while (const dirent* entry = readdir(dir)) {
     if (!matches(entry->d_name)) continue;

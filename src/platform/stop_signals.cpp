@@ -8,6 +8,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -20,7 +21,7 @@ void onStopSignals(void (*handler)(int)) {
   }
 }
 
-void removeFileFromHandler(const char* path) {
+void removeFileFromHandler(int, const char* path) {
   // Ctrl+C runs the handler on a thread of its own, where these calls are allowed.
   wchar_t wide[kLongestHandlerPath];
   if (MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, static_cast<int>(kLongestHandlerPath)) > 0) {
@@ -42,7 +43,7 @@ void onStopSignals(void (*handler)(int)) {
   }
 }
 
-void removeFileFromHandler(const char* path) { unlink(path); }
+void removeFileFromHandler(int folder, const char* name) { unlinkat(folder, name, 0); }
 
 #endif
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-// The longest path that removeFileFromHandler takes.
+// The longest name that removeFileFromHandler takes.
 constexpr size_t kLongestHandlerPath = 4096;
 
 // handler runs on SIGINT, SIGTERM and SIGHUP (on Windows: Ctrl+C and
@@ -13,5 +13,7 @@ constexpr size_t kLongestHandlerPath = 4096;
 void onStopSignals(void (*handler)(int signalNumber));
 // Ends the process as the signal would have without a handler.
 void stopAsSignalWould(int signalNumber);
-// Safe inside the handler.
-void removeFileFromHandler(const char* path);
+// Removes the entry name of the open folder (POSIX; name is then a file
+// name) or the file at the path name (Windows, where folder is -1). Safe
+// inside the handler.
+void removeFileFromHandler(int folder, const char* name);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../foundation/scratch_folder.h"
 #include "../test_bytes.h"
 #include "fake_window.h"
 #include "foundation/log.h"
@@ -69,18 +70,7 @@ struct LoadedPdb {
 
 class ConverterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/converter_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override {
-    setOutputWriteBudget(-1);
-    const std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_.file(name); }
   void write(const std::string& name, const std::string& bytes) const {
     std::ofstream(path(name), std::ios::binary) << bytes;
   }
@@ -91,7 +81,7 @@ class ConverterTest : public ::testing::Test {
   }
   Lines filesInFolder() const {
     Lines found;
-    const std::string command = "ls -A '" + folder_ + "'";
+    const std::string command = "ls -A '" + folder_.path() + "'";
     FILE* list = popen(command.c_str(), "r");
     char line[256];
     while (list != nullptr && std::fgets(line, sizeof line, list) != nullptr) {
@@ -129,7 +119,7 @@ class ConverterTest : public ::testing::Test {
     write(name, bytes);
   }
 
-  std::string folder_;
+  ScratchFolder folder_;
   RecordingSink sink_;
   FakeFrontEnd front_;
   Log log_{sink_};
@@ -463,9 +453,9 @@ TEST_F(ConverterTest, CsvToPdbFailures) {
   };
   for (const Case& c : cases) {
     front_.shown.clear();
-    setOutputWriteBudget(c.writeBudget);
+    converter_.outputFaults.writes = c.writeBudget;
     EXPECT_FALSE(csvToPdb(c.csv, c.pdb)) << c.csv << " -> " << c.pdb;
-    setOutputWriteBudget(-1);
+    converter_.outputFaults = OutputFaults();
     EXPECT_EQ(sink_.lines, c.lines) << c.csv << " -> " << c.pdb;
     EXPECT_EQ(front_.shown, c.shown) << c.csv << " -> " << c.pdb;
   }
@@ -525,9 +515,9 @@ TEST_F(ConverterTest, PdbToCsvFailures) {
       {"good.pdb", "old.txt", 1, {"Error while writing the CSV file", kCreate}},
   };
   for (const Case& c : cases) {
-    setOutputWriteBudget(c.writeBudget);
+    converter_.outputFaults.writes = c.writeBudget;
     EXPECT_FALSE(pdbToCsv(c.pdb, c.csv)) << c.pdb << " -> " << c.csv;
-    setOutputWriteBudget(-1);
+    converter_.outputFaults = OutputFaults();
     EXPECT_EQ(sink_.lines, c.lines) << c.pdb << " -> " << c.csv;
   }
   EXPECT_EQ(read("old.txt"), "old text");

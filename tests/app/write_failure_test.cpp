@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../foundation/scratch_folder.h"
 #include "../test_bytes.h"
 #include "app/converter.h"
 #include "fake_window.h"
@@ -34,21 +37,12 @@ enum class Command { CsvToPdb, PdbToCsv };
 class WriteFailure : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/write_failure_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     writeFile(path("cellar.csv"), kCellarCsv);
     // A PDB input made by a run that nothing disturbs.
     ASSERT_TRUE(run(Command::CsvToPdb, path("cellar.csv"), path("cellar.pdb")));
     sink_.lines.clear();
   }
-  void TearDown() override {
-    setOutputWriteBudget(-1);
-    const std::string command = "rm -rf '" + folder_ + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-  }
-
-  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string path(const std::string& name) const { return folder_.file(name); }
 
   static void writeFile(const std::string& file, const std::string& bytes) {
     FILE* out = std::fopen(file.c_str(), "wb");
@@ -60,7 +54,7 @@ class WriteFailure : public ::testing::Test {
   static std::string readFile(const std::string& file) { return readWholeFile(file); }
   std::set<std::string> folderEntries() const {
     std::set<std::string> names;
-    DIR* dir = opendir(folder_.c_str());
+    DIR* dir = opendir(folder_.path().c_str());
     if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
@@ -70,9 +64,11 @@ class WriteFailure : public ::testing::Test {
     return names;
   }
 
-  bool run(Command command, const std::string& input, const std::string& output) {
+  bool run(Command command, const std::string& input, const std::string& output,
+           const OutputFaults& faults = {}) {
     Converter converter(frontEnd_, log_);
     converter.language = French;
+    converter.outputFaults = faults;
     if (command == Command::CsvToPdb) {
       frontEnd_.csvControl = input;
       frontEnd_.pdbControl = output;
@@ -96,7 +92,6 @@ class WriteFailure : public ::testing::Test {
   void failEveryWriteInTurn(Command command, const std::string& input, const std::string& output,
                             bool oldOutputExists, const std::vector<std::string>& errorLines,
                             const std::string& successLine) {
-    setOutputWriteBudget(-1);
     ASSERT_TRUE(run(command, input, output));
     const std::string expected = readFile(output);
     ASSERT_EQ(unlink(output.c_str()), 0);
@@ -106,9 +101,9 @@ class WriteFailure : public ::testing::Test {
     int64_t budget = 0;
     for (;; ++budget) {
       ASSERT_LT(budget, 100000) << "the command never got through";
-      setOutputWriteBudget(budget);
-      const bool done = run(command, input, output);
-      setOutputWriteBudget(-1);
+      OutputFaults faults;
+      faults.writes = budget;
+      const bool done = run(command, input, output, faults);
       if (done) break;
       SCOPED_TRACE("write budget " + std::to_string(budget));
       EXPECT_FALSE(logged(successLine));
@@ -127,14 +122,14 @@ class WriteFailure : public ::testing::Test {
     EXPECT_EQ(sink_.lines.back(), successLine);
     EXPECT_EQ(readFile(output), expected);
     std::set<std::string> after = before;
-    after.insert(output.substr(folder_.size() + 1));
+    after.insert(output.substr(folder_.path().size() + 1));
     EXPECT_EQ(folderEntries(), after);
   }
 
   RecordingSink sink_;
   Log log_{sink_};
   FakeFrontEnd frontEnd_;
-  std::string folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(WriteFailure, PdbWriterKeepsTheOldFileAtEveryFailedWrite) {
@@ -155,14 +150,18 @@ TEST_F(WriteFailure, CsvWriterKeepsTheOldFileAtEveryFailedWrite) {
   }
 }
 
+// What a case makes before its run, named by its `made`.
+enum class Made { Folder, ReadOnlyFile, LinkLoop };
+
 struct BadPathCase {
   const char* what;
   Command command;
-  const char* folder;  // made for the case, or null
+  const char* made;    // made for the case (a folder unless said), or null
   const char* input;   // relative to the test folder
   const char* output;  // relative to the test folder
   std::vector<std::string> logTail;  // the last lines of the log
   const char* message;               // shown to the user, or null
+  Made kind = Made::Folder;
 };
 
 TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
@@ -172,6 +171,7 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
   const std::vector<std::string> csvNotCreated = {"Can't open the CSV file",
                                                   "Error while creating CSV file! Aborting"};
   const std::vector<std::string> sameFile = {"The output file is the input file"};
+  const std::string loop = "can not be followed: " + std::string(std::strerror(ELOOP));
   const BadPathCase cases[] = {
       {"CSV input missing", Command::CsvToPdb, nullptr, "missing.csv", "out.pdb", csvNotOpened,
        "Can't open the CSV file"},
@@ -192,13 +192,37 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
        "folder.csv", csvNotCreated, nullptr},
       {"CSV output is the input", Command::PdbToCsv, nullptr, "cellar.pdb", "cellar.pdb", sameFile,
        nullptr},
+      {"PDB output read-only", Command::CsvToPdb, "old.pdb", "cellar.csv", "old.pdb",
+       {"The file " + path("old.pdb") + " is read-only: nothing is written", "Can't create the PDB file"},
+       nullptr, Made::ReadOnlyFile},
+      {"CSV output read-only", Command::PdbToCsv, "old.csv", "cellar.pdb", "old.csv",
+       {"The file " + path("old.csv") + " is read-only: nothing is written", "Can't open the CSV file",
+        "Error while creating CSV file! Aborting"},
+       nullptr, Made::ReadOnlyFile},
+      {"PDB output a loop of links", Command::CsvToPdb, "loop.pdb", "cellar.csv", "loop.pdb",
+       {"The link " + path("loop.pdb") + " " + loop, "Can't create the PDB file"}, nullptr, Made::LinkLoop},
+      {"CSV output a loop of links", Command::PdbToCsv, "loop.csv", "cellar.pdb", "loop.csv",
+       {"The link " + path("loop.csv") + " " + loop, "Can't open the CSV file",
+        "Error while creating CSV file! Aborting"},
+       nullptr, Made::LinkLoop},
   };
   const std::string csvBytes = readFile(path("cellar.csv"));
   const std::string pdbBytes = readFile(path("cellar.pdb"));
   for (const BadPathCase& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.folder != nullptr) {
-      ASSERT_EQ(mkdir(path(c.folder).c_str(), 0755), 0);
+    if (c.made != nullptr) {
+      switch (c.kind) {
+        case Made::Folder:
+          ASSERT_EQ(mkdir(path(c.made).c_str(), 0755), 0);
+          break;
+        case Made::ReadOnlyFile:
+          writeFile(path(c.made), kOldBytes);
+          ASSERT_EQ(chmod(path(c.made).c_str(), 0444), 0);
+          break;
+        case Made::LinkLoop:
+          ASSERT_EQ(symlink(c.made, path(c.made).c_str()), 0);
+          break;
+      }
     }
     const std::set<std::string> before = folderEntries();
     frontEnd_.shown.clear();
@@ -218,9 +242,37 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
     EXPECT_EQ(folderEntries(), before);
     EXPECT_EQ(readFile(path("cellar.csv")), csvBytes);
     EXPECT_EQ(readFile(path("cellar.pdb")), pdbBytes);
-    if (c.folder != nullptr) {
-      EXPECT_EQ(rmdir(path(c.folder).c_str()), 0) << "something was written into the folder";
+    if (c.made != nullptr && c.kind == Made::Folder) {
+      EXPECT_EQ(rmdir(path(c.made).c_str()), 0) << "something was written into the folder";
     }
+    if (c.kind == Made::ReadOnlyFile) {
+      EXPECT_EQ(readFile(path(c.made)), kOldBytes);
+    }
+  }
+}
+
+// Where the file system keeps no modes (FAT), the file is still written;
+// replacing one says that its mode was lost, and still succeeds.
+TEST_F(WriteFailure, AModeThatCanNotBeKeptIsTold) {
+  OutputFaults fat;
+  fat.modesRefused = true;
+  const struct {
+    Command command;
+    const char* input;
+    const char* output;
+    const char* successLine;
+  } cases[] = {{Command::CsvToPdb, "cellar.csv", "out.pdb", "OK, that's done."},
+               {Command::PdbToCsv, "cellar.pdb", "out.csv", "OK, all right."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    ASSERT_TRUE(run(c.command, path(c.input), path(c.output), fat));
+    EXPECT_FALSE(logged("The mode of " + path(c.output) + " could not be kept")) << "a new file";
+    const std::string written = readFile(path(c.output));
+    writeFile(path(c.output), kOldBytes);
+    ASSERT_TRUE(run(c.command, path(c.input), path(c.output), fat));
+    EXPECT_TRUE(logged("The mode of " + path(c.output) + " could not be kept"));
+    EXPECT_EQ(sink_.lines.back(), c.successLine);
+    EXPECT_EQ(readFile(path(c.output)), written);
   }
 }
 

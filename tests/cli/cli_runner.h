@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "../foundation/scratch_folder.h"
 #include "../test_bytes.h"
 #include "../time_prefix.h"
 #include <utility>
@@ -26,27 +27,7 @@ using Lines = std::vector<std::string>;
 
 inline const char* const kCli = TEST_BIN_DIR "/csv2vinorel-cli";
 
-// A folder under /tmp that is removed with everything in it.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    char pattern[] = "/tmp/csv2vinorel-cli-test.XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    if (path_.empty()) return;
-    const std::string command = "rm -rf '" + path_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "could not remove " << path_;
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
+using ::ScratchFolder;
 
 // Empty when the file can't be read.
 inline std::string readFile(const std::string& path) { return readWholeFile(path); }

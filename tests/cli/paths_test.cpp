@@ -111,17 +111,25 @@ TEST_F(CliPaths, DashIsTheStandardOutputAndTheLogMovesToStandardError) {
 }
 
 // The shell opens journal.txt for appending; reopening /dev/stdout by name
-// and renaming over it would destroy what it held.
+// and renaming over it would destroy what it held. Whatever the name, the
+// file that the standard output is gets written in place, and the log moves
+// to the standard error.
 TEST_F(CliPaths, StreamNamesAppendToWhatTheShellOpened) {
-  for (const char* name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1"}) {
+  ASSERT_EQ(symlink("/dev/stdout", (folder_ / "out-link").c_str()), 0);
+  // exec: $$ is then the tool's own process.
+  for (const std::string name : {"/dev/stdout", "/proc/self/fd/1", "/dev/fd/1", "/dev//stdout", "//dev/stdout",
+                                 "/dev/./stdout", "/proc/thread-self/fd/1", "/proc/$$/fd/1",
+                                 "\"$3\"", "\"$2\""}) {
     writeFile(folder_ / "journal.txt", "earlier lines\n");
     const cli::Result run = cli::runProgram(
-        "sh", {"-c", "\"$0\" pdb2csv \"$1\" " + std::string(name) + " >> \"$2\"", cli::kCli,
-               folder_ / "cellar.pdb", folder_ / "journal.txt"});
+        "sh", {"-c", "exec \"$0\" pdb2csv \"$1\" " + name + " >> \"$2\"", cli::kCli, folder_ / "cellar.pdb",
+               folder_ / "journal.txt", folder_ / "out-link"});
     EXPECT_EQ(run.exitCode, 0) << name;
     EXPECT_EQ(readFile(folder_ / "journal.txt"), "earlier lines\n" + exported_) << name;
+    ASSERT_FALSE(run.err.empty()) << name;
     EXPECT_EQ(messagesOf(run.err).back(), "OK, all right.") << name;
   }
+  EXPECT_EQ(namesIn(folder_.path()), (Lines{"cellar.csv", "cellar.pdb", "cellar.txt", "journal.txt", "out-link"}));
 }
 
 TEST_F(CliPaths, FifoInputIsRefusedAtOnce) {

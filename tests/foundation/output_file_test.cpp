@@ -1,4 +1,4 @@
-// Tests of the output file: atomic replacement, kept permissions and links, no temporary file left behind, and the write budget.
+// Tests of the output file: atomic replacement, kept permissions and links, no temporary file left behind, and failures on purpose.
 #include "foundation/output_file.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/temporary_files.h"
+#include "platform/path_text.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -27,13 +28,14 @@ mode_t modeOf(const std::string& path) {
   return info.st_mode & 07777;
 }
 
+OutputFaults namedTemporary() {
+  OutputFaults faults;
+  faults.unnamedFiles = false;
+  return faults;
+}
+
 class OutputFileTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    setOutputWriteBudget(-1);
-    setOutputUnnamedFiles(true);
-  }
-
   ScratchFolder folder_;
 };
 
@@ -41,13 +43,12 @@ class OutputFileTest : public ::testing::Test {
 // O_TMPFILE is missing) it follows the documented pattern.
 TEST_F(OutputFileTest, ReplacesTheOutputOnlyOnCommit) {
   for (const bool unnamed : {true, false}) {
-    setOutputUnnamedFiles(unnamed);
     const std::string path = folder_.file("list.csv");
     writeWholeFile(path, "old content");
-    OutputFile out;
+    OutputFile out(unnamed ? OutputFaults() : namedTemporary());
     ASSERT_TRUE(out.open(path.c_str()));
     ASSERT_TRUE(out.write("new ", 4));
-    ASSERT_TRUE(out.writeByte('!'));
+    ASSERT_TRUE(out.write("!", 1));
     EXPECT_EQ(readWholeFile(path), "old content");
     const Names during = folder_.names();
     if (unnamed) {
@@ -110,7 +111,7 @@ TEST_F(OutputFileTest, UncommittedOutputLeavesNothingBehind) {
 }
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissionBits) {
-  for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0604}, mode_t{0755}, mode_t{0444}}) {
+  for (const mode_t mode : {mode_t{0640}, mode_t{0600}, mode_t{0604}, mode_t{0755}, mode_t{0200}}) {
     const std::string path = folder_.file("kept");
     writeWholeFile(path, "old");
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
@@ -138,29 +139,148 @@ TEST_F(OutputFileTest, NewFileGetsUmaskMode) {
   umask(saved);
 }
 
-TEST_F(OutputFileTest, WritesThroughALink) {
-  ASSERT_EQ(mkdir(folder_.file("real").c_str(), 0700), 0);
-  const std::string target = folder_.file("real/list.pdb");
-  writeWholeFile(target, "old");
-  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-  const std::string link = folder_.file("link.pdb");
-  ASSERT_EQ(symlink("real/list.pdb", link.c_str()), 0);
+// A link is kept and the file it leads to replaced, or made when missing;
+// where it leads nowhere, nothing is written and the system says why.
+TEST_F(OutputFileTest, WritesThroughLinks) {
+  struct Case {
+    const char* label;
+    std::vector<std::pair<const char*, const char*>> links;  // name, text
+    const char* target;   // the file written, made old first unless dangling
+    bool dangling;
+    int error;            // 0: written
+  };
+  const Case cases[] = {
+      {"to a file", {{"link.pdb", "real/list.pdb"}}, "real/list.pdb", false, 0},
+      {"through a second link", {{"link.pdb", "hop"}, {"hop", "real/list.pdb"}}, "real/list.pdb", false, 0},
+      {"from a link's own folder", {{"real/link", "list.pdb"}, {"link.pdb", "real/link"}}, "real/list.pdb",
+       false, 0},
+      {"dangling", {{"link.pdb", "real/new.pdb"}}, "real/new.pdb", true, 0},
+      {"dangling into a missing folder", {{"link.pdb", "gone/new.pdb"}}, nullptr, true, ENOENT},
+      {"in a loop", {{"link.pdb", "hop"}, {"hop", "link.pdb"}}, nullptr, true, ELOOP},
+      {"to itself", {{"link.pdb", "link.pdb"}}, nullptr, true, ELOOP},
+  };
+  const mode_t mask = umask(0);
+  umask(mask);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchFolder folder;
+    ASSERT_EQ(mkdir(folder.file("real").c_str(), 0700), 0);
+    if (c.target != nullptr && !c.dangling) {
+      writeWholeFile(folder.file(c.target), "old");
+      ASSERT_EQ(chmod(folder.file(c.target).c_str(), 0640), 0);
+    }
+    for (const auto& [name, text] : c.links) ASSERT_EQ(symlink(text, folder.file(name).c_str()), 0);
+    const Names before = folder.names();
+    Names inReal = folder.names("real");
 
-  OutputFile out;
-  ASSERT_TRUE(out.open(link.c_str()));
-  ASSERT_TRUE(out.write("through", 7));
-  ASSERT_TRUE(out.commit());
+    OutputFile out(namedTemporary());
+    const bool opened = out.open(folder.file("link.pdb").c_str());
+    EXPECT_EQ(opened, c.error == 0);
+    if (c.error != 0) {
+      EXPECT_EQ(out.problem(), OutputProblem::LinkUnusable);
+      EXPECT_EQ(out.systemError(), c.error);
+      EXPECT_EQ(folder.names(), before);
+      continue;
+    }
+    ASSERT_TRUE(out.write("through", 7));
+    ASSERT_TRUE(out.commit());
+    EXPECT_EQ(out.problem(), OutputProblem::None);
+    for (const auto& [name, text] : c.links) {
+      char pointed[64] = {};
+      ASSERT_GT(readlink(folder.file(name).c_str(), pointed, sizeof pointed - 1), 0) << name << " is no link";
+      EXPECT_STREQ(pointed, text);
+    }
+    EXPECT_EQ(readWholeFile(folder.file(c.target)), "through");
+    EXPECT_EQ(modeOf(folder.file(c.target)), c.dangling ? 0666 & ~mask : 0640u);
+    EXPECT_EQ(folder.names(), before);
+    if (c.dangling) inReal.push_back(nameOf(c.target));
+    std::sort(inReal.begin(), inReal.end());
+    EXPECT_EQ(folder.names("real"), inReal);
+  }
+}
 
-  struct stat info {};
-  ASSERT_EQ(lstat(link.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISLNK(info.st_mode));
-  char pointed[64] = {};
-  ASSERT_GT(readlink(link.c_str(), pointed, sizeof pointed - 1), 0);
-  EXPECT_STREQ(pointed, "real/list.pdb");
-  EXPECT_EQ(readWholeFile(target), "through");
-  EXPECT_EQ(modeOf(target), 0640u);
-  EXPECT_EQ(folder_.names(), (Names{"link.pdb", "real"}));
-  EXPECT_EQ(folder_.names("real"), Names{"list.pdb"});
+// Past PATH_MAX, a path from the root can't name the link's target: each
+// step is taken from the folder before.
+TEST_F(OutputFileTest, WritesThroughALinkInAFolderOfAVeryLongPath) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(folder_.path().c_str()) != 0) _exit(10);
+    const std::string step(200, 'd');
+    for (int depth = 0; depth < 25; ++depth) {
+      if (mkdir(step.c_str(), 0700) != 0 || chdir(step.c_str()) != 0) _exit(11);
+    }
+    writeWholeFile("list.pdb", "old");
+    if (symlink("list.pdb", "link.pdb") != 0) _exit(12);
+    OutputFile out;
+    if (!out.open("link.pdb") || !out.write("new", 3) || !out.commit()) _exit(13);
+    struct stat info {};
+    if (lstat("link.pdb", &info) != 0 || !S_ISLNK(info.st_mode)) _exit(14);
+    _exit(readWholeFile("list.pdb") == "new" ? 0 : 15);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Read-only files are left alone; a file system that keeps no modes takes
+// a new file, and a replaced one says that its mode was lost.
+TEST_F(OutputFileTest, ReadOnlyFilesAndModesThatCanNotBeSet) {
+  const std::string path = folder_.file("list.csv");
+  for (const mode_t mode : {mode_t{0444}, mode_t{0400}, mode_t{0000}}) {
+    writeWholeFile(path, "old");
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    OutputFile out;
+    EXPECT_FALSE(out.open(path.c_str())) << std::oct << mode;
+    EXPECT_EQ(out.problem(), OutputProblem::ReadOnly);
+    EXPECT_EQ(readWholeFile(path), "old");
+    EXPECT_EQ(folder_.names(), Names{"list.csv"});
+    unlink(path.c_str());
+  }
+
+  OutputFaults fat;
+  fat.modesRefused = true;
+  for (const bool existed : {false, true}) {
+    if (existed) writeWholeFile(path, "old");
+    OutputFile out(fat);
+    ASSERT_TRUE(out.open(path.c_str()));
+    ASSERT_TRUE(out.write("new", 3));
+    ASSERT_TRUE(out.commit()) << existed;
+    EXPECT_EQ(out.problem(), existed ? OutputProblem::ModeNotKept : OutputProblem::None);
+    EXPECT_EQ(readWholeFile(path), "new");
+    EXPECT_EQ(folder_.names(), Names{"list.csv"});
+  }
+}
+
+// The temporary's name is twenty bytes longer than the output's: it is cut
+// to the file system's limit of 255, on a character's boundary.
+TEST_F(OutputFileTest, OutputNamesUpToTheLongestTheSystemTakes) {
+  for (const size_t length : {size_t{200}, size_t{236}, size_t{254}, size_t{255}}) {
+    std::string name(length, 'n');
+    name.replace(length - 7, 6, "\xC3\xA9\xC3\xA9\xC3\xA9");  // accents where the cut may fall
+    const std::string path = folder_.file(name);
+    for (const bool unnamed : {true, false}) {
+      OutputFile out(unnamed ? OutputFaults() : namedTemporary());
+      ASSERT_TRUE(out.open(path.c_str())) << length;
+      ASSERT_TRUE(out.write("x", 1));
+      if (!unnamed) {
+        const Names during = folder_.names();
+        ASSERT_EQ(during.size(), 2u);
+        const std::string& temporary = during[0] == name ? during[1] : during[0];
+        EXPECT_LE(temporary.size(), 255u);
+        EXPECT_TRUE(isTemporaryName(temporary.c_str())) << temporary;
+        EXPECT_EQ(temporary.compare(1, temporary.size() - 20, name, 0, temporary.size() - 20), 0);
+        const size_t kept = temporary.size() - 20;
+        if (kept < name.size()) {
+          EXPECT_NE(static_cast<unsigned char>(name[kept]) & 0xC0, 0x80) << "a character cut in two";
+        }
+      }
+      ASSERT_TRUE(out.commit()) << length;
+      EXPECT_EQ(folder_.names(), Names{name});
+    }
+    unlink(path.c_str());
+  }
 }
 
 TEST_F(OutputFileTest, WritesADeviceInPlace) {
@@ -258,8 +378,7 @@ TEST_F(OutputFileTest, StaleTemporariesOfOursAreSwept) {
   ASSERT_EQ(utimensat(AT_FDCWD, folder_.file(".dir.csv2vinorel-aaaaaa").c_str(), old, 0), 0);
 
   for (const bool unnamed : {true, false}) {
-    setOutputUnnamedFiles(unnamed);
-    OutputFile out;
+    OutputFile out(unnamed ? OutputFaults() : namedTemporary());
     ASSERT_TRUE(out.open(folder_.file("list.csv").c_str()));
     ASSERT_TRUE(out.commit());
   }
@@ -271,28 +390,52 @@ TEST_F(OutputFileTest, StaleTemporariesOfOursAreSwept) {
   EXPECT_EQ(folder_.names(), expected);
 }
 
-// Where the temporary file has a name, the signals that stop a run remove it.
-TEST_F(OutputFileTest, NamedTemporaryIsRemovedWhenTheProcessIsStopped) {
+void stopHere() { raise(SIGTERM); }
+
+// The signals that stop a run remove the temporary file whenever they
+// come: while a named one is written, and in the instant after an unnamed
+// one got its name, before it replaces the output.
+TEST_F(OutputFileTest, TemporaryIsRemovedWhenTheProcessIsStopped) {
   const std::string path = folder_.file("list.pdb");
   writeWholeFile(path, "old");
-  for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+  struct Case {
+    const char* label;
+    bool unnamed;
+    bool atNaming;
+    int signalNumber;
+  };
+  const Case cases[] = {
+      {"named, while written", false, false, SIGINT},
+      {"named, while written", false, false, SIGTERM},
+      {"named, while written", false, false, SIGHUP},
+      {"named, before the rename", false, true, SIGTERM},
+      {"unnamed, once named", true, true, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      setOutputUnnamedFiles(false);
       removeTemporariesOnSignals();
-      OutputFile out;
+      OutputFaults faults;
+      faults.unnamedFiles = c.unnamed;
+      if (c.atNaming) faults.afterNaming = stopHere;
+      OutputFile out(faults);
       if (!out.open(path.c_str()) || !out.write("half", 4)) _exit(10);
-      if (folder_.names().size() != 2) _exit(11);
-      raise(signalNumber);
-      _exit(12);
+      if (c.atNaming) {
+        out.commit();
+        _exit(11);
+      }
+      if (folder_.names().size() != 2) _exit(12);
+      raise(c.signalNumber);
+      _exit(13);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << signalNumber << " exit " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), signalNumber);
-    EXPECT_EQ(folder_.names(), Names{"list.pdb"}) << signalNumber;
-    EXPECT_EQ(readWholeFile(path), "old") << signalNumber;
+    ASSERT_TRUE(WIFSIGNALED(status)) << c.signalNumber << " exit " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signalNumber);
+    EXPECT_EQ(folder_.names(), Names{"list.pdb"});
+    EXPECT_EQ(readWholeFile(path), "old");
   }
 }
 
@@ -323,15 +466,15 @@ TEST_F(OutputFileTest, WriteBudgetFailsLaterCalls) {
   const std::string path = folder_.file("list.csv");
   writeWholeFile(path, "old");
   for (int64_t budget = 0; budget <= 4; ++budget) {
-    OutputFile out;
-    ASSERT_TRUE(out.open(path.c_str()));
-    setOutputWriteBudget(budget);
+    OutputFaults faults;
+    faults.writes = budget;
+    OutputFile out(faults);
+    ASSERT_TRUE(out.open(path.c_str())) << "opening spends nothing";
     const bool wrote = out.write("a", 1) && out.write("b", 1) && out.write("c", 1);
     const bool committed = wrote && out.commit();
     EXPECT_EQ(wrote, budget >= 3) << budget;
     EXPECT_EQ(committed, budget >= 4) << budget;
     EXPECT_EQ(out.failed(), budget < 4) << budget;
-    setOutputWriteBudget(-1);
     if (!committed) {
       EXPECT_FALSE(out.write("d", 1)) << "failure is sticky, budget " << budget;
       EXPECT_FALSE(out.commit()) << budget;
@@ -340,34 +483,16 @@ TEST_F(OutputFileTest, WriteBudgetFailsLaterCalls) {
     EXPECT_EQ(folder_.names(), Names{"list.csv"}) << budget;
   }
 
-  OutputFile out;
-  setOutputWriteBudget(0);
-  ASSERT_TRUE(out.open(path.c_str())) << "opening spends nothing";
-  EXPECT_FALSE(out.write("x", 1));
-  setOutputWriteBudget(-1);
+  OutputFaults one;
+  one.writes = 1;
+  OutputFile out(one);
   ASSERT_TRUE(out.open(path.c_str()));
-  EXPECT_FALSE(out.failed()) << "open starts afresh";
-  EXPECT_TRUE(out.write("y", 1));
-  EXPECT_TRUE(out.commit());
-  EXPECT_EQ(readWholeFile(path), "y");
-}
-
-TEST_F(OutputFileTest, MemoryTarget) {
-  std::string memory = "stale";
-  OutputFile out;
-  out.openMemory(&memory);
-  EXPECT_TRUE(memory.empty());
-  ASSERT_TRUE(out.write("ab", 2));
-  ASSERT_TRUE(out.writeByte('\0'));
-  EXPECT_TRUE(out.commit());
-  EXPECT_EQ(memory, std::string("ab\0", 3));
-
-  out.openMemory(&memory);
-  setOutputWriteBudget(1);
   EXPECT_TRUE(out.write("x", 1));
   EXPECT_FALSE(out.commit());
-  EXPECT_TRUE(out.failed());
-  EXPECT_TRUE(folder_.names().empty());
+  ASSERT_TRUE(out.open(path.c_str()));
+  EXPECT_FALSE(out.failed()) << "open starts afresh";
+  EXPECT_FALSE(out.write("y", 1)) << "the budget is the object's, spent across opens";
+  EXPECT_EQ(readWholeFile(path), "abc");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ class ScratchFolder {
 
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  std::string operator/(const std::string& name) const { return file(name); }
   // The names in the folder, hidden ones included, sorted.
   std::vector<std::string> names(const std::string& sub = "") const {
     std::vector<std::string> all;
