@@ -15,6 +15,16 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Moves the wine cellar of a Palm handheld to a CSV or spreadsheet file, and back.</source>
+        <translation>Passe la cave à vin d&apos;un agenda Palm dans un fichier CSV ou un tableur, et retour.</translation>
+    </message>
+    <message>
+        <source>Copyright (c) 2027 The Csv2Vinorel developers.
+Free software under the MIT licence.</source>
+        <translation>Copyright (c) 2027 Les développeurs de Csv2Vinorel.
+Logiciel libre sous licence MIT.</translation>
+    </message>
 </context>
 <context>
     <name>MainDialog</name>

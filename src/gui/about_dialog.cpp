@@ -1,4 +1,4 @@
-// The About box laid out in the font's dialog units.
+// The About box laid out in the font's dialog units: the picture, the version, what the program is for and its licence.
 #include "about_dialog.h"
 
 #include <QLabel>
@@ -7,6 +7,7 @@
 #include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/version.h"
 #include "gui/dialog_units.h"
@@ -40,6 +41,19 @@ AboutDialog::AboutDialog(QWidget* parent)
   text->setTextFormat(Qt::PlainText);
   text->setAlignment(Qt::AlignCenter);
 
+  auto* purpose = new QLabel(
+      tr("Moves the wine cellar of a Palm handheld to a CSV or spreadsheet file, and back."), this);
+  auto* licence = new QLabel(
+      tr("Copyright (c) 2027 The Csv2Vinorel developers.\nFree software under the MIT licence."),
+      this);
+  purpose->setObjectName(QStringLiteral("aboutPurpose"));
+  licence->setObjectName(QStringLiteral("aboutLicence"));
+  for (QLabel* label : {purpose, licence}) {
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+  }
+
   auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName(QStringLiteral("okButton"));
   ok->setProperty("controlId", 1);
@@ -53,6 +67,10 @@ AboutDialog::AboutDialog(QWidget* parent)
   layout->addWidget(picture, 0, Qt::AlignHCenter);
   layout->addSpacing(units.y(84 - 61));
   layout->addWidget(text, 0, Qt::AlignHCenter);
+  layout->addSpacing(units.y(6));
+  layout->addWidget(purpose);
+  layout->addSpacing(units.y(4));
+  layout->addWidget(licence);
   layout->addSpacing(units.y(100 - 92));
   layout->addWidget(ok, 0, Qt::AlignHCenter);
   // Wide enough for the whole caption beside the frame's icon and buttons,
@@ -60,6 +78,12 @@ AboutDialog::AboutDialog(QWidget* parent)
   const int captionWidth = fontMetrics().horizontalAdvance(windowTitle()) +
                            4 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
   layout->addItem(new QSpacerItem(captionWidth, 0));
+  // The purpose wraps at the width of the licence's longest line.
+  int width = std::max(captionWidth, units.x(104 - 24));
+  for (const QString& line : licence->text().split(QLatin1Char('\n'))) {
+    width = std::max(width, fontMetrics().horizontalAdvance(line) + units.x(4));
+  }
+  for (QLabel* label : {purpose, licence}) label->setFixedWidth(width);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   ok->setFocus();
 }

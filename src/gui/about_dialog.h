@@ -1,4 +1,4 @@
-// The About box: the program's picture, name and version.
+// The About box: the program's picture, name and version, what it is for and its licence.
 #pragma once
 
 #include <QDialog>

@@ -60,6 +60,9 @@ TEST(WindowTranslations, FrenchLocaleShowsTheWindowsOwnTextsInFrench) {
   EXPECT_EQ(about.windowTitle(), QStringLiteral("À propos de Csv2Vinorel"));
   EXPECT_EQ(findControl<QLabel>(about, "aboutText")->text(),
             QStringLiteral("Csv2Vinorel version 1.3"));
+  EXPECT_EQ(findControl<QLabel>(about, "aboutLicence")->text(),
+            QStringLiteral("Copyright (c) 2027 Les développeurs de Csv2Vinorel.\n"
+                           "Logiciel libre sous licence MIT."));
 }
 
 TEST(WindowTranslations, TheLogsMessagesStayInEnglish) {
@@ -88,6 +91,9 @@ TEST(WindowTranslations, EnglishInstallsNothing) {
   EXPECT_FALSE(english.hasOwn());
   const AboutDialog about;
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Csv2Vinorel"));
+  EXPECT_EQ(findControl<QLabel>(about, "aboutLicence")->text(),
+            QStringLiteral("Copyright (c) 2027 The Csv2Vinorel developers.\n"
+                           "Free software under the MIT licence."));
 }
 
 }  // namespace
