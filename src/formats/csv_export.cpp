@@ -2,14 +2,9 @@
 #include "csv_export.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "foundation/byte_output.h"
 #include "foundation/byte_words.h"
@@ -32,38 +27,6 @@ constexpr uint64_t specialBytes(uint64_t word) {
   return special;
 }
 
-uint32_t load32(const char* s) {
-  uint32_t word;
-  std::memcpy(&word, s, sizeof word);
-  return word;
-}
-
-// Copies a text of 1 to 7 bytes when none of them is special, with a few
-// loads and stores that may overlap instead of a loop; false otherwise.
-template <bool kUtf8>
-bool copySmallPlain(char*& p, const char* s, size_t n) {
-  if (n >= 4) {
-    const uint32_t head = load32(s);
-    const uint32_t tail = load32(s + n - 4);
-    if (specialBytes<kUtf8>(head | uint64_t{tail} << 32) != 0) return false;
-    std::memcpy(p, &head, sizeof head);
-    std::memcpy(p + n - 4, &tail, sizeof tail);
-  } else {
-    const char first = s[0];
-    const char middle = s[n / 2];
-    const char last = s[n - 1];
-    const uint64_t word = uint64_t{static_cast<uint8_t>(first)} |
-                          uint64_t{static_cast<uint8_t>(middle)} << 8 |
-                          uint64_t{static_cast<uint8_t>(last)} << 16;
-    if (specialBytes<kUtf8>(word) != 0) return false;
-    p[0] = first;
-    p[n / 2] = middle;
-    p[n - 1] = last;
-  }
-  p += n;
-  return true;
-}
-
 // Writes one byte of a text as the cell holds it.
 template <bool kUtf8>
 char* writeByte(char* p, unsigned char c) {
@@ -78,35 +41,42 @@ char* writeByte(char* p, unsigned char c) {
   return p;
 }
 
+// Copies a rest of 1 to 7 bytes when none of them is special, with two
+// loads and two stores that may overlap instead of a loop; false otherwise.
+template <bool kUtf8>
+bool copyPlainRest(char*& p, const char* s, size_t n) {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  if (n >= 4) {
+    std::memcpy(&head, s, 4);
+    std::memcpy(&tail, s + n - 4, 4);
+  } else {
+    head = static_cast<uint8_t>(s[0]) | uint64_t{static_cast<uint8_t>(s[n / 2])} << 8;
+    tail = static_cast<uint8_t>(s[n - 1]);
+  }
+  if (specialBytes<kUtf8>(head | tail << 32) != 0) return false;
+  if (n >= 4) {
+    std::memcpy(p, &head, 4);
+    std::memcpy(p + n - 4, &tail, 4);
+  } else {
+    p[0] = s[0];
+    p[n / 2] = s[n / 2];
+    p[n - 1] = s[n - 1];
+  }
+  p += n;
+  return true;
+}
+
 // Writes text at p between double quotes, a quote inside doubled, each
 // byte as its UTF-8 character when asked; returns the end. p must have
-// cellRoom(size) + 3 bytes of room. Cells are short and rarely hold a quote
-// or an accent, so bytes are copied and checked eight at a time, and a
-// short rest at once.
+// cellRoom(size) + 2 bytes of room. Cells rarely hold a quote or an accent:
+// words are copied and checked whole, the rest at once when it is plain,
+// and only a rest that needs it byte by byte.
 template <bool kUtf8>
 char* writeQuoted(char* p, std::string_view text) {
   *p++ = '"';
   const char* s = text.data();
   size_t n = text.size();
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  while (n >= 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), bytes);
-    int special = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, quote));
-    if constexpr (kUtf8) special |= _mm_movemask_epi8(bytes);
-    if (special == 0) {
-      s += 16;
-      p += 16;
-      n -= 16;
-      continue;
-    }
-    const auto plain = static_cast<size_t>(std::countr_zero(static_cast<unsigned>(special)));
-    p = writeByte<kUtf8>(p + plain, static_cast<unsigned char>(s[plain]));
-    s += plain + 1;
-    n -= plain + 1;
-  }
-#endif
   while (n >= 8) {
     const uint64_t word = byte_words::load(s);
     std::memcpy(p, &word, sizeof word);
@@ -122,8 +92,9 @@ char* writeQuoted(char* p, std::string_view text) {
     s += plain + 1;
     n -= plain + 1;
   }
-  if (n > 0 && copySmallPlain<kUtf8>(p, s, n)) n = 0;
-  for (; n > 0; --n) p = writeByte<kUtf8>(p, static_cast<unsigned char>(*s++));
+  if (n > 0 && !copyPlainRest<kUtf8>(p, s, n)) {
+    for (; n > 0; --n) p = writeByte<kUtf8>(p, static_cast<unsigned char>(*s++));
+  }
   *p++ = '"';
   return p;
 }
