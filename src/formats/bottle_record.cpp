@@ -1,13 +1,8 @@
 // Packing and unpacking of one bottle's record, field by field in the order of kFields.
 #include "bottle_record.h"
 
-#include <bit>
 #include <cstring>
 #include <utility>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "foundation/byte_words.h"
 #include "model/fields.h"
@@ -68,18 +63,6 @@ class RecordReader {
       return {};
     }
     const std::string_view rest = record_.substr(position_);
-#if defined(__SSE2__)
-    // Most texts are short: their NUL is in the next 16 bytes, found without a call.
-    if (rest.size() >= 16) {
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest.data()));
-      const int nuls = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
-      if (nuls != 0) {
-        const auto n = static_cast<size_t>(std::countr_zero(static_cast<unsigned>(nuls)));
-        position_ += n + 1;
-        return rest.substr(0, n);
-      }
-    }
-#endif
     const void* nul = std::memchr(rest.data(), '\0', rest.size());
     if (nul == nullptr) {
       cut_ = true;
