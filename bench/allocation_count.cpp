@@ -18,7 +18,7 @@ size_t allocations = 0;
 
 class QuietSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

@@ -19,7 +19,7 @@ constexpr uint64_t kSeed = 1;
 // The messages of a step cost time as in a real run; their text goes nowhere.
 class QuietSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

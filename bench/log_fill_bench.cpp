@@ -56,7 +56,7 @@ const BadRows& badRows() {
 // The conversion alone: its lines go nowhere.
 class Discard : public LogSink, public FrontEnd {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
   void takeFromWindow(Converter&) override {}
   void showMessage(const char*) override {}
@@ -92,12 +92,13 @@ BENCHMARK(BM_ConversionIntoWindow)->Unit(benchmark::kMillisecond);
 void BM_WindowListFill(benchmark::State& state) {
   MainDialog dialog;
   dialog.show();
+  const LogEntry entry = makeLogEntry(Message::WrongValueCount, 1, Record{12345}, 18);
   for (auto _ : state) {
     state.PauseTiming();
     dialog.clearLines();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    for (int64_t i = 0; i < state.range(0); ++i) dialog.insertLineAtTop(kLine);
+    for (int64_t i = 0; i < state.range(0); ++i) dialog.insertAtTop(entry);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

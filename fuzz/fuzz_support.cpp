@@ -7,8 +7,8 @@
 #include "formats/bottle_record.h"
 #include "formats/pdb_file.h"
 
-void CountingLogSink::insertLineAtTop(const char* line) {
-  if (line != nullptr) ++lines;
+void CountingLogSink::insertAtTop(const LogEntry& entry) {
+  if (!renderEnglish(entry).empty()) ++lines;
 }
 
 void propertyFailed(const char* what) {

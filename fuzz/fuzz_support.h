@@ -10,7 +10,7 @@
 // Takes every line and counts it, so that the message code runs without output.
 class CountingLogSink : public LogSink {
  public:
-  void insertLineAtTop(const char* line) override;
+  void insertAtTop(const LogEntry& entry) override;
   void clearLines() override {}
   int64_t lines = 0;
 };

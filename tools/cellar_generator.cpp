@@ -5,8 +5,6 @@
 #include <cctype>
 #include <string>
 
-#include "foundation/formatted.h"
-
 namespace {
 
 // splitmix64: the same numbers on every platform, unlike the standard
@@ -131,10 +129,12 @@ void addBottle(Random& random, Cellar& cellar) {
   setText(cellar, bottle, TextField::PurchasePlace, random.pick(kShops));
   const int32_t euros = random.between(5, 180);
   const int32_t cents = random.between(0, 99) / 10 * 10;
-  setText(cellar, bottle, TextField::Price, formatted("%d,%02d", euros, cents));
+  setText(cellar, bottle, TextField::Price,
+          std::to_string(euros) + (cents < 10 ? ",0" : ",") + std::to_string(cents));
   const int32_t rackRow = random.between(0, 7);
   const int32_t rackColumn = random.between(1, 12);
-  setText(cellar, bottle, TextField::Rack, formatted("%c%d", 'A' + rackRow, rackColumn));
+  setText(cellar, bottle, TextField::Rack,
+          static_cast<char>('A' + rackRow) + std::to_string(rackColumn));
   if (random.chance(75)) setText(cellar, bottle, TextField::Note, note(random, random.between(10, 300)));
   // Most bottles carry a few dated tasting notes, a few bottles many.
   if (random.chance(70)) {

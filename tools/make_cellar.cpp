@@ -22,7 +22,9 @@ constexpr char kUsage[] =
 // Shows the writers' messages, if any, on standard error.
 class ErrorSink : public LogSink {
  public:
-  void insertLineAtTop(const char* line) override { std::fprintf(stderr, "%s\n", line); }
+  void insertAtTop(const LogEntry& entry) override {
+    std::fprintf(stderr, "%s\n", logLine(entry).c_str());
+  }
   void clearLines() override {}
 };
 

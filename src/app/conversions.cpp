@@ -43,14 +43,14 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
   Cellar cellar;
   PdbReadReport report;
   if (!readPdb(pdb, cellar, log, report)) {
-    log.message("Error while reading from PDB file! Aborting");
+    log.add(Message::PdbReadFailed);
     return result;
   }
   result.leftOut = report.cutRecords + report.skippedRecords;
   // Records were there but none could be read: an empty file would pass for
   // an empty cellar.
   if (cellar.bottles().empty() && result.leftOut > 0) {
-    log.message("No record of the PDB file could be read: nothing is written");
+    log.add(Message::NoPdbRecordRead);
     return result;
   }
   if (options.outputFormat != CellarFormat::Csv) {
@@ -69,11 +69,11 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
   return result;
 }
 
-void logPdbStored(const ConversionResult&, Log& log) { log.message("OK, that's done."); }
+void logPdbStored(const ConversionResult&, Log& log) { log.add(Message::PdbStored); }
 
 void logCsvStored(const ConversionResult& result, Log& log) {
-  log.format("There was '%d' bottles dumped in CSV file", result.bottles);
-  log.message("OK, all right.");
+  log.add(Message::CsvBottlesWritten, result.bottles);
+  log.add(Message::CsvStored);
 }
 
 ConversionResult convertCsvBytesToPdb(std::string_view csv, const ConversionOptions& options,

@@ -57,7 +57,7 @@ bool Converter::settleOutputPath(const std::string& input, std::string& output,
                                  const char* extension) {
   if (output.empty()) output = deriveOutputPath(input, extension);
   if (isSameFile(input, output)) {
-    log_.message("The output file is the input file");
+    log_.add(Message::OutputIsInput);
     return false;
   }
   return true;
@@ -68,16 +68,16 @@ void Converter::logOutputProblem(const OutputFile& out, const std::string& path)
     case OutputProblem::None:
       break;
     case OutputProblem::Locked:
-      log_.format("The file %s is open in another program", path.c_str());
+      log_.add(Message::FileOpenElsewhere, path);
       break;
     case OutputProblem::ReadOnly:
-      log_.format("The file %s is read-only: nothing is written", path.c_str());
+      log_.add(Message::OutputReadOnly, path);
       break;
     case OutputProblem::LinkUnusable:
-      log_.format("The link %s can not be followed: %s", path.c_str(), std::strerror(out.systemError()));
+      log_.add(Message::LinkUnusable, path, std::strerror(out.systemError()));
       break;
     case OutputProblem::ModeNotKept:
-      log_.format("The mode of %s could not be kept", path.c_str());
+      log_.add(Message::ModeNotKept, path);
       break;
   }
 }
@@ -85,7 +85,7 @@ void Converter::logOutputProblem(const OutputFile& out, const std::string& path)
 bool Converter::convertCsvToPdb() {
   start();
   if (csvPath.empty()) {
-    log_.message("The name for the CSV file is not set");
+    log_.add(Message::CsvNameNotSet);
     return false;
   }
   if (!settleOutputPath(csvPath, pdbPath, kPdbExtension)) return false;
@@ -107,8 +107,8 @@ bool Converter::convertCsvToPdb() {
   valuesChanged = result.valuesChanged;
   if (!output.finish() || !file.commit()) {
     logOutputProblem(file.out(), pdbPath);
-    if (!file.openFailed()) log_.message("Error while writing the PDB file");
-    log_.message("Can't create the PDB file");
+    if (!file.openFailed()) log_.add(Message::PdbWriteFailed);
+    log_.add(Message::PdbCreateFailed);
     return false;
   }
   logOutputProblem(file.out(), pdbPath);
@@ -119,7 +119,7 @@ bool Converter::convertCsvToPdb() {
 bool Converter::convertPdbToCsv() {
   start();
   if (pdbPath.empty()) {
-    log_.message("The name for the PDB file is not set");
+    log_.add(Message::PdbNameNotSet);
     return false;
   }
   const CellarFormat derivedFormat = outputFormat.value_or(CellarFormat::Csv);
@@ -127,7 +127,7 @@ bool Converter::convertPdbToCsv() {
 
   const auto input = std::make_shared<FileView>();
   if (!input->open(pdbPath.c_str())) {
-    log_.message("Error while reading from PDB file! Aborting");
+    log_.add(Message::PdbReadFailed);
     return false;
   }
   ConversionOptions options;
@@ -144,8 +144,8 @@ bool Converter::convertPdbToCsv() {
   if (!result.succeeded) return false;
   if (!output.finish() || !file.commit()) {
     logOutputProblem(file.out(), csvPath);
-    log_.message(file.openFailed() ? "Can't open the CSV file" : "Error while writing the CSV file");
-    log_.message("Error while creating CSV file! Aborting");
+    log_.add(file.openFailed() ? Message::CsvOpenFailed : Message::CsvWriteFailed);
+    log_.add(Message::CsvCreateFailed);
     return false;
   }
   logOutputProblem(file.out(), csvPath);

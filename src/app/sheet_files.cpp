@@ -73,11 +73,11 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
       },
       reason);
   if (!read) {
-    log.format("Can't read the spreadsheet file: %s", reason.c_str());
+    log.add(Message::SheetUnreadable, reason);
     return false;
   }
   if (more) {
-    log.format("The spreadsheet has more than %d rows: nothing is written", kMaxRecords + 1);
+    log.add(Message::SheetTooManyRows, kMaxRecords + 1);
     return false;
   }
   return importSheet(rows, language, cellar, log, report);
@@ -104,7 +104,7 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
   }
   const SheetFormat sheetFormat = format == CellarFormat::Ods ? SheetFormat::Ods : SheetFormat::Xlsx;
   if (!writeSpreadsheet(sheetFormat, language == French ? "Cave" : "Cellar", rows, out)) {
-    log.message("Can't write the spreadsheet file");
+    log.add(Message::SheetUnwritable);
     return false;
   }
   return true;
@@ -113,12 +113,12 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
 #else
 
 bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportReport&) {
-  log.message("Can't read the spreadsheet file: this build reads CSV files only");
+  log.add(Message::SheetReadingNotBuilt);
   return false;
 }
 
 bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, std::string&) {
-  log.message("Can't write the spreadsheet file: this build writes CSV files only");
+  log.add(Message::SheetWritingNotBuilt);
   return false;
 }
 

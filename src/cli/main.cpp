@@ -52,7 +52,7 @@ class StandardOutput : public LogSink, public FrontEnd {
   explicit StandardOutput(std::FILE* log)
       : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
-  void insertLineAtTop(const char* line) override { show(log_, logUtf8_, line); }
+  void insertAtTop(const LogEntry& entry) override { show(log_, logUtf8_, logLine(entry).c_str()); }
   void clearLines() override {}
   void takeFromWindow(Converter&) override {}
   void showMessage(const char* text) override {

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdarg>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/byte_words.h"
-#include "foundation/formatted.h"
 #include "foundation/log.h"
 #include "foundation/utf16.h"
 #include "foundation/windows1252.h"
@@ -168,23 +167,22 @@ class TableImport {
     CsvRow row;
     const CsvReader::Status headerStatus = readHeader(rows_, row);
     if (headerStatus == CsvReader::Status::End) {
-      failure_ = "The CSV file is empty: nothing is written";
+      failure_ = makeLogEntry(Message::CsvEmpty);
       return;
     }
     if (headerStatus == CsvReader::Status::OpenQuote) {
-      failure_ = "The header of the CSV file opens a quote that is never closed";
+      failure_ = makeLogEntry(Message::HeaderOpenQuote);
       return;
     }
     if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
-      failure_ =
-          formatted("The header of the CSV file has too many cells (%zu)", row.cellCount());
+      failure_ = makeLogEntry(Message::HeaderTooManyCells, row.cellCount());
       return;
     }
     headerRead_ = true;
     headerCells_.assign(row.cells.begin(), row.cells.end());
     const std::vector<std::string_view> header(headerCells_.begin(), headerCells_.end());
     if (mapHeader(header, map_) == 0) {
-      failure_ = "No column of the CSV file is known: nothing is written";
+      failure_ = makeLogEntry(Message::NoColumnKnown);
       return;
     }
     headerMapped_ = true;
@@ -200,20 +198,20 @@ class TableImport {
       const CsvReader::Status status = rows_.next(row);
       if (status == CsvReader::Status::End) break;
       if (status == CsvReader::Status::OpenQuote) {
-        failure_ = formatted("The record #%d opens a quote that is never closed", recordNumber);
+        failure_ = makeLogEntry(Message::RecordOpenQuote, Record{recordNumber});
         return;
       }
       switch (classify(row, map_, rows_.cellsKeepTheirColumns())) {
         case RowKind::Blank:
           break;
         case RowKind::Empty:
-          addMessage(formatted("The record #%d is empty. Ignoring.", recordNumber));
+          addMessage(makeLogEntry(Message::CsvRecordEmpty, Record{recordNumber}));
           break;
         case RowKind::Refused:
           ++rowsWithContent_;
           ++rowsLeftOut_;
-          addMessage(formatted("There is %zu values for the records #%d while waiting for %d",
-                               row.cellCount(), recordNumber, map_.size()));
+          addMessage(makeLogEntry(Message::WrongValueCount, row.cellCount(), Record{recordNumber},
+                                  map_.size()));
           break;
         case RowKind::Taken:
           ++rowsWithContent_;
@@ -228,31 +226,29 @@ class TableImport {
   bool finish(Encoding encoding, bool logEncoding, Language language, Log& log,
               CsvImportReport& report) {
     report = CsvImportReport();
-    if (logEncoding && encoding == Encoding::Utf8) log.message("The CSV file is read as UTF-8");
-    if (encoding == Encoding::Utf16) log.message("The CSV file is read as UTF-16");
+    if (logEncoding && encoding == Encoding::Utf8) log.add(Message::ReadAsUtf8);
+    if (encoding == Encoding::Utf16) log.add(Message::ReadAsUtf16);
     const bool decoded = encoding != Encoding::Windows1252;
     if (headerRead_) logHeader(decoded, log);
-    if (headerMapped_) log.format("There is %d fields in the Bottle definition", map_.recognised());
-    if (!failure_.empty()) return fail(failure_, log, report);
+    if (headerMapped_) log.add(Message::FieldsRecognised, map_.recognised());
+    if (failure_) return fail(*failure_, log, report);
     const PackedDate::SlashOrder order = slashOrder(language);
     if (slashDates_) {
-      log.message(order == PackedDate::SlashOrder::DayFirst
-                      ? "Dates written with slashes are read day first"
-                      : "Dates written with slashes are read month first");
+      log.add(order == PackedDate::SlashOrder::DayFirst ? Message::SlashDatesDayFirst
+                                                        : Message::SlashDatesMonthFirst);
     }
     if (decoded) decodeTexts();
     for (const Candidate& large : tooLarge_) {
       const size_t size = packedSize(cellar_, cellar_.bottles()[large.bottle]);
       if (size > kMaxRecordSize) {
-        return fail(formatted("The bottle of the record #%d is too large for the handheld (%zu "
-                              "bytes, at most %zu)",
-                              large.recordNumber, size, kMaxRecordSize),
+        return fail(makeLogEntry(Message::BottleTooLarge, Record{large.recordNumber}, size,
+                                 kMaxRecordSize),
                     log, report);
       }
     }
     if (cellar_.bottles().empty() && rowsWithContent_ > 0) {
-      for (const Message& message : messages_) log.message(message.text.c_str());
-      return fail("No row of the CSV file could be read: nothing is written", log, report);
+      for (const RowMessage& message : messages_) log.add(message.entry);
+      return fail(makeLogEntry(Message::NoCsvRowRead), log, report);
     }
 
     size_t nextMessage = 0;
@@ -260,20 +256,20 @@ class TableImport {
     for (size_t b = 0; b < cellar_.bottles().size(); ++b) {
       for (; nextMessage < messages_.size() && messages_[nextMessage].bottlesBefore <= b;
            ++nextMessage) {
-        log.message(messages_[nextMessage].text.c_str());
+        log.add(messages_[nextMessage].entry);
       }
       // Without decoding, no character became '?'.
       if (!decoded) notes_[b].replaced = 0;
       finishBottle(b, decoder, order, log, report.valuesChanged);
     }
     for (; nextMessage < messages_.size(); ++nextMessage) {
-      log.message(messages_[nextMessage].text.c_str());
+      log.add(messages_[nextMessage].entry);
     }
     report.rowsLeftOut = rowsLeftOut_;
     report.bottlesRead = static_cast<int32_t>(cellar_.bottles().size());
-    log.format("There was '%d' bottles read from the CSV file", report.bottlesRead);
+    log.add(Message::CsvBottlesRead, report.bottlesRead);
     if (report.rowsLeftOut > 0) {
-      log.format("%d rows of the CSV file were left out", report.rowsLeftOut);
+      log.add(Message::CsvRowsLeftOut, report.rowsLeftOut);
     }
     return true;
   }
@@ -299,9 +295,9 @@ class TableImport {
     uint32_t firstDeferred;
     uint32_t deferredCount;
   };
-  struct Message {
+  struct RowMessage {
     size_t bottlesBefore;  // the message comes before this bottle's own
-    std::string text;
+    LogEntry entry;
   };
   // A bottle whose record, before decoding, is over the handheld's limit.
   struct Candidate {
@@ -309,7 +305,7 @@ class TableImport {
     int32_t recordNumber;
   };
 
-  void addMessage(std::string text) { messages_.push_back({cellar_.bottles().size(), std::move(text)}); }
+  void addMessage(LogEntry entry) { messages_.push_back({cellar_.bottles().size(), std::move(entry)}); }
 
   void noteSlashDate(std::string_view cell) {
     cell = wholeText(cell);
@@ -359,8 +355,8 @@ class TableImport {
   // Checks a taken row and adds its bottle; false on a failure.
   bool take(const CsvRow& row, int32_t recordNumber) {
     if (cellar_.bottles().size() + 1 > static_cast<size_t>(kMaxRecords)) {
-      failure_ = formatted("Too many bottles (%d) for a PDB file: at most %d",
-                           static_cast<int32_t>(cellar_.bottles().size()) + 1, kMaxRecords);
+      failure_ = makeLogEntry(Message::TooManyBottles,
+                              static_cast<int32_t>(cellar_.bottles().size()) + 1, kMaxRecords);
       return false;
     }
     rowNulFree_ = !row.holdsNul();
@@ -472,10 +468,9 @@ class TableImport {
       }
     }
     if (tooLarge < cellCount) {
-      failure_ = formatted(
-          "The bottle of the record #%d is too large for the handheld (%zu bytes, at most %d)",
-          recordNumber, static_cast<size_t>(kEmptyRecordSize) + row.cells[tooLarge].size(),
-          static_cast<int>(kMaxRecordSize));
+      failure_ = makeLogEntry(Message::BottleTooLarge, Record{recordNumber},
+                              static_cast<size_t>(kEmptyRecordSize) + row.cells[tooLarge].size(),
+                              kMaxRecordSize);
       return false;
     }
 
@@ -526,15 +521,13 @@ class TableImport {
           std::string_view(deferredBytes_).substr(item.offset, item.size), countedInThePass);
       if (item.kind == Deferred::Kind::Quantity) {
         changed = true;
-        log.format("The quantity '%.*s' in the record #%d does not fit; %d is stored",
-                   static_cast<int>(cell.size()), cell.data(), note.recordNumber, item.value);
+        log.add(Message::QuantityDoesNotFit, cell, Record{note.recordNumber}, item.value);
         continue;
       }
       PackedDate date;
       if (!validDate(cell, date, order)) {
         changed = true;
-        log.format("The date '%.*s' in the record #%d is not a valid date",
-                   static_cast<int>(cell.size()), cell.data(), note.recordNumber);
+        log.add(Message::DateNotValid, cell, Record{note.recordNumber});
       }
       if (item.superseded) continue;
       if (item.kind == Deferred::Kind::PurchaseDate) {
@@ -545,9 +538,7 @@ class TableImport {
     }
     if (note.replaced > 0) {
       changed = true;
-      log.format(
-          "The record #%d holds characters that the handheld can not show; they are stored as '?'",
-          note.recordNumber);
+      log.add(Message::CharactersReplaced, Record{note.recordNumber});
     }
   }
 
@@ -566,13 +557,12 @@ class TableImport {
       if (map_.entry(static_cast<int32_t>(i)) != ColumnMap::kUnknown) continue;
       int32_t replaced = 0;
       const std::string_view name = decoder.decode(headerCells_[i], replaced);
-      log.format("The column '%.*s' can not be found. Ignoring.", static_cast<int>(name.size()),
-                 name.data());
+      log.add(Message::ColumnNotFound, name);
     }
   }
 
-  bool fail(const std::string& why, Log& log, CsvImportReport& report) {
-    log.message(why.c_str());
+  bool fail(const LogEntry& why, Log& log, CsvImportReport& report) {
+    log.add(why);
     cellar_.clear();
     report = CsvImportReport();
     return false;
@@ -590,7 +580,7 @@ class TableImport {
   TableRows& rows_;
   Cellar& cellar_;
   const Utf8Validator* validator_;
-  std::string failure_;  // why the table can't give a cellar; empty when it can
+  std::optional<LogEntry> failure_;  // why the table can't give a cellar; none when it can
   bool headerRead_ = false;
   bool headerMapped_ = false;  // and at least one of its cells is known
   ColumnMap map_;
@@ -606,7 +596,7 @@ class TableImport {
   std::vector<BottleNote> notes_;
   std::vector<Deferred> deferred_;
   std::string deferredBytes_;
-  std::vector<Message> messages_;
+  std::vector<RowMessage> messages_;
   std::vector<Candidate> tooLarge_;
   std::string scratch_;
   size_t storeBytes_ = 0;

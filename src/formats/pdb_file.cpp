@@ -87,7 +87,7 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
 bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   const size_t count = cellar.bottles().size();
   if (count > static_cast<size_t>(kMaxRecords)) {
-    log.format("Too many bottles (%zu) for a PDB file: at most %d", count, kMaxRecords);
+    log.add(Message::TooManyBottles, count, kMaxRecords);
     return false;
   }
   const PdbHeader header = writtenHeader(static_cast<uint16_t>(count));
@@ -151,12 +151,12 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
   header.sortInfoId = in.longWord();
   if (!in.exact(header.type, 4)) return false;
   if (std::memcmp(header.type, kType, 4) != 0) {
-    log.message("The Type is not 'BOTL'");
+    log.add(Message::WrongType);
     return false;
   }
   if (!in.exact(header.creator, 4)) return false;
   if (std::memcmp(header.creator, kCreator, 4) != 0) {
-    log.message("The creator ID is not 'VNRL'");
+    log.add(Message::WrongCreator);
     return false;
   }
   header.uniqueIdSeed = in.longWord();
@@ -164,7 +164,7 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
   header.numRecords = in.word();
   const auto n = static_cast<int16_t>(header.numRecords);
   if (n < 0) {
-    log.format("The number of records (%d) is not right.", n);
+    log.add(Message::WrongRecordCount, n);
     return false;
   }
   if (headerOut != nullptr) *headerOut = header;
@@ -181,7 +181,7 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
     in.number(3);
     const uint32_t previous = entries.empty() ? 0 : entries.back().offset;
     if (entry.offset < listEnd || entry.offset > length || entry.offset < previous) {
-      log.format("The offset of the record #%d (%u) is not right.", i + 1, entry.offset);
+      log.add(Message::WrongRecordOffset, Record{i + 1}, entry.offset);
       return false;
     }
     entries.push_back(entry);
@@ -193,11 +193,11 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
     const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
     if (entries[i].attributes & kDeletedRecord) {
-      log.format("The record #%d is marked deleted. Ignoring.", number);
+      log.add(Message::RecordDeleted, Record{number});
       continue;
     }
     if (end == entries[i].offset) {
-      log.format("The record #%d is empty. Ignoring.", number);
+      log.add(Message::PdbRecordEmpty, Record{number});
       ++report.skippedRecords;
       continue;
     }
@@ -206,13 +206,12 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
     const auto size = static_cast<size_t>(std::min<uint64_t>(end - entries[i].offset, kMaxRecordSize));
     const std::string_view record = file.substr(entries[i].offset, size);
     if (static_cast<uint8_t>(record[0]) != kRecordVersion) {
-      log.format("The record #%d has version %d; it is left out", number,
-                 static_cast<int8_t>(record[0]));
+      log.add(Message::WrongRecordVersion, Record{number}, static_cast<int8_t>(record[0]));
       ++report.skippedRecords;
       continue;
     }
     if (!unpackBottle(record, read)) {
-      log.format("The record #%d is cut short", number);
+      log.add(Message::RecordCutShort, Record{number});
       ++report.cutRecords;
     }
   }

@@ -1,43 +1,59 @@
-// Builds each log line from the local time and the message, and hands it to the sink.
+// Renders log entries from their patterns, stamps them with the time and hands them to the sink.
 #include "log.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <string>
+#include <cassert>
+#include <charconv>
 
-namespace {
+namespace log_arguments {
 
-constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
-
-}  // namespace
-
-void Log::message(const char* text) {
-  const std::time_t now = clock_ ? clock_() : std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char prefix[kPrefixLength + 8];
-  const size_t n = std::strftime(prefix, sizeof prefix, "%H:%M:%S: ", &local);
-  std::string line(prefix, n);
-  line += text ? text : "";
-  sink_.insertLineAtTop(line.c_str());
+void checkAgainstPattern(const LogEntry& entry, const char* types, int count) {
+  int i = 0;
+  for (const char* p = messageInfo(entry.kind).english; *p != '\0'; ++p) {
+    if (*p != '%' || *++p == '%') continue;
+    assert(i < count && types[i] == *p && "the arguments do not match the message's pattern");
+    ++i;
+  }
+  assert(i == count && "more arguments than the message's pattern takes");
+  (void)types;
+  (void)count;
 }
 
-void Log::format(const char* pattern, ...) {
-  char fixed[1024];
-  va_list args;
-  va_start(args, pattern);
-  const int n = std::vsnprintf(fixed, sizeof fixed, pattern, args);
-  va_end(args);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof fixed) {
-    message(fixed);
-    return;
+}  // namespace log_arguments
+
+std::string renderEnglish(const LogEntry& entry) {
+  std::string text;
+  size_t number = 0;
+  size_t argument = 0;
+  for (const char* p = messageInfo(entry.kind).english; *p != '\0'; ++p) {
+    if (*p != '%') {
+      text += *p;
+      continue;
+    }
+    ++p;
+    if (*p == 'd') {
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, entry.numbers[number++]).ptr;
+      text.append(digits, end);
+    } else if (*p == 's') {
+      text += entry.texts[argument++];
+    } else {
+      text += *p;  // "%%"
+    }
   }
-  // Cell texts in messages may be long: measured above, written now.
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  va_start(args, pattern);
-  std::vsnprintf(text.data(), text.size(), pattern, args);
-  va_end(args);
-  text.resize(static_cast<size_t>(n));
-  message(text.c_str());
+  return text;
+}
+
+std::string logLine(const LogEntry& entry) {
+  std::tm local{};
+  localtime_r(&entry.time, &local);
+  char prefix[32];
+  const size_t n = std::strftime(prefix, sizeof prefix, "%H:%M:%S: ", &local);
+  std::string line(prefix, n);
+  line += renderEnglish(entry);
+  return line;
+}
+
+void Log::add(LogEntry entry) {
+  entry.time = clock_ ? clock_() : std::time(nullptr);
+  sink_.insertAtTop(entry);
 }

@@ -1,28 +1,109 @@
-// The message log of a conversion: every message gets the local time prefix "%H:%M:%S: " and goes to the log's sink.
+// The message log of a conversion: entries as values, handed one by one to the log's sink, and their English text.
 #pragma once
 
+#include <array>
+#include <concepts>
+#include <cstdint>
 #include <ctime>
+#include <string>
+#include <string_view>
 
-// What shows the log's lines: the newest one on top.
+#include "foundation/messages.h"
+
+// A record or row number as an argument: rendered as %d, and the entry's record.
+struct Record {
+  int32_t number;
+};
+
+// One message with its arguments, in the order of its pattern: the %d in
+// numbers, the %s in texts (bytes as the message got them: a cell's text is
+// the handheld's Windows-1252).
+struct LogEntry {
+  Message kind{};
+  Severity severity = Severity::Information;
+  int32_t record = 0;  // 0: the message names no record
+  std::time_t time = 0;
+  std::array<int64_t, kMaxMessageNumbers> numbers{};
+  std::array<std::string, kMaxMessageTexts> texts;
+
+  bool operator==(const LogEntry&) const = default;
+};
+
+namespace log_arguments {
+
+struct Filled {
+  int numbers = 0;
+  int texts = 0;
+};
+
+void checkAgainstPattern(const LogEntry& entry, const char* types, int count);
+
+inline char put(LogEntry& entry, Filled& filled, Record record) {
+  entry.record = record.number;
+  entry.numbers[static_cast<size_t>(filled.numbers++)] = record.number;
+  return 'd';
+}
+
+template <std::integral I>
+  requires(!std::same_as<I, bool> && !std::same_as<I, char>)
+char put(LogEntry& entry, Filled& filled, I number) {
+  entry.numbers[static_cast<size_t>(filled.numbers++)] = static_cast<int64_t>(number);
+  return 'd';
+}
+
+inline char put(LogEntry& entry, Filled& filled, std::string_view text) {
+  entry.texts[static_cast<size_t>(filled.texts++)] = text;
+  return 's';
+}
+
+}  // namespace log_arguments
+
+// The entry of kind with the given arguments, in the pattern's order:
+// integers and Record{n} for %d, texts (string_view, const char*,
+// std::string) for %s. Its time is left for the log to set.
+template <class... A>
+LogEntry makeLogEntry(Message kind, const A&... args) {
+  static_assert(sizeof...(A) <= kMaxMessageNumbers + kMaxMessageTexts, "too many arguments");
+  LogEntry entry;
+  entry.kind = kind;
+  entry.severity = messageInfo(kind).severity;
+  log_arguments::Filled filled;
+  [[maybe_unused]] const char types[sizeof...(A) + 1] = {log_arguments::put(entry, filled, args)...,
+                                                         '\0'};
+#ifndef NDEBUG
+  log_arguments::checkAgainstPattern(entry, types, static_cast<int>(sizeof...(A)));
+#endif
+  return entry;
+}
+
+// Today's English text of the entry, byte for byte.
+std::string renderEnglish(const LogEntry& entry);
+// The entry's local time as "HH:MM:SS: ", then its English text.
+std::string logLine(const LogEntry& entry);
+
+// What shows the log's entries: the newest one on top.
 class LogSink {
  public:
   virtual ~LogSink() = default;
-  virtual void insertLineAtTop(const char* line) = 0;
+  virtual void insertAtTop(const LogEntry& entry) = 0;
   virtual void clearLines() = 0;
 };
 
 // Where a log reads the time; nullptr is the system clock.
 using LogClock = std::time_t (*)();
 
-// The log does not own its sink, which must outlive it. Lines hold the
-// message unchanged after the prefix.
+// The log does not own its sink, which must outlive it.
 class Log {
  public:
   explicit Log(LogSink& sink, LogClock clock = nullptr) : sink_(sink), clock_(clock) {}
 
-  void message(const char* text);
-  // printf-style; the placeholders are filled before the prefix is added.
-  void format(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
+  // Example: log.add(Message::RecordCutShort, Record{number});
+  template <class... A>
+  void add(Message kind, const A&... args) {
+    add(makeLogEntry(kind, args...));
+  }
+  // An entry made earlier, stamped with the time now.
+  void add(LogEntry entry);
   void clear() { sink_.clearLines(); }
 
  private:

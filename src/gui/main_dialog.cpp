@@ -282,7 +282,9 @@ void MainDialog::initialise() {
   chooseLanguage(French);
 }
 
-void MainDialog::insertLineAtTop(const char* line) { messages_->insertLineAtTop(line); }
+void MainDialog::insertAtTop(const LogEntry& entry) {
+  messages_->insertLineAtTop(logLine(entry).c_str());
+}
 
 void MainDialog::clearLines() { messages_->clearLines(); }
 

@@ -54,8 +54,7 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   explicit MainDialog(QWidget* parent = nullptr, LogClock clock = nullptr);
   ~MainDialog() override;
 
-  // LogSink: line is Windows-1252 text.
-  void insertLineAtTop(const char* line) override;
+  void insertAtTop(const LogEntry& entry) override;
   void clearLines() override;
 
   // FrontEnd: copies the path fields and the label into the fields.

@@ -2,7 +2,6 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,8 +14,9 @@ namespace {
 // Keeps the lines oldest first, in UTF-8 for the page, one per line feed.
 class LineCollector : public LogSink {
  public:
-  void insertLineAtTop(const char* line) override {
-    appendWindows1252AsUtf8(lines, line, std::strlen(line));
+  void insertAtTop(const LogEntry& entry) override {
+    const std::string line = logLine(entry);
+    appendWindows1252AsUtf8(lines, line.data(), line.size());
     lines += '\n';
   }
   void clearLines() override { lines.clear(); }

@@ -50,7 +50,7 @@ Lines names(const char* const (&table)[18]) { return Lines(std::begin(table), st
 // Takes the lines of the logs that build and read the test's databases.
 class DiscardingSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

@@ -14,8 +14,8 @@
 // Messages oldest first, without their time prefix; checks the prefix.
 class RecordingSink : public LogSink {
  public:
-  void insertLineAtTop(const char* line) override {
-    const std::string text(line);
+  void insertAtTop(const LogEntry& entry) override {
+    const std::string text = logLine(entry);
     EXPECT_TRUE(hasTimePrefix(text)) << text;
     lines.push_back(text.size() >= 10 ? text.substr(10) : text);
   }

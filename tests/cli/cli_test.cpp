@@ -28,7 +28,7 @@ const std::string kEnglishHeader =
 
 class DiscardingSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

@@ -19,7 +19,7 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 class DiscardingSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

@@ -174,7 +174,7 @@ TEST_F(CliPaths, LogLinesFollowTheTerminalsCharacterSet) {
 
 class DiscardingSink : public LogSink {
  public:
-  void insertLineAtTop(const char*) override {}
+  void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
 };
 

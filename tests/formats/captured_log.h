@@ -13,17 +13,22 @@ class CapturedLog : public LogSink {
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
-  void insertLineAtTop(const char* line) override {
-    const std::string text(line);
-    lines_.push_back(text.size() >= kPrefixLength ? text.substr(kPrefixLength) : text);
+  void insertAtTop(const LogEntry& entry) override {
+    lines_.push_back(renderEnglish(entry));
+    entries_.push_back(entry);
   }
-  void clearLines() override { lines_.clear(); }
+  void clearLines() override {
+    lines_.clear();
+    entries_.clear();
+  }
 
   const std::vector<std::string>& lines() const { return lines_; }
+  // The same, as entries.
+  const std::vector<LogEntry>& entries() const { return entries_; }
 
  private:
-  static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
   std::vector<std::string> lines_;
+  std::vector<LogEntry> entries_;
 
  public:
   Log log{*this};

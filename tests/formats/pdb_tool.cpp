@@ -19,14 +19,10 @@ namespace {
 
 class StandardError : public LogSink {
  public:
-  void insertLineAtTop(const char* line) override {
-    const std::string text(line);
-    std::fprintf(stderr, "%s\n", text.size() > kPrefixLength ? text.c_str() + kPrefixLength : line);
+  void insertAtTop(const LogEntry& entry) override {
+    std::fprintf(stderr, "%s\n", renderEnglish(entry).c_str());
   }
   void clearLines() override {}
-
- private:
-  static constexpr size_t kPrefixLength = 10;  // "HH:MM:SS: "
 };
 
 int writeFile(const char* csvPath, const char* pdbPath, Log& log) {

@@ -609,14 +609,15 @@ TEST_F(MainDialogTest, ResizingGivesTheRoomToTheListAndThePathFields) {
 TEST_F(MainDialogTest, ALongLineScrollsSidewaysAndShowsWhollyAsATooltip) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QListView* list = control<QListView>("messageList");
-  dialog.log().message("short");
+  dialog.log().add(Message::PdbStored);
   QApplication::processEvents();
   EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
 
-  const std::string longText = "The end of this line is far beyond the edge of the list: " +
-                               std::string(300, 'x') + " the end";
-  dialog.log().message(longText.c_str());
-  dialog.log().message("short again, on top");
+  const std::string cell = "The end of this line is far beyond the edge of the list: " +
+                           std::string(300, 'x') + " the end";
+  const std::string longText = "The column '" + cell + "' can not be found. Ignoring.";
+  dialog.log().add(Message::ColumnNotFound, cell);
+  dialog.log().add(Message::CsvStored);
   QApplication::processEvents();
   const int textWidth = list->fontMetrics().horizontalAdvance(dialog.messages().line(1));
   EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), textWidth);
@@ -755,10 +756,10 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
 
 TEST(MainDialogLog, ShowsItsLogNewestFirst) {
   MainDialog dialog;
-  dialog.log().message("first");
-  dialog.log().message("second");
+  dialog.log().add(Message::PdbStored);
+  dialog.log().add(Message::CsvStored);
   ASSERT_EQ(dialog.messages().rowCount(), 2);
-  EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": second")));
+  EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": OK, all right.")));
   dialog.log().clear();
   EXPECT_EQ(dialog.messages().rowCount(), 0);
 }

@@ -1,0 +1,205 @@
+// Every message the conversions log: its kind, its severity and its English text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+// How a message weighs: an error ends the conversion with nothing written,
+// a warning tells of rows, records or values left out or changed, and
+// information tells what was found or done.
+enum class Severity : uint8_t { Information, Warning, Error };
+
+// A new message goes at the end of its section here and in kMessages, so
+// that the two stay in step and merges stay simple.
+enum class Message : uint16_t {
+  // Conversion and files
+  OutputIsInput,
+  FileOpenElsewhere,
+  CsvNameNotSet,
+  PdbWriteFailed,
+  PdbCreateFailed,
+  PdbNameNotSet,
+  PdbReadFailed,
+  CsvOpenFailed,
+  CsvWriteFailed,
+  CsvCreateFailed,
+  NoPdbRecordRead,
+  PdbStored,
+  CsvBottlesWritten,
+  CsvStored,
+  OutputReadOnly,
+  LinkUnusable,
+  ModeNotKept,
+
+  // CSV import
+  CsvEmpty,
+  HeaderOpenQuote,
+  HeaderTooManyCells,
+  NoColumnKnown,
+  RecordOpenQuote,
+  CsvRecordEmpty,
+  WrongValueCount,
+  ReadAsUtf8,
+  ReadAsUtf16,
+  FieldsRecognised,
+  SlashDatesDayFirst,
+  SlashDatesMonthFirst,
+  BottleTooLarge,
+  NoCsvRowRead,
+  CsvBottlesRead,
+  CsvRowsLeftOut,
+  QuantityDoesNotFit,
+  DateNotValid,
+  CharactersReplaced,
+  ColumnNotFound,
+
+  // Spreadsheet files
+  SheetUnreadable,
+  SheetTooManyRows,
+  SheetUnwritable,
+  SheetReadingNotBuilt,
+  SheetWritingNotBuilt,
+
+  // PDB file
+  TooManyBottles,
+  WrongType,
+  WrongCreator,
+  WrongRecordCount,
+  WrongRecordOffset,
+  RecordDeleted,
+  PdbRecordEmpty,
+  WrongRecordVersion,
+  RecordCutShort,
+
+  // Export
+};
+
+// english: printf-style with only %d (an integer) and %s (a text), filled
+// in order by the arguments of Log::add.
+struct MessageInfo {
+  Message kind;
+  Severity severity;
+  const char* english;
+};
+
+inline constexpr MessageInfo kMessages[] = {
+    // Conversion and files
+    {Message::OutputIsInput, Severity::Error, "The output file is the input file"},
+    {Message::FileOpenElsewhere, Severity::Error, "The file %s is open in another program"},
+    {Message::CsvNameNotSet, Severity::Error, "The name for the CSV file is not set"},
+    {Message::PdbWriteFailed, Severity::Error, "Error while writing the PDB file"},
+    {Message::PdbCreateFailed, Severity::Error, "Can't create the PDB file"},
+    {Message::PdbNameNotSet, Severity::Error, "The name for the PDB file is not set"},
+    {Message::PdbReadFailed, Severity::Error, "Error while reading from PDB file! Aborting"},
+    {Message::CsvOpenFailed, Severity::Error, "Can't open the CSV file"},
+    {Message::CsvWriteFailed, Severity::Error, "Error while writing the CSV file"},
+    {Message::CsvCreateFailed, Severity::Error, "Error while creating CSV file! Aborting"},
+    {Message::NoPdbRecordRead, Severity::Error,
+     "No record of the PDB file could be read: nothing is written"},
+    {Message::PdbStored, Severity::Information, "OK, that's done."},
+    {Message::CsvBottlesWritten, Severity::Information, "There was '%d' bottles dumped in CSV file"},
+    {Message::CsvStored, Severity::Information, "OK, all right."},
+    {Message::OutputReadOnly, Severity::Error, "The file %s is read-only: nothing is written"},
+    {Message::LinkUnusable, Severity::Error, "The link %s can not be followed: %s"},
+    // The file is written whole, but not with the mode the old one had.
+    {Message::ModeNotKept, Severity::Warning, "The mode of %s could not be kept"},
+
+    // CSV import
+    {Message::CsvEmpty, Severity::Error, "The CSV file is empty: nothing is written"},
+    {Message::HeaderOpenQuote, Severity::Error,
+     "The header of the CSV file opens a quote that is never closed"},
+    {Message::HeaderTooManyCells, Severity::Error,
+     "The header of the CSV file has too many cells (%d)"},
+    {Message::NoColumnKnown, Severity::Error,
+     "No column of the CSV file is known: nothing is written"},
+    {Message::RecordOpenQuote, Severity::Error,
+     "The record #%d opens a quote that is never closed"},
+    // A row of empty cells holds nothing to lose.
+    {Message::CsvRecordEmpty, Severity::Information, "The record #%d is empty. Ignoring."},
+    {Message::WrongValueCount, Severity::Warning,
+     "There is %d values for the records #%d while waiting for %d"},
+    {Message::ReadAsUtf8, Severity::Information, "The CSV file is read as UTF-8"},
+    {Message::ReadAsUtf16, Severity::Information, "The CSV file is read as UTF-16"},
+    {Message::FieldsRecognised, Severity::Information,
+     "There is %d fields in the Bottle definition"},
+    {Message::SlashDatesDayFirst, Severity::Information,
+     "Dates written with slashes are read day first"},
+    {Message::SlashDatesMonthFirst, Severity::Information,
+     "Dates written with slashes are read month first"},
+    {Message::BottleTooLarge, Severity::Error,
+     "The bottle of the record #%d is too large for the handheld (%d bytes, at most %d)"},
+    {Message::NoCsvRowRead, Severity::Error,
+     "No row of the CSV file could be read: nothing is written"},
+    {Message::CsvBottlesRead, Severity::Information,
+     "There was '%d' bottles read from the CSV file"},
+    {Message::CsvRowsLeftOut, Severity::Warning, "%d rows of the CSV file were left out"},
+    {Message::QuantityDoesNotFit, Severity::Warning,
+     "The quantity '%s' in the record #%d does not fit; %d is stored"},
+    {Message::DateNotValid, Severity::Warning,
+     "The date '%s' in the record #%d is not a valid date"},
+    {Message::CharactersReplaced, Severity::Warning,
+     "The record #%d holds characters that the handheld can not show; they are stored as '?'"},
+    // The column's cells are not imported.
+    {Message::ColumnNotFound, Severity::Warning, "The column '%s' can not be found. Ignoring."},
+
+    // Spreadsheet files
+    {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},
+    {Message::SheetTooManyRows, Severity::Error,
+     "The spreadsheet has more than %d rows: nothing is written"},
+    {Message::SheetUnwritable, Severity::Error, "Can't write the spreadsheet file"},
+    {Message::SheetReadingNotBuilt, Severity::Error,
+     "Can't read the spreadsheet file: this build reads CSV files only"},
+    {Message::SheetWritingNotBuilt, Severity::Error,
+     "Can't write the spreadsheet file: this build writes CSV files only"},
+
+    // PDB file
+    {Message::TooManyBottles, Severity::Error, "Too many bottles (%d) for a PDB file: at most %d"},
+    {Message::WrongType, Severity::Error, "The Type is not 'BOTL'"},
+    {Message::WrongCreator, Severity::Error, "The creator ID is not 'VNRL'"},
+    {Message::WrongRecordCount, Severity::Error, "The number of records (%d) is not right."},
+    {Message::WrongRecordOffset, Severity::Error, "The offset of the record #%d (%d) is not right."},
+    // Deleted on the handheld: not part of the cellar, so nothing is lost.
+    {Message::RecordDeleted, Severity::Information, "The record #%d is marked deleted. Ignoring."},
+    {Message::PdbRecordEmpty, Severity::Warning, "The record #%d is empty. Ignoring."},
+    {Message::WrongRecordVersion, Severity::Warning, "The record #%d has version %d; it is left out"},
+    {Message::RecordCutShort, Severity::Warning, "The record #%d is cut short"},
+
+    // Export
+};
+
+// The most arguments of each type a pattern may take; LogEntry has room for them.
+inline constexpr int kMaxMessageNumbers = 3;
+inline constexpr int kMaxMessageTexts = 2;
+
+constexpr const MessageInfo& messageInfo(Message kind) {
+  return kMessages[static_cast<size_t>(kind)];
+}
+
+namespace message_checks {
+
+// Row i is the i-th message, and its pattern uses only %d, %s and %%, within
+// the room of a LogEntry.
+constexpr bool tableIsSound() {
+  for (size_t i = 0; i < std::size(kMessages); ++i) {
+    if (static_cast<size_t>(kMessages[i].kind) != i) return false;
+    int numbers = 0;
+    int texts = 0;
+    for (const char* p = kMessages[i].english; *p != '\0'; ++p) {
+      if (*p != '%') continue;
+      ++p;
+      if (*p == 'd') {
+        ++numbers;
+      } else if (*p == 's') {
+        ++texts;
+      } else if (*p != '%') {
+        return false;
+      }
+    }
+    if (numbers > kMaxMessageNumbers || texts > kMaxMessageTexts) return false;
+  }
+  return true;
+}
+static_assert(tableIsSound(), "a row of kMessages is out of step or has a pattern Log can't fill");
+
+}  // namespace message_checks
