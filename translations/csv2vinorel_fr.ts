@@ -129,4 +129,35 @@ Logiciel libre sous licence MIT.</translation>
         <translation>%1 lignes du fichier CSV ont été laissées de côté : voir les messages</translation>
     </message>
 </context>
+<context>
+    <name>MessageList</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Copy &amp;all</source>
+        <translation>Copier &amp;tout</translation>
+    </message>
+    <message>
+        <source>&amp;Save messages as…</source>
+        <translation>&amp;Enregistrer les messages sous…</translation>
+    </message>
+    <message>
+        <source>Save messages as</source>
+        <translation>Enregistrer les messages sous</translation>
+    </message>
+    <message>
+        <source>messages.txt</source>
+        <translation>messages.txt</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt);;All files (*)</source>
+        <translation>Fichiers texte (*.txt);;Tous les fichiers (*)</translation>
+    </message>
+    <message>
+        <source>The messages could not be saved in %1: %2</source>
+        <translation>Les messages n&apos;ont pas pu être enregistrés dans %1 : %2</translation>
+    </message>
+</context>
 </TS>
