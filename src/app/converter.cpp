@@ -82,6 +82,12 @@ void Converter::logOutputProblem(const OutputFile& out, const std::string& path)
   }
 }
 
+bool Converter::inputChanged(const FileView& input) {
+  if (!input.changed()) return false;
+  log_.add(Message::InputChanged);
+  return true;
+}
+
 bool Converter::convertCsvToPdb() {
   start();
   if (csvPath.empty()) {
@@ -102,6 +108,7 @@ bool Converter::convertCsvToPdb() {
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result =
       makePdbFromCsv(SharedBytes::heldBy(input, input->bytes()), options, log_, output);
+  if (inputChanged(*input)) return false;
   if (!result.succeeded) return false;
   leftOut = result.leftOut;
   valuesChanged = result.valuesChanged;
@@ -140,6 +147,7 @@ bool Converter::convertPdbToCsv() {
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const ConversionResult result =
       makeCsvFromPdb(SharedBytes::heldBy(input, input->bytes()), options, log_, output);
+  if (inputChanged(*input)) return false;
   leftOut = result.leftOut;
   if (!result.succeeded) return false;
   if (!output.finish() || !file.commit()) {

@@ -9,6 +9,7 @@
 #include "foundation/output_file.h"
 #include "model/fields.h"
 
+class FileView;
 class FrontEnd;
 class Log;
 
@@ -49,6 +50,9 @@ class Converter {
   void start();
   // Derives an empty output path, and refuses an output that is the input.
   bool settleOutputPath(const std::string& input, std::string& output, const char* extension);
+  // Another program cut the input short or wrote to it while it was read:
+  // what was read is no file at all. Tells so.
+  bool inputChanged(const FileView& input);
   // What the output file had to say about its failure, or about a success.
   void logOutputProblem(const OutputFile& out, const std::string& path);
 

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/file_access.h"
+
 // Only regular files are read: a FIFO, a socket or a device is refused at
-// once, without waiting for a writer.
+// once, without waiting for a writer. The file stays open with the view, so
+// that changed() can tell whether another program wrote to it meanwhile.
 class FileView {
  public:
   FileView() = default;
@@ -16,12 +19,19 @@ class FileView {
   // False when the path is missing, unreadable or not a regular file, or
   // reading fails.
   bool open(const char* path);
-  // Valid until the view is closed or destroyed.
+  // Valid until the view is closed or destroyed. Where the file was cut
+  // short while it was mapped, the missing bytes read as zeros.
   std::string_view bytes() const { return {data_, size_}; }
+  // The file was cut short or written to since open(): bytes() may hold a
+  // mix of old and new bytes, or zeros, and must not be taken for the file.
+  bool changed() const;
   void close();
 
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
-  bool mapped_ = false;
+  int fd_ = -1;
+  int mapping_ = -1;  // data_ is mapped when not -1
+  bool cutShort_ = false;  // reading ended before the size the file had
+  FileStamp stamp_;
 };

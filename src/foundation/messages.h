@@ -31,6 +31,7 @@ enum class Message : uint16_t {
   OutputReadOnly,
   LinkUnusable,
   ModeNotKept,
+  InputChanged,
 
   // CSV import
   CsvEmpty,
@@ -104,6 +105,7 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::LinkUnusable, Severity::Error, "The link %s can not be followed: %s"},
     // The file is written whole, but not with the mode the old one had.
     {Message::ModeNotKept, Severity::Warning, "The mode of %s could not be kept"},
+    {Message::InputChanged, Severity::Error, "The input file changed while it was read: nothing is written"},
 
     // CSV import
     {Message::CsvEmpty, Severity::Error, "The CSV file is empty: nothing is written"},

@@ -33,6 +33,15 @@ int openForReading(const char* path, uint64_t& size) {
   return fd;
 }
 
+bool stampOf(int fd, FileStamp& stamp) {
+  struct _stati64 info {};
+  if (_fstati64(fd, &info) != 0 || info.st_size < 0) return false;
+  stamp.size = static_cast<uint64_t>(info.st_size);
+  stamp.changedSeconds = static_cast<int64_t>(info.st_mtime);
+  stamp.changedNanoseconds = 0;
+  return true;
+}
+
 int duplicateStream(int fd) {
   const int copy = _dup(fd);
   // The standard output is opened in text mode, which would turn "\n" into "\r\n".
@@ -78,6 +87,15 @@ int openForReading(const char* path, uint64_t& size) {
   }
   size = static_cast<uint64_t>(info.st_size);
   return fd;
+}
+
+bool stampOf(int fd, FileStamp& stamp) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_size < 0) return false;
+  stamp.size = static_cast<uint64_t>(info.st_size);
+  stamp.changedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+  stamp.changedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+  return true;
 }
 
 int duplicateStream(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }

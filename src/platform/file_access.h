@@ -12,6 +12,16 @@ int openForReading(const char* path, uint64_t& size);
 // writing bytes unchanged.
 int duplicateStream(int fd);
 
+// What tells that an open file was changed: its size and its last change.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t changedSeconds = 0;
+  int64_t changedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// False when the system can't tell.
+bool stampOf(int fd, FileStamp& stamp);
+
 // Bytes read, 0 at the end, -1 on an error; never cut short by a signal.
 int64_t readSome(int fd, void* destination, size_t n);
 // Bytes written, -1 on an error; never cut short by a signal.

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -52,6 +53,56 @@ TEST(FileViewTest, ReopenAndCloseLeaveOnlyTheLatestBytes) {
   ASSERT_TRUE(view.open(folder.file("a").c_str()));
   view.close();
   EXPECT_TRUE(view.bytes().empty());
+}
+
+// Another program cuts the file short or writes to it while it is read:
+// the pages past its new end read as zeros instead of killing the process
+// with SIGBUS, and changed() tells.
+TEST(FileViewTest, ToldWhenTheFileChangesWhileItIsRead) {
+  ScratchFolder folder;
+  const std::string path = folder.file("cellar.csv");
+  const std::string bytes(5 * 4096 + 100, 'x');
+  enum class Change { None, CutShort, CutToNothing, Rewritten, Touched };
+  const struct {
+    const char* label;
+    Change change;
+  } cases[] = {{"unchanged", Change::None},
+               {"cut short", Change::CutShort},
+               {"cut to nothing", Change::CutToNothing},
+               {"rewritten", Change::Rewritten},
+               {"touched", Change::Touched}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    writeFile(path, bytes);
+    const timespec before[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), before, 0), 0);
+    FileView view;
+    ASSERT_TRUE(view.open(path.c_str()));
+    switch (c.change) {
+      case Change::None:
+        break;
+      case Change::CutShort:
+        ASSERT_EQ(truncate(path.c_str(), 4096 + 10), 0);
+        break;
+      case Change::CutToNothing:
+        ASSERT_EQ(truncate(path.c_str(), 0), 0);
+        break;
+      case Change::Rewritten:
+        writeFile(path, std::string(bytes.size(), 'y'));
+        break;
+      case Change::Touched: {
+        const timespec later[2] = {{1000000000, 1}, {1000000000, 1}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        break;
+      }
+    }
+    size_t zeros = 0;
+    for (const char b : view.bytes()) zeros += b == '\0' ? 1 : 0;
+    EXPECT_EQ(view.bytes().size(), bytes.size());
+    EXPECT_EQ(view.changed(), c.change != Change::None);
+    const size_t kept = c.change == Change::CutShort ? 4096 + 10 : c.change == Change::CutToNothing ? 0 : bytes.size();
+    EXPECT_EQ(zeros, bytes.size() - kept);
+  }
 }
 
 class FileViewRefusalTest : public ::testing::Test {
