@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr size_t kFixedBytes = 1 + 1 + 2 + 2 + 2 + 2 + 1;  // version .. event count
-
 // How many events a count byte announces.
 uint32_t announcedEvents(uint8_t countByte) {
   const auto count = static_cast<int8_t>(countByte);
@@ -83,12 +81,12 @@ class RecordReader {
 }  // namespace
 
 size_t packedSize(const Cellar& cellar, const Bottle& bottle) {
-  size_t size = kFixedBytes + kTextFieldCount;
-  for (const TextSpan& text : bottle.texts) size += text.size;
+  size_t textBytes = 0;
+  for (const TextSpan& text : bottle.texts) textBytes += text.size;
   const std::span<const Event> events = cellar.eventsOf(bottle);
   const uint32_t written = eventsWritten(bottle);
-  for (uint32_t i = 0; i < written; ++i) size += 2 + events[i].note.size + 1;
-  return size;
+  for (uint32_t i = 0; i < written; ++i) textBytes += events[i].note.size;
+  return recordSize(textBytes, written);
 }
 
 void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {

@@ -20,6 +20,16 @@ constexpr uint8_t kRecordVersion = 1;
 // The largest record the handheld takes.
 constexpr size_t kMaxRecordSize = 65535;
 
+// The length of a record whose texts, event notes included, come to
+// textBytes, with `events` events written: the fixed fields (version,
+// quantity, the three years, the purchase date, the event count), a NUL
+// after each text and a date before each event's note. 24 for an empty
+// bottle.
+constexpr size_t recordSize(size_t textBytes, size_t events) {
+  constexpr size_t kFixedBytes = 1 + 1 + 2 + 2 + 2 + 2 + 1;
+  return kFixedBytes + kTextFieldCount + textBytes + (2 + 1) * events;
+}
+
 // The length of the record that packBottle appends.
 size_t packedSize(const Cellar& cellar, const Bottle& bottle);
 // Appends the bottle's record to out.

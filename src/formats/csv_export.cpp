@@ -197,7 +197,7 @@ class LineWriter {
       return writeNumber(p, bottle.quantity);
     } else if constexpr (field.kind == FieldKind::Year) {
       const int16_t year = bottle.*field.year;
-      return year > Bottle::kNoYear ? writeNumber(p, year) : writeQuoted<false>(p, {});
+      return Bottle::isEmptyYear(year) ? writeQuoted<false>(p, {}) : writeNumber(p, year);
     } else {
       return writeDate(p, bottle.purchaseDate);
     }

@@ -78,9 +78,6 @@ class SheetRows : public TableRows {
   std::vector<std::string_view> cells_;
 };
 
-// The record of a bottle whose texts are all empty.
-constexpr int32_t kEmptyRecordSize = 24;
-
 bool isDateEntry(int32_t entry) {
   return entry == kPurchaseDateColumn ||
          (ColumnMap::isEventEntry(entry) && !ColumnMap::isNoteEntry(entry));
@@ -348,8 +345,7 @@ class TableImport {
   static bool validDate(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order) {
     PackedDate::Fields fields;
     const bool parsed = date.parse(cell, &fields, order);
-    return parsed && fields.day >= 1 && fields.day <= 31 && fields.month >= 1 &&
-           fields.month <= 12 && fields.year >= 1900 && fields.year <= 2027;
+    return parsed && PackedDate::inRange(fields);
   }
 
   // Checks a taken row and adds its bottle; false on a failure.
@@ -464,13 +460,12 @@ class TableImport {
       setColumn(cellar_, bottle, entry, number);
       if (entry == kQuantityColumn) {
         const int64_t value = cellNumber(number);
-        if (value < -128 || value > 127) defer(Deferred::Kind::Quantity, bottle.quantity, number);
+        if (!quantityFits(value)) defer(Deferred::Kind::Quantity, bottle.quantity, number);
       }
     }
     if (tooLarge < cellCount) {
       failure_ = makeLogEntry(Message::BottleTooLarge, Record{recordNumber},
-                              static_cast<size_t>(kEmptyRecordSize) + row.cells[tooLarge].size(),
-                              kMaxRecordSize);
+                              recordSize(row.cells[tooLarge].size(), 0), kMaxRecordSize);
       return false;
     }
 

@@ -56,6 +56,8 @@ struct Event {
 // give. Years of 1900 and below count as none.
 struct Bottle {
   static constexpr int16_t kNoYear = 1900;
+  // A year of 1900 or below is none: an empty cell.
+  static constexpr bool isEmptyYear(int16_t year) { return year <= kNoYear; }
 
   int8_t quantity = 0;
   int16_t vintage = kNoYear;

@@ -70,7 +70,7 @@ void renderColumn(const Cellar& cellar, const Bottle& bottle, int32_t column, st
       appendNumber(out, bottle.quantity);
       break;
     case FieldKind::Year:
-      if (bottle.*field.year > Bottle::kNoYear) appendNumber(out, bottle.*field.year);
+      if (!Bottle::isEmptyYear(bottle.*field.year)) appendNumber(out, bottle.*field.year);
       break;
     case FieldKind::Date:
       if (!bottle.purchaseDate.isZero()) bottle.purchaseDate.render(out);

@@ -24,6 +24,9 @@ void renderColumn(const Cellar& cellar, const Bottle& bottle, int32_t column, st
 // keep its low bits.
 int64_t cellNumber(std::string_view text);
 
+// A number that a quantity holds as it is: -128 to 127.
+constexpr bool quantityFits(int64_t number) { return number >= -128 && number <= 127; }
+
 // The low 8 and 16 bits of a number, as the fields keep them.
 int8_t quantityOf(int64_t number);
 int16_t yearOf(int64_t number, bool vintage);

@@ -42,7 +42,7 @@ bool readGap(const unsigned char*& p, const unsigned char* end, unsigned char& m
 void PackedDate::setYear(int16_t year) {
   int offset;
   if (year >= 100) {
-    offset = ((year - 1900) % 128 + 128) % 128;
+    offset = ((year - kFirstYear) % 128 + 128) % 128;
   } else {
     offset = year & 0x7F;
   }
@@ -60,7 +60,7 @@ void PackedDate::renderDigits(char out[10]) const {
     return pairs;
   }();
   const auto pair = [&](unsigned value) { return &kPairs[2 * value]; };
-  const auto year = static_cast<unsigned>(1900 + yearOffset());
+  const auto year = static_cast<unsigned>(kFirstYear + yearOffset());
   std::memcpy(out, pair(static_cast<unsigned>(day())), 2);
   out[2] = '-';
   std::memcpy(out + 3, pair(static_cast<unsigned>(month())), 2);

@@ -42,6 +42,16 @@ class PackedDate {
     int32_t first = 0;
     int32_t second = 0;
   };
+  // The years the bits hold.
+  static constexpr int32_t kFirstYear = 1900;
+  static constexpr int32_t kLastYear = 2027;
+  // Day 1 to 31, month 1 to 12 and a year the bits hold: numbers that a
+  // date keeps as they were written.
+  static constexpr bool inRange(const Fields& read) {
+    return read.day >= 1 && read.day <= 31 && read.month >= 1 && read.month <= 12 &&
+           read.year >= kFirstYear && read.year <= kLastYear;
+  }
+
   // How a date written with slashes is read: 12/25/98 or 25/12/98.
   enum class SlashOrder : uint8_t { MonthFirst, DayFirst };
 

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "foundation/windows1252.h"
 #include "model/cellar.h"
 
 namespace {
@@ -175,6 +178,82 @@ TEST(CsvExport, QuotesAndAccentsAtEveryPosition) {
           }
         }
       }
+    }
+  }
+}
+
+// A cell as the export quotes it, written the slow way.
+std::string quoted(std::string_view text, bool utf8) {
+  std::string cell = "\"";
+  for (const char c : text) {
+    if (c == '"') {
+      cell += "\"\"";
+    } else if (utf8 && static_cast<uint8_t>(c) >= 0x80) {
+      char character[4];
+      cell.append(character, writeHighByteAsUtf8(character, static_cast<uint8_t>(c)));
+    } else {
+      cell += c;
+    }
+  }
+  return cell + "\"";
+}
+
+// The fast line writer against the cells that spreadsheet files get, on
+// random bottles: numbers and years of every width and both sides of the
+// empty year, zero and other dates, texts of every length with quotes,
+// accents, separators and line breaks anywhere, events of every count.
+TEST(CsvExport, LinesAreTheQuotedCellsOfEveryBottle) {
+  std::mt19937 random(20270102);
+  const auto below = [&random](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+  const auto text = [&]() {
+    constexpr std::string_view kBytes = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\"\xE9\x80\xFF,;\r\n ";
+    std::string value(below(41), ' ');
+    for (char& c : value) c = kBytes[below(static_cast<uint32_t>(kBytes.size()))];
+    return value;
+  };
+  const int16_t years[] = {-32768, -1, 0, 99, 999, 1000, 1899, 1900, 1901, 2027, 9999, 10000, 32767};
+  Cellar cellar;
+  for (int i = 0; i < 400; ++i) {
+    Bottle& bottle = cellar.addBottle();
+    bottle.quantity = static_cast<int8_t>(below(256));
+    bottle.vintage = years[below(std::size(years))];
+    bottle.drinkFrom = years[below(std::size(years))];
+    bottle.drinkTo = static_cast<int16_t>(below(65536));
+    bottle.purchaseDate = PackedDate(static_cast<uint16_t>(below(4) == 0 ? 0 : below(65536)));
+    for (TextField field : kTextFields) setText(cellar, bottle, field, text());
+    for (uint32_t e = below(5); e > 0; --e) {
+      const auto date = static_cast<uint16_t>(below(3) == 0 ? 0 : below(65536));
+      cellar.addEvent(PackedDate(date), cellar.storeText(text()));
+    }
+  }
+  const uint32_t events = maxEventCount(cellar);
+  for (const bool utf8 : {false, true}) {
+    for (const char separator : {',', ';'}) {
+      CsvExportOptions options;
+      options.utf8 = utf8;
+      options.separator = separator;
+      std::string csv;
+      exportCsv(cellar, options, csv);
+      const auto line = [&](const std::vector<std::string>& cells) {
+        std::string expected;
+        for (const std::string& cell : cells) {
+          if (!expected.empty()) expected += separator;
+          expected += quoted(cell, utf8);
+        }
+        return expected + "\r\n";
+      };
+      std::string expected = utf8 ? "\xEF\xBB\xBF" : "";
+      expected += line(csvHeaderCells(cellar, French));
+      size_t at = expected.size();
+      ASSERT_EQ(csv.substr(0, at), expected) << "header, UTF-8 " << utf8 << ", '" << separator << "'";
+      std::vector<std::string> cells;
+      for (size_t b = 0; b < cellar.bottles().size(); ++b) {
+        csvRowCells(cellar, cellar.bottles()[b], events, cells);
+        const std::string row = line(cells);
+        ASSERT_EQ(csv.substr(at, row.size()), row) << "bottle " << b << ", UTF-8 " << utf8 << ", '" << separator << "'";
+        at += row.size();
+      }
+      EXPECT_EQ(at, csv.size());
     }
   }
 }

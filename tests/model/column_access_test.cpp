@@ -140,6 +140,11 @@ TEST(ColumnAccess, NewBottleRendersEmptyCellsButQuantity) {
   }
 }
 
+TEST(ColumnAccess, QuantitiesFitFromMinus128To127) {
+  for (const int64_t number : {-128, 0, 127}) EXPECT_TRUE(quantityFits(number)) << number;
+  for (const int64_t number : {-129LL, 128LL, 256LL, 1LL << 40}) EXPECT_FALSE(quantityFits(number)) << number;
+}
+
 TEST(ColumnAccess, CellNumberReadsLeadingDecimal) {
   const std::vector<std::pair<std::string, int64_t>> cases = {
       {"", 0},        {"abc", 0},     {"-", 0},          {"+", 0},       {" \t\n-12x", -12},

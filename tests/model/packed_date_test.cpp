@@ -126,6 +126,27 @@ TEST(PackedDate, RenderDigitsGivesTheTenCharactersOfEveryDate) {
   EXPECT_TRUE(differ.empty()) << differ.size() << " dates, first " << differ.front();
 }
 
+// The numbers a date keeps as written: its calendar's fields and the years
+// its seven bits hold, the edges on both sides.
+TEST(PackedDate, InRangeFromTheFirstToTheLastYearTheBitsHold) {
+  struct Case {
+    int32_t day, month, year;
+    bool in;
+  };
+  const Case cases[] = {
+      {1, 1, 1900, true},   {31, 12, 2027, true}, {31, 2, 2001, true},  {0, 1, 2001, false},
+      {32, 1, 2001, false}, {1, 0, 2001, false},  {1, 13, 2001, false}, {1, 1, 1899, false},
+      {1, 1, 2028, false},
+  };
+  for (const Case& c : cases) {
+    PackedDate::Fields read;
+    read.day = c.day;
+    read.month = c.month;
+    read.year = c.year;
+    EXPECT_EQ(PackedDate::inRange(read), c.in) << c.day << "." << c.month << "." << c.year;
+  }
+}
+
 TEST(PackedDate, EveryNonZeroDateParsesBackFromItsRendering) {
   std::vector<uint32_t> broken;
   std::string text;
