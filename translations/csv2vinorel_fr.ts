@@ -160,4 +160,211 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Les messages n&apos;ont pas pu être enregistrés dans %1 : %2</translation>
     </message>
 </context>
+<context>
+    <name>Message</name>
+    <message>
+        <source>The output file is the input file</source>
+        <translation>Le fichier de sortie est le fichier d'entrée</translation>
+    </message>
+    <message>
+        <source>The file %s is open in another program</source>
+        <translation>Le fichier %1 est ouvert dans un autre programme</translation>
+    </message>
+    <message>
+        <source>The name for the CSV file is not set</source>
+        <translation>Le nom du fichier CSV n'est pas indiqué</translation>
+    </message>
+    <message>
+        <source>Error while writing the PDB file</source>
+        <translation>Erreur à l'écriture du fichier PDB</translation>
+    </message>
+    <message>
+        <source>Can't create the PDB file</source>
+        <translation>Impossible de créer le fichier PDB</translation>
+    </message>
+    <message>
+        <source>The name for the PDB file is not set</source>
+        <translation>Le nom du fichier PDB n'est pas indiqué</translation>
+    </message>
+    <message>
+        <source>Error while reading from PDB file! Aborting</source>
+        <translation>Erreur à la lecture du fichier PDB ! Abandon</translation>
+    </message>
+    <message>
+        <source>Can't open the CSV file</source>
+        <translation>Impossible d'ouvrir le fichier CSV</translation>
+    </message>
+    <message>
+        <source>Error while writing the CSV file</source>
+        <translation>Erreur à l'écriture du fichier CSV</translation>
+    </message>
+    <message>
+        <source>Error while creating CSV file! Aborting</source>
+        <translation>Erreur à la création du fichier CSV ! Abandon</translation>
+    </message>
+    <message>
+        <source>No record of the PDB file could be read: nothing is written</source>
+        <translation>Aucune fiche du fichier PDB n'a pu être lue : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>OK, that's done.</source>
+        <translation>OK, c'est fait.</translation>
+    </message>
+    <message>
+        <source>There was '%d' bottles dumped in CSV file</source>
+        <translation>%1 bouteilles écrites dans le fichier CSV</translation>
+    </message>
+    <message>
+        <source>OK, all right.</source>
+        <translation>OK, tout est bon.</translation>
+    </message>
+    <message>
+        <source>The file %s is read-only: nothing is written</source>
+        <translation>Le fichier %1 est en lecture seule : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>The link %s can not be followed: %s</source>
+        <translation>Le lien %1 ne peut pas être suivi : %2</translation>
+    </message>
+    <message>
+        <source>The mode of %s could not be kept</source>
+        <translation>Les droits d'accès de %1 n'ont pas pu être gardés</translation>
+    </message>
+    <message>
+        <source>The CSV file is empty: nothing is written</source>
+        <translation>Le fichier CSV est vide : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>The header of the CSV file opens a quote that is never closed</source>
+        <translation>L'en-tête du fichier CSV ouvre des guillemets jamais fermés</translation>
+    </message>
+    <message>
+        <source>The header of the CSV file has too many cells (%d)</source>
+        <translation>L'en-tête du fichier CSV a trop de cellules (%1)</translation>
+    </message>
+    <message>
+        <source>No column of the CSV file is known: nothing is written</source>
+        <translation>Aucune colonne du fichier CSV n'est connue : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>The record #%d opens a quote that is never closed</source>
+        <translation>La fiche n° %1 ouvre des guillemets jamais fermés</translation>
+    </message>
+    <message>
+        <source>The record #%d is empty. Ignoring.</source>
+        <translation>La fiche n° %1 est vide ; elle est ignorée.</translation>
+    </message>
+    <message>
+        <source>There is %d values for the records #%d while waiting for %d</source>
+        <translation>La fiche n° %2 a %1 valeurs au lieu de %3</translation>
+    </message>
+    <message>
+        <source>The CSV file is read as UTF-8</source>
+        <translation>Le fichier CSV est lu en UTF-8</translation>
+    </message>
+    <message>
+        <source>The CSV file is read as UTF-16</source>
+        <translation>Le fichier CSV est lu en UTF-16</translation>
+    </message>
+    <message>
+        <source>There is %d fields in the Bottle definition</source>
+        <translation>%1 champs de la bouteille sont reconnus</translation>
+    </message>
+    <message>
+        <source>Dates written with slashes are read day first</source>
+        <translation>Les dates écrites avec des barres obliques sont lues jour en premier</translation>
+    </message>
+    <message>
+        <source>Dates written with slashes are read month first</source>
+        <translation>Les dates écrites avec des barres obliques sont lues mois en premier</translation>
+    </message>
+    <message>
+        <source>The bottle of the record #%d is too large for the handheld (%d bytes, at most %d)</source>
+        <translation>La bouteille de la fiche n° %1 est trop grande pour l'agenda (%2 octets, au plus %3)</translation>
+    </message>
+    <message>
+        <source>No row of the CSV file could be read: nothing is written</source>
+        <translation>Aucune ligne du fichier CSV n'a pu être lue : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>There was '%d' bottles read from the CSV file</source>
+        <translation>%1 bouteilles lues dans le fichier CSV</translation>
+    </message>
+    <message>
+        <source>%d rows of the CSV file were left out</source>
+        <translation>%1 lignes du fichier CSV ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>The quantity '%s' in the record #%d does not fit; %d is stored</source>
+        <translation>La quantité « %1 » de la fiche n° %2 ne tient pas ; %3 est enregistré</translation>
+    </message>
+    <message>
+        <source>The date '%s' in the record #%d is not a valid date</source>
+        <translation>La date « %1 » de la fiche n° %2 n'est pas une date valide</translation>
+    </message>
+    <message>
+        <source>The record #%d holds characters that the handheld can not show; they are stored as '?'</source>
+        <translation>La fiche n° %1 contient des caractères que l'agenda ne peut pas afficher ; ils sont enregistrés comme « ? »</translation>
+    </message>
+    <message>
+        <source>The column '%s' can not be found. Ignoring.</source>
+        <translation>La colonne « %1 » est introuvable ; elle est ignorée.</translation>
+    </message>
+    <message>
+        <source>Can't read the spreadsheet file: %s</source>
+        <translation>Impossible de lire le fichier de tableur : %1</translation>
+    </message>
+    <message>
+        <source>The spreadsheet has more than %d rows: nothing is written</source>
+        <translation>Le tableur a plus de %1 lignes : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>Can't write the spreadsheet file</source>
+        <translation>Impossible d'écrire le fichier de tableur</translation>
+    </message>
+    <message>
+        <source>Can't read the spreadsheet file: this build reads CSV files only</source>
+        <translation>Impossible de lire le fichier de tableur : cette version ne lit que les fichiers CSV</translation>
+    </message>
+    <message>
+        <source>Can't write the spreadsheet file: this build writes CSV files only</source>
+        <translation>Impossible d'écrire le fichier de tableur : cette version n'écrit que des fichiers CSV</translation>
+    </message>
+    <message>
+        <source>Too many bottles (%d) for a PDB file: at most %d</source>
+        <translation>Trop de bouteilles (%1) pour un fichier PDB : au plus %2</translation>
+    </message>
+    <message>
+        <source>The Type is not 'BOTL'</source>
+        <translation>Le type n'est pas « BOTL »</translation>
+    </message>
+    <message>
+        <source>The creator ID is not 'VNRL'</source>
+        <translation>Le créateur n'est pas « VNRL »</translation>
+    </message>
+    <message>
+        <source>The number of records (%d) is not right.</source>
+        <translation>Le nombre de fiches (%1) n'est pas juste.</translation>
+    </message>
+    <message>
+        <source>The offset of the record #%d (%d) is not right.</source>
+        <translation>La position de la fiche n° %1 (%2) n'est pas juste.</translation>
+    </message>
+    <message>
+        <source>The record #%d is marked deleted. Ignoring.</source>
+        <translation>La fiche n° %1 est marquée supprimée ; elle est ignorée.</translation>
+    </message>
+    <message>
+        <source>The record #%d has version %d; it is left out</source>
+        <translation>La fiche n° %1 est en version %2 ; elle est laissée de côté</translation>
+    </message>
+    <message>
+        <source>The record #%d is cut short</source>
+        <translation>La fiche n° %1 est tronquée</translation>
+    </message>
+    <message>
+        <source>(row %1)</source>
+        <translation>(ligne %1)</translation>
+    </message>
+</context>
 </TS>

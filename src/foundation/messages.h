@@ -205,3 +205,21 @@ constexpr bool tableIsSound() {
 static_assert(tableIsSound(), "a row of kMessages is out of step or has a pattern Log can't fill");
 
 }  // namespace message_checks
+
+// Whether the message's record is a row of the CSV file or sheet being
+// imported, which a spreadsheet shows as row record + 1 under its header;
+// a PDB file's records have no such row.
+constexpr bool namesImportedRow(Message kind) {
+  switch (kind) {
+    case Message::RecordOpenQuote:
+    case Message::CsvRecordEmpty:
+    case Message::WrongValueCount:
+    case Message::BottleTooLarge:
+    case Message::QuantityDoesNotFit:
+    case Message::DateNotValid:
+    case Message::CharactersReplaced:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -9,6 +9,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <ostream>
+
+// Failures show a QString as its text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The child of parent with that objectName and type; fails the test when
 // there is none.
