@@ -231,6 +231,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Les droits d'accès de %1 n'ont pas pu être gardés</translation>
     </message>
     <message>
+        <source>The input file changed while it was read: nothing is written</source>
+        <translation>Le fichier d'entrée a changé pendant sa lecture : rien n'est écrit</translation>
+    </message>
+    <message>
         <source>The CSV file is empty: nothing is written</source>
         <translation>Le fichier CSV est vide : rien n'est écrit</translation>
     </message>

@@ -53,7 +53,8 @@ TEST(WindowMessage, EveryMessageHasAFrenchTextTakingAllItsArguments) {
   for (const MessageInfo& info : kMessages) {
     const QString english = QString::fromLatin1(info.english);
     const QString translated = QCoreApplication::translate("Message", info.english);
-    EXPECT_NE(translated, english) << info.english;
+    EXPECT_NE(translated, english)
+        << info.english << ": give it a French text in translations/csv2vinorel_fr.ts, context Message";
     const qsizetype arguments = english.count(QStringLiteral("%d")) + english.count(QStringLiteral("%s"));
     QList<int> used;
     for (const QRegularExpressionMatch& match : placeholder.globalMatch(translated)) {
