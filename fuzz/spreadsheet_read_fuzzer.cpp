@@ -14,10 +14,11 @@
 namespace {
 
 std::string storedZip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  ZipWriter zip;
-  for (const auto& [name, data] : entries) zip.add(name, data, true);
   std::string bytes;
-  zip.finish(bytes);
+  ByteOutput zipOut(bytes);
+  ZipWriter zip(zipOut);
+  for (const auto& [name, data] : entries) zip.add(name, data, true);
+  zip.finish();
   return bytes;
 }
 

@@ -54,7 +54,8 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
     return result;
   }
   if (options.outputFormat != CellarFormat::Csv) {
-    if (!exportSpreadsheet(cellar, options.outputFormat, options.language, log, csv.bytes())) {
+    if (!exportSpreadsheet(cellar, options.outputFormat, options.language, log, csv,
+                           result.valuesChanged)) {
       return result;
     }
   } else {
@@ -65,6 +66,7 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
     exportCsv(cellar, exportOptions, csv);
   }
   result.succeeded = true;
+  result.written = options.outputFormat;
   result.bottles = static_cast<int32_t>(cellar.bottles().size());
   return result;
 }
@@ -72,7 +74,9 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
 void logPdbStored(const ConversionResult&, Log& log) { log.add(Message::PdbStored); }
 
 void logCsvStored(const ConversionResult& result, Log& log) {
-  log.add(Message::CsvBottlesWritten, result.bottles);
+  log.add(result.written == CellarFormat::Csv ? Message::CsvBottlesWritten
+                                              : Message::SheetBottlesWritten,
+          result.bottles);
   log.add(Message::CsvStored);
 }
 

@@ -28,6 +28,8 @@ struct ConversionResult {
   int32_t bottles = 0;
   int32_t leftOut = 0;
   bool valuesChanged = false;
+  // What PDB -> CSV wrote.
+  CellarFormat written = CellarFormat::Csv;
   // The output was made, but rows or records were left out or values
   // changed on the way.
   bool incomplete() const { return succeeded && (leftOut > 0 || valuesChanged); }

@@ -84,29 +84,36 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
 }
 
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       std::string& out) {
-  auto toUtf8 = [](const std::string& bytes) {
-    std::string text;
-    appendWindows1252AsUtf8(text, bytes.data(), bytes.size());
-    return text;
-  };
-  std::vector<std::vector<std::string>> rows;
-  rows.reserve(cellar.bottles().size() + 1);
-  std::vector<std::string>& header = rows.emplace_back();
-  for (const std::string& name : csvHeaderCells(cellar, language)) header.push_back(toUtf8(name));
-  const uint32_t events = maxEventCount(cellar);
-  std::vector<std::string> cells;
-  for (const Bottle& bottle : cellar.bottles()) {
-    csvRowCells(cellar, bottle, events, cells);
-    std::vector<std::string>& row = rows.emplace_back();
-    row.reserve(cells.size());
-    for (const std::string& cell : cells) row.push_back(toUtf8(cell));
+                       ByteOutput& out, bool& valuesChanged) {
+  // The rows are made again for each walk the writer makes, so that no more
+  // than one is held at a time.
+  std::vector<std::string> header;
+  for (const std::string& name : csvHeaderCells(cellar, language)) {
+    appendWindows1252AsUtf8(header.emplace_back(), name.data(), name.size());
   }
+  const uint32_t events = maxEventCount(cellar);
+  const SheetRowWalk rows = [&](const SheetRowVisitor& visit) {
+    visit(header);
+    std::vector<std::string> cells;
+    std::vector<std::string> row;
+    for (const Bottle& bottle : cellar.bottles()) {
+      csvRowCells(cellar, bottle, events, cells);
+      row.resize(cells.size());
+      for (size_t i = 0; i < cells.size(); ++i) {
+        row[i].clear();
+        appendWindows1252AsUtf8(row[i], cells[i].data(), cells[i].size());
+      }
+      visit(row);
+    }
+  };
   const SheetFormat sheetFormat = format == CellarFormat::Ods ? SheetFormat::Ods : SheetFormat::Xlsx;
-  if (!writeSpreadsheet(sheetFormat, language == French ? "Cave" : "Cellar", rows, out)) {
+  SheetWriteReport report;
+  if (!writeSpreadsheet(sheetFormat, language == French ? "Cave" : "Cellar", rows, out, report)) {
     log.add(Message::SheetUnwritable);
     return false;
   }
+  for (const int32_t record : report.rowsChanged) log.add(Message::SheetCharactersLeftOut, Record{record});
+  valuesChanged = !report.rowsChanged.empty();
   return true;
 }
 
@@ -117,7 +124,7 @@ bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportR
   return false;
 }
 
-bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, std::string&) {
+bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, bool&) {
   log.add(Message::SheetWritingNotBuilt);
   return false;
 }

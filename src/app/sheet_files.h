@@ -8,6 +8,7 @@
 #include "model/cellar.h"
 #include "model/fields.h"
 
+class ByteOutput;
 class Log;
 
 enum class CellarFormat { Csv, Ods, Xlsx };
@@ -27,7 +28,8 @@ bool looksLikeSpreadsheet(std::string_view bytes);
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                        CsvImportReport& report);
 
-// Appends the cellar as one sheet ("Cave" or "Cellar") of text cells: the
-// export's header and cells, as Unicode characters.
+// Writes the cellar to out as one sheet ("Cave" or "Cellar") of text cells:
+// the export's header and cells, as Unicode characters. Each record whose
+// characters the file can't hold is logged, and valuesChanged set.
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       std::string& out);
+                       ByteOutput& out, bool& valuesChanged);

@@ -61,6 +61,8 @@ enum class Message : uint16_t {
   SheetUnwritable,
   SheetReadingNotBuilt,
   SheetWritingNotBuilt,
+  SheetBottlesWritten,
+  SheetCharactersLeftOut,
 
   // PDB file
   TooManyBottles,
@@ -154,6 +156,10 @@ inline constexpr MessageInfo kMessages[] = {
      "Can't read the spreadsheet file: this build reads CSV files only"},
     {Message::SheetWritingNotBuilt, Severity::Error,
      "Can't write the spreadsheet file: this build writes CSV files only"},
+    {Message::SheetBottlesWritten, Severity::Information,
+     "There was '%d' bottles dumped in the spreadsheet file"},
+    {Message::SheetCharactersLeftOut, Severity::Warning,
+     "The record #%d holds characters that the spreadsheet file can not hold; they are left out"},
 
     // PDB file
     {Message::TooManyBottles, Severity::Error, "Too many bottles (%d) for a PDB file: at most %d"},

@@ -26,17 +26,23 @@ constexpr const char* kNamespaces =
     R"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
     R"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0")"
     R"( xmlns:config="urn:oasis:names:tc:opendocument:xmlns:config:1.0")"
+    R"( xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0")"
     R"( office:version="1.2")";
 
 // Cell styles by (bold header, line breaks).
 constexpr const char* kCellStyles[2][2] = {{nullptr, "ce2"}, {"ce1", "ce3"}};
 
+// Every cell style shows text as text (N100, what "@" is in a spreadsheet's
+// number formats), so that a value typed later is not taken for a number or
+// a date; ce0 is the columns' default, for the cells left empty.
 constexpr const char* kCellStyleDefinitions =
-    R"(<style:style style:name="ce1" style:family="table-cell">)"
+    R"(<number:text-style style:name="N100"><number:text-content/></number:text-style>)"
+    R"(<style:style style:name="ce0" style:family="table-cell" style:data-style-name="N100"/>)"
+    R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N100">)"
     R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)"
-    R"(<style:style style:name="ce2" style:family="table-cell">)"
+    R"(<style:style style:name="ce2" style:family="table-cell" style:data-style-name="N100">)"
     R"(<style:table-cell-properties fo:wrap-option="wrap"/></style:style>)"
-    R"(<style:style style:name="ce3" style:family="table-cell">)"
+    R"(<style:style style:name="ce3" style:family="table-cell" style:data-style-name="N100">)"
     R"(<style:table-cell-properties fo:wrap-option="wrap"/>)"
     R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)";
 
@@ -105,10 +111,6 @@ void appendParagraph(std::string& out, std::string_view line) {
 }
 
 void appendCell(std::string& out, const std::string& text, bool header) {
-  if (text.empty()) {
-    out += "<table:table-cell/>";
-    return;
-  }
   const bool breaks = text.find_first_of("\r\n") != std::string::npos;
   out += "<table:table-cell";
   if (const char* style = kCellStyles[header][breaks]) {
@@ -128,18 +130,48 @@ void appendCell(std::string& out, const std::string& text, bool header) {
   out += "</table:table-cell>";
 }
 
+void appendEmptyCells(std::string& out, size_t count) {
+  if (count == 1) {
+    out += "<table:table-cell/>";
+  } else if (count > 1) {
+    out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(count) + "\"/>";
+  }
+}
+
+// Empty cells as one run each; those at the end of the row left out, but
+// for the one cell a row must have.
+void appendRow(std::string& out, const std::vector<std::string>& cells, bool header) {
+  out += "<table:table-row>";
+  size_t empty = 0;
+  bool any = false;
+  for (const std::string& text : cells) {
+    if (text.empty()) {
+      ++empty;
+      continue;
+    }
+    appendEmptyCells(out, empty);
+    empty = 0;
+    appendCell(out, text, header);
+    any = true;
+  }
+  if (!any) out += "<table:table-cell/>";
+  out += "</table:table-row>";
+}
+
 // Width of width characters, in millimetres with one decimal.
 std::string columnWidth(int width) {
   const int tenths = 22 * width + 25;
   return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "mm";
 }
 
-std::string contentXml(const std::string& sheetName, const SheetTexts& rows) {
-  std::string out = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+bool writeContent(const std::string& sheetName, const SheetRowWalk& rows,
+                  const std::vector<int>& widths, ZipWriter& zip) {
+  PartWriter part(zip, "content.xml");
+  std::string& out = part.out();
+  out += R"(<?xml version="1.0" encoding="UTF-8"?>)";
   out += "\n<office:document-content";
   out += kNamespaces;
   out += "><office:automatic-styles>";
-  const std::vector<int> widths = columnWidths(rows);
   std::map<int, std::string> columnStyles;  // by width
   for (const int width : widths) {
     if (columnStyles.count(width) != 0) continue;
@@ -154,27 +186,26 @@ std::string contentXml(const std::string& sheetName, const SheetTexts& rows) {
   appendXmlEscaped(out, sheetName);
   out += "\">";
   for (const int width : widths) {
-    out += R"(<table:table-column table:style-name=")" + columnStyles[width] + R"("/>)";
+    out += R"(<table:table-column table:style-name=")" + columnStyles[width] +
+           R"(" table:default-cell-style-name="ce0"/>)";
   }
   bool header = true;
-  for (const auto& row : rows) {
-    out += "<table:table-row>";
-    for (const auto& text : row) appendCell(out, text, header);
-    if (row.empty()) out += "<table:table-cell/>";
-    out += "</table:table-row>";
+  rows([&](const std::vector<std::string>& cells) {
+    if (!part.ok()) return;
+    appendRow(out, cells, header);
     header = false;
-  }
+    part.piece();
+  });
   out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
-  return out;
+  return part.end();
 }
 
 }  // namespace
 
-bool writeOds(const std::string& sheetName, const SheetTexts& rows, std::string& bytes) {
-  ZipWriter zip;
+bool writeOds(const std::string& sheetName, const SheetRowWalk& rows,
+              const std::vector<int>& widths, ZipWriter& zip) {
   // The mimetype comes first and uncompressed, so that it can be found at a fixed offset.
   return zip.add("mimetype", kMimeType, true) && zip.add("META-INF/manifest.xml", kManifest) &&
-         zip.add("content.xml", contentXml(sheetName, rows)) &&
-         zip.add("styles.xml", stylesXml()) && zip.add("settings.xml", settingsXml(sheetName)) &&
-         zip.finish(bytes);
+         writeContent(sheetName, rows, widths, zip) && zip.add("styles.xml", stylesXml()) &&
+         zip.add("settings.xml", settingsXml(sheetName)) && zip.finish();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/windows1252.h"
+
 namespace {
 
 constexpr int kMinWidth = 6;
@@ -21,17 +23,37 @@ int longestLine(std::string_view text) {
   return longest;
 }
 
-}  // namespace
-
-std::vector<int> columnWidths(const SheetTexts& rows) {
-  std::vector<int> widths;
-  for (const auto& row : rows) {
-    if (row.size() > widths.size()) widths.resize(row.size(), kMinWidth);
-    for (size_t i = 0; i < row.size(); ++i) {
-      widths[i] = std::max(widths[i], std::min(longestLine(row[i]), kMaxWidth));
+// What .ods can't keep as it is: a control character or a lone carriage return.
+bool odsChanges(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (isXmlForbidden(c) || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+      return true;
     }
   }
-  return widths;
+  return false;
+}
+
+}  // namespace
+
+bool measureRows(SheetFormat format, const SheetRowWalk& rows, SheetMeasure& measure) {
+  measure = {};
+  bool valid = true;
+  int32_t row = 0;
+  rows([&](const std::vector<std::string>& cells) {
+    if (cells.size() > measure.widths.size()) measure.widths.resize(cells.size(), kMinWidth);
+    bool changed = false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const std::string& text = cells[i];
+      if (text.empty()) continue;
+      measure.widths[i] = std::max(measure.widths[i], std::min(longestLine(text), kMaxWidth));
+      if (!checkUtf8(text.data(), text.size()).valid) valid = false;
+      if (format == SheetFormat::Ods && !changed) changed = odsChanges(text);
+    }
+    if (changed) measure.rowsChanged.push_back(row);
+    ++row;
+  });
+  return valid;
 }
 
 void appendXmlEscaped(std::string& out, std::string_view text) {

@@ -1,18 +1,57 @@
 // The two format writers behind writeSpreadsheet, and what they share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-using SheetTexts = std::vector<std::vector<std::string>>;
+#include "spreadsheet/spreadsheet.h"
+#include "spreadsheet/zip_archive.h"
 
-bool writeOds(const std::string& sheetName, const SheetTexts& rows, std::string& bytes);
-bool writeXlsx(const std::string& sheetName, const SheetTexts& rows, std::string& bytes);
+// What a first walk over the rows finds.
+struct SheetMeasure {
+  // Of each column in characters: its longest line, header included, within 6..50.
+  std::vector<int> widths;
+  std::vector<int32_t> rowsChanged;  // as SheetWriteReport says
+};
+// False when a text is not valid UTF-8.
+bool measureRows(SheetFormat format, const SheetRowWalk& rows, SheetMeasure& measure);
 
-// Width of each column in characters: its longest line, header included,
-// within 6..50.
-std::vector<int> columnWidths(const SheetTexts& rows);
+bool writeOds(const std::string& sheetName, const SheetRowWalk& rows,
+              const std::vector<int>& widths, ZipWriter& zip);
+bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows,
+               const std::vector<int>& widths, ZipWriter& zip);
+
+// The XML of one entry, handed to the deflater in pieces of about 64 KB.
+class PartWriter {
+ public:
+  PartWriter(ZipWriter& zip, const std::string& name) : zip_(zip) { ok_ = zip_.begin(name); }
+  PartWriter(const PartWriter&) = delete;
+  PartWriter& operator=(const PartWriter&) = delete;
+
+  // Where to append; piece() after each row or so.
+  std::string& out() { return buffer_; }
+  void piece() {
+    if (buffer_.size() >= kPieceBytes) flush();
+  }
+  bool ok() const { return ok_; }
+  bool end() {
+    flush();
+    return ok_ && zip_.end();
+  }
+
+ private:
+  static constexpr size_t kPieceBytes = 64 * 1024;
+  void flush() {
+    if (ok_ && !buffer_.empty()) ok_ = zip_.write(buffer_);
+    buffer_.clear();
+  }
+
+  ZipWriter& zip_;
+  std::string buffer_;
+  bool ok_ = false;
+};
 
 // Appends text with the five XML special characters escaped.
 void appendXmlEscaped(std::string& out, std::string_view text);

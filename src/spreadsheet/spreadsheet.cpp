@@ -57,14 +57,26 @@ bool readSpreadsheet(std::span<const uint8_t> bytes, std::vector<SheetRow>& rows
       reason);
 }
 
+bool writeSpreadsheet(SheetFormat format, const std::string& sheetName, const SheetRowWalk& rows,
+                      ByteOutput& out, SheetWriteReport& report) {
+  if (!checkUtf8(sheetName.data(), sheetName.size()).valid) return false;
+  SheetMeasure measure;
+  if (!measureRows(format, rows, measure)) return false;
+  report.rowsChanged = std::move(measure.rowsChanged);
+  ZipWriter zip(out);
+  return format == SheetFormat::Ods ? writeOds(sheetName, rows, measure.widths, zip)
+                                    : writeXlsx(sheetName, rows, measure.widths, zip);
+}
+
 bool writeSpreadsheet(SheetFormat format, const std::string& sheetName,
                       const std::vector<std::vector<std::string>>& rowsUtf8, std::string& bytes) {
-  for (const auto& row : rowsUtf8) {
-    for (const auto& text : row) {
-      if (!checkUtf8(text.data(), text.size()).valid) return false;
-    }
-  }
-  if (!checkUtf8(sheetName.data(), sheetName.size()).valid) return false;
-  return format == SheetFormat::Ods ? writeOds(sheetName, rowsUtf8, bytes)
-                                    : writeXlsx(sheetName, rowsUtf8, bytes);
+  bytes.clear();
+  ByteOutput out(bytes);
+  SheetWriteReport report;
+  return writeSpreadsheet(
+      format, sheetName,
+      [&rowsUtf8](const SheetRowVisitor& visit) {
+        for (const auto& row : rowsUtf8) visit(row);
+      },
+      out, report);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/byte_output.h"
+
 // One cell as the sheet shows it, in UTF-8.
 struct SheetCell {
   std::string text;
@@ -68,12 +70,32 @@ bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
 bool readSpreadsheet(std::span<const uint8_t> bytes, std::vector<SheetRow>& rows,
                      std::string& reason);
 
-// Writes one sheet named sheetName holding rowsUtf8, every cell a text cell;
-// rowsUtf8[0] is the header row, bold and frozen. Columns are as wide as
-// their longest line within bounds; "\n" inside a cell is a line break. The
-// same rows give the same bytes. Tab, line feed and carriage return aside,
-// control characters cannot live in XML: .xlsx escapes them as _xHHHH_,
-// .ods leaves them out; .ods also writes a carriage return as a line break.
-// Fails when a text is not valid UTF-8 or the archive cannot be built.
+// The rows of a sheet to write: a walk hands each row's cells (UTF-8 texts)
+// to the visitor, the header first. The writers walk the rows more than once
+// (widths first), so a walk must give the same rows each time; no row needs
+// to outlive its visit.
+using SheetRowVisitor = std::function<void(const std::vector<std::string>& cells)>;
+using SheetRowWalk = std::function<void(const SheetRowVisitor& visit)>;
+
+struct SheetWriteReport {
+  // The rows (0 is the header) that held characters the format can't hold:
+  // in .ods, control characters other than tab, line feed and carriage
+  // return, which are left out, and a carriage return not followed by a line
+  // feed, which becomes a line break. .xlsx holds them all.
+  std::vector<int32_t> rowsChanged;
+};
+
+// Writes one sheet named sheetName, every cell a text cell and every column
+// styled as text, so that a value typed later stays text; the first row is
+// the header, bold and frozen. Columns are as wide as their longest line
+// within bounds; "\n" inside a cell is a line break; empty cells are left
+// out (.xlsx) or written as runs (.ods). The sheet's part goes through
+// deflate to out as it is made. The same rows give the same bytes. Fails when
+// a text is not valid UTF-8 (before anything is written), or the archive
+// can't be built or out fails.
+bool writeSpreadsheet(SheetFormat format, const std::string& sheetName, const SheetRowWalk& rows,
+                      ByteOutput& out, SheetWriteReport& report);
+
+// The same for rows in memory, into bytes.
 bool writeSpreadsheet(SheetFormat format, const std::string& sheetName,
                       const std::vector<std::vector<std::string>>& rowsUtf8, std::string& bytes);

@@ -100,37 +100,64 @@ std::string relationships(const std::string& list) {
          list + "</Relationships>\n";
 }
 
-class SharedStringTable {
+// Gives each cell's text its shared string: short texts seen before take the
+// index they had, within a bounded table; every other text a new one. The
+// same walk gives the same indexes, so the strings' part and the sheet's are
+// written one after the other, without keeping either.
+class SharedStringIndexes {
  public:
-  size_t indexOf(const std::string& text) {
-    ++uses_;
-    const auto [entry, added] = indexes_.try_emplace(text, indexes_.size());
-    if (added) {
-      items_ += "<si><t xml:space=\"preserve\">" + workbookText(text) + "</t></si>";
+  // The index of text; isNew when its string is to be written.
+  size_t indexOf(const std::string& text, bool& isNew) {
+    isNew = true;
+    if (text.size() > kMaxSharedBytes) return next_++;
+    const auto found = known_.find(text);
+    if (found != known_.end()) {
+      isNew = false;
+      return found->second;
     }
-    return entry->second;
-  }
-
-  std::string xml() const {
-    return std::string(kXmlDeclaration) + "<sst xmlns=\"" + kMain + "\" count=\"" +
-           std::to_string(uses_) + "\" uniqueCount=\"" + std::to_string(indexes_.size()) +
-           "\">" + items_ + "</sst>\n";
+    if (known_.size() < kMaxKnown) known_.emplace(text, next_);
+    return next_++;
   }
 
  private:
-  std::unordered_map<std::string, size_t> indexes_;
-  std::string items_;
-  size_t uses_ = 0;
+  static constexpr size_t kMaxSharedBytes = 48;
+  static constexpr size_t kMaxKnown = 32768;
+  std::unordered_map<std::string, size_t> known_;
+  size_t next_ = 0;
 };
 
-std::string worksheetXml(const SheetTexts& rows, SharedStringTable& strings) {
-  std::string out = kXmlDeclaration;
+bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip) {
+  PartWriter part(zip, "xl/sharedStrings.xml");
+  std::string& out = part.out();
+  out += kXmlDeclaration;
+  out += std::string("<sst xmlns=\"") + kMain + "\">";
+  SharedStringIndexes indexes;
+  rows([&](const std::vector<std::string>& cells) {
+    if (!part.ok()) return;
+    for (const std::string& text : cells) {
+      bool isNew = false;
+      if (text.empty()) continue;
+      indexes.indexOf(text, isNew);
+      if (!isNew) continue;
+      out += "<si><t xml:space=\"preserve\">";
+      out += workbookText(text);
+      out += "</t></si>";
+    }
+    part.piece();
+  });
+  out += "</sst>\n";
+  return part.end();
+}
+
+bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, ZipWriter& zip) {
+  PartWriter part(zip, "xl/worksheets/sheet1.xml");
+  std::string& out = part.out();
+  out += kXmlDeclaration;
   out += std::string("<worksheet xmlns=\"") + kMain + "\" xmlns:r=\"" + kRelationshipTypes + "\">";
   out += "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
          "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
          "<selection pane=\"bottomLeft\" activeCell=\"A2\" sqref=\"A2\"/>"
          "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-  const std::vector<int> widths = columnWidths(rows);
   if (!widths.empty()) {
     out += "<cols>";
     for (size_t i = 0; i < widths.size(); ++i) {
@@ -141,30 +168,34 @@ std::string worksheetXml(const SheetTexts& rows, SharedStringTable& strings) {
     out += "</cols>";
   }
   out += "<sheetData>";
-  for (size_t r = 0; r < rows.size(); ++r) {
+  SharedStringIndexes indexes;
+  size_t r = 0;
+  rows([&](const std::vector<std::string>& cells) {
+    if (!part.ok()) return;
     const std::string rowNumber = std::to_string(r + 1);
     out += "<row r=\"" + rowNumber + "\">";
-    for (size_t c = 0; c < rows[r].size(); ++c) {
-      const std::string& text = rows[r][c];
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const std::string& text = cells[c];
       if (text.empty()) continue;
       const bool breaks = text.find_first_of("\r\n") != std::string::npos;
       const int format = r == 0 ? (breaks ? kBoldWrappedText : kBoldText)
                                 : (breaks ? kWrappedText : kText);
+      bool isNew = false;
       out += "<c r=\"" + columnName(c) + rowNumber + "\" s=\"" + std::to_string(format) +
-             "\" t=\"s\"><v>" + std::to_string(strings.indexOf(text)) + "</v></c>";
+             "\" t=\"s\"><v>" + std::to_string(indexes.indexOf(text, isNew)) + "</v></c>";
     }
     out += "</row>";
-  }
+    ++r;
+    part.piece();
+  });
   out += "</sheetData></worksheet>\n";
-  return out;
+  return part.end();
 }
 
 }  // namespace
 
-bool writeXlsx(const std::string& sheetName, const SheetTexts& rows, std::string& bytes) {
-  SharedStringTable strings;
-  std::string worksheet = worksheetXml(rows, strings);
-  ZipWriter zip;
+bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows,
+               const std::vector<int>& widths, ZipWriter& zip) {
   return zip.add("[Content_Types].xml", std::string(kXmlDeclaration) + kContentTypes) &&
          zip.add("_rels/.rels",
                  relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))) &&
@@ -173,9 +204,8 @@ bool writeXlsx(const std::string& sheetName, const SheetTexts& rows, std::string
                  relationships(relationship("rId1", "worksheet", "worksheets/sheet1.xml") +
                                relationship("rId2", "styles", "styles.xml") +
                                relationship("rId3", "sharedStrings", "sharedStrings.xml"))) &&
-         zip.add("xl/worksheets/sheet1.xml", std::move(worksheet)) &&
          zip.add("xl/styles.xml",
                  std::string(kXmlDeclaration) + "<styleSheet xmlns=\"" + kMain + "\">" + kStyles +
                      "</styleSheet>\n") &&
-         zip.add("xl/sharedStrings.xml", strings.xml()) && zip.finish(bytes);
+         writeSharedStrings(rows, zip) && writeWorksheet(rows, widths, zip) && zip.finish();
 }

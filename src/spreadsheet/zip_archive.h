@@ -3,10 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "foundation/byte_output.h"
 
 // Reads entries of an archive held in memory; the bytes must outlive the
 // reader. open checks the whole directory against the bytes, so that read
@@ -56,21 +59,48 @@ class ZipReader {
   uint64_t inflated_ = 0;       // by every read so far
 };
 
-// Builds an archive in memory. Entries keep the order they were added in and
-// carry one fixed time, so the same entries give the same bytes.
+// Writes an archive to out as its entries come. Entries keep the order they
+// were added in and carry one fixed time, so the same entries give the same
+// bytes. A deflated entry is written as it is made, its CRC and sizes in a
+// data descriptor after it; a stored one (what an OpenDocument `mimetype`
+// must be) is written whole. Any failure (an entry or the archive past what
+// ZIP holds without ZIP64, out failing) makes every later call fail.
 class ZipWriter {
  public:
-  ZipWriter() = default;
+  explicit ZipWriter(ByteOutput& out);
+  ~ZipWriter();
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  // stored: kept uncompressed (what an OpenDocument `mimetype` must be).
-  bool add(const std::string& name, std::string data, bool stored = false);
-  bool finish(std::string& bytes);
+  bool add(const std::string& name, std::string_view data, bool stored = false);
+  // One deflated entry in pieces: begin, any number of writes, end.
+  bool begin(const std::string& name);
+  bool write(std::string_view data);
+  bool end();
+  // Writes the directory; the archive is then closed. Finishing out is the caller's.
+  bool finish();
 
  private:
-  std::string archive_;    // local headers and data so far
-  std::string directory_;  // their central directory records
+  struct Deflater;
+  static std::string commonFields(uint16_t flags, uint16_t method, uint32_t crc, uint32_t packed,
+                                  uint32_t size, const std::string& name);
+  bool put(std::string_view bytes);
+  bool startEntry(const std::string& name);
+  void addToDirectory(uint16_t flags, uint16_t method, uint32_t crc, uint64_t packed,
+                      uint64_t size);
+  bool deflateSome(std::string_view data, int flush);
+  bool tooLarge();
+
+  ByteOutput& out_;
+  uint64_t offset_ = 0;    // bytes written so far
+  std::string directory_;  // the central directory records so far
   uint16_t count_ = 0;
   bool failed_ = false;
+  // Of the entry being written.
+  std::unique_ptr<Deflater> deflater_;
+  std::string name_;
+  uint64_t entryOffset_ = 0;
+  uint32_t crc_ = 0;
+  uint64_t size_ = 0;
+  uint64_t packed_ = 0;
 };

@@ -18,10 +18,11 @@ inline std::span<const uint8_t> asBytes(const std::string& bytes) {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 inline std::string zipOf(const Entries& entries) {
-  ZipWriter zip;
-  for (const auto& [name, data] : entries) zip.add(name, data, name == "mimetype");
   std::string bytes;
-  zip.finish(bytes);
+  ByteOutput zipOut(bytes);
+  ZipWriter zip(zipOut);
+  for (const auto& [name, data] : entries) zip.add(name, data, name == "mimetype");
+  zip.finish();
   return bytes;
 }
 

@@ -1,7 +1,12 @@
+// The writers: what the files hold, how they are written, and what they can not keep.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
 
 #include "sheet_fixtures.h"
 #include "spreadsheet/spreadsheet.h"
+#include "spreadsheet/zip_archive.h"
 
 namespace {
 
@@ -59,6 +64,111 @@ TEST(WriteSpreadsheet, KeepsOnlyWhatXmlCanHold) {
     std::string reason;
     ASSERT_TRUE(readSpreadsheet(asBytes(bytes), read, reason)) << reason;
     EXPECT_EQ(textsOf(read), c.back);
+  }
+}
+
+std::string entryOf(const std::string& archive, const char* name) {
+  ZipReader zip;
+  std::string reason;
+  std::string text;
+  EXPECT_TRUE(zip.open(asBytes(archive), reason)) << reason;
+  EXPECT_TRUE(zip.readAll(name, 1 << 20, text, reason)) << reason;
+  return text;
+}
+
+TEST(WriteSpreadsheet, TellsTheRowsWhoseCharactersOdsCanNotHold) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Note", "Casier"}, {"a\x07" "b"}, {"kept\r\n", "tab\t"}, {"", "lone\r"},
+      {"\x0B", "\x1F"}, {"plain"}};
+  for (const SheetFormat format : kFormats) {
+    SCOPED_TRACE(format);
+    std::string bytes;
+    ByteOutput out(bytes);
+    SheetWriteReport report;
+    ASSERT_TRUE(writeSpreadsheet(
+        format, "Cave", [&](const SheetRowVisitor& visit) { for (const auto& row : rows) visit(row); },
+        out, report));
+    const std::vector<int32_t> changed =
+        format == SheetFormat::Ods ? std::vector<int32_t>{1, 3, 4} : std::vector<int32_t>{};
+    EXPECT_EQ(report.rowsChanged, changed);
+  }
+}
+
+TEST(WriteSpreadsheet, OdsWritesEmptyCellsAsRunsAndColumnsAsText) {
+  const std::vector<std::vector<std::string>> rows = {
+      {"Quantité", "Appellation", "Date0", "Note0", "Date1", "Note1"},
+      {"1", "", "", "", "2024-03-15", "", "", ""},
+      {"", "", "", "", "", ""},
+      {"", "", "x"}};
+  std::string bytes;
+  ASSERT_TRUE(writeSpreadsheet(SheetFormat::Ods, "Cave", rows, bytes));
+  const std::string content = entryOf(bytes, "content.xml");
+  // Three empty cells as one; those at a row's end not at all.
+  EXPECT_NE(content.find("<text:p>1</text:p></table:table-cell><table:table-cell "
+                         "table:number-columns-repeated=\"3\"/><table:table-cell"),
+            std::string::npos);
+  EXPECT_NE(content.find("<table:table-row><table:table-cell/></table:table-row>"), std::string::npos);
+  EXPECT_NE(content.find("<table:table-row><table:table-cell table:number-columns-repeated=\"2\"/>"
+                         "<table:table-cell office:value-type=\"string\"><text:p>x</text:p>"),
+            std::string::npos);
+  EXPECT_EQ(content.find("<table:table-cell/></table:table-row>", content.find("2024-03-15")),
+            content.find("<table:table-row><table:table-cell/></table:table-row>") + 17);
+  // Every column and every cell style shows text as text.
+  EXPECT_NE(content.find("<number:text-style style:name=\"N100\"><number:text-content/>"),
+            std::string::npos);
+  const auto count = [&](const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = 0; (at = content.find(piece, at)) != std::string::npos; at += piece.size()) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("<table:table-column "), 8u);
+  EXPECT_EQ(count("\" table:default-cell-style-name=\"ce0\"/>"), 8u);
+  for (const char* style : {"ce0", "ce1", "ce2", "ce3"}) {
+    EXPECT_NE(content.find(std::string("style:name=\"") + style +
+                           "\" style:family=\"table-cell\" style:data-style-name=\"N100\""),
+              std::string::npos)
+        << style;
+  }
+  std::vector<SheetRow> read;
+  std::string reason;
+  ASSERT_TRUE(readSpreadsheet(asBytes(bytes), read, reason)) << reason;
+  EXPECT_EQ(textsOf(read), (std::vector<std::vector<std::string>>{
+                               rows[0], {"1", "", "", "", "2024-03-15"}, {}, {"", "", "x"}}));
+}
+
+// The bytes go on to the output while the rows are made: a cellar's worth of
+// XML never waits whole in memory.
+TEST(WriteSpreadsheet, HandsTheBytesOnAsTheRowsAreMade) {
+  constexpr int kRows = 30000;
+  for (const SheetFormat format : kFormats) {
+    SCOPED_TRACE(format);
+    std::string bytes;
+    size_t written = 0;
+    size_t mostWaiting = 0;
+    ByteOutput out(bytes, [&](std::string& waiting) {
+      written += waiting.size();
+      mostWaiting = std::max(mostWaiting, waiting.size());
+      return true;
+    });
+    size_t writtenWhileWalking = 0;
+    SheetWriteReport report;
+    ASSERT_TRUE(writeSpreadsheet(
+        format, "Cave",
+        [&](const SheetRowVisitor& visit) {
+          std::mt19937 random(1);
+          std::vector<std::string> cells = {"12", "Château Haut-Brion", "1998", ""};
+          for (int i = 0; i < kRows; ++i) {
+            // Notes that deflate as little as real ones do.
+            cells[3].clear();
+            for (int c = 0; c < 300; ++c) cells[3] += static_cast<char>('a' + random() % 26);
+            visit(cells);
+          }
+          writtenWhileWalking = written;
+        },
+        out, report));
+    ASSERT_TRUE(out.finish());
+    EXPECT_GT(writtenWhileWalking, 4000000u);
+    EXPECT_LT(mostWaiting, 1u << 20);
   }
 }
 

@@ -10,11 +10,12 @@ namespace {
 
 // Two stored entries, so that every field sits where the test expects it.
 std::string twoEntries() {
-  ZipWriter zip;
+  std::string bytes;
+  ByteOutput zipOut(bytes);
+  ZipWriter zip(zipOut);
   EXPECT_TRUE(zip.add("a.xml", "hello", true));
   EXPECT_TRUE(zip.add("b.xml", "world", true));
-  std::string bytes;
-  EXPECT_TRUE(zip.finish(bytes));
+  EXPECT_TRUE(zip.finish());
   return bytes;
 }
 
@@ -92,10 +93,11 @@ TEST(ZipReader, RefusesHostileShapesWithAReason) {
 
 TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
   const std::string big(200000, 'x');
-  ZipWriter writer;
-  ASSERT_TRUE(writer.add("packed.xml", big));
   std::string deflated;
-  ASSERT_TRUE(writer.finish(deflated));
+  ByteOutput writerOut(deflated);
+  ZipWriter writer(writerOut);
+  ASSERT_TRUE(writer.add("packed.xml", big));
+  ASSERT_TRUE(writer.finish());
   const size_t central = firstCentral(deflated);
 
   const struct {
@@ -138,10 +140,11 @@ TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
 TEST(ZipReader, ChecksTheWholeEntryWhenTheReaderStopsEarly) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += std::to_string(i * 7919 % 100003) + ',';
-  ZipWriter writer;
-  ASSERT_TRUE(writer.add("packed.xml", big));
   std::string zip;
-  ASSERT_TRUE(writer.finish(zip));
+  ByteOutput writerOut(zip);
+  ZipWriter writer(writerOut);
+  ASSERT_TRUE(writer.add("packed.xml", big));
+  ASSERT_TRUE(writer.finish());
   // One byte near the end of the deflated data: the first pieces still inflate.
   zip[firstCentral(zip) - 20] ^= 0x10;
   ZipReader reader;
@@ -162,12 +165,13 @@ TEST(ZipReader, ChecksTheWholeEntryWhenTheReaderStopsEarly) {
 TEST(ZipReader, ReadsWhatTheWriterWrote) {
   std::string big;
   for (int i = 0; i < 100000; ++i) big += std::to_string(i * 7919 % 100003) + ',';
-  ZipWriter writer;
+  std::string zip;
+  ByteOutput writerOut(zip);
+  ZipWriter writer(writerOut);
   ASSERT_TRUE(writer.add("mimetype", "text/plain", true));
   ASSERT_TRUE(writer.add("dir/big.txt", big));
   ASSERT_TRUE(writer.add("empty", ""));
-  std::string zip;
-  ASSERT_TRUE(writer.finish(zip));
+  ASSERT_TRUE(writer.finish());
   EXPECT_FALSE(writer.add("late", "x"));
   // A comment after the directory, as some writers leave, still finds it.
   zip[zip.size() - 2] = 3;
