@@ -1,7 +1,12 @@
-// The bytes that matter to the CSV reader in 64 bytes of text, as one bit each.
+// The bytes that matter to the CSV reader in 64 bytes of text, as one bit each, where the processor has SSE2.
 #pragma once
 
 #include <cstdint>
+
+// Without SSE2 the reader reads every row byte by byte: the same masks
+// from plain 64-bit words measured no faster than that.
+#if defined(__SSE2__)
+#define CSV2VINOREL_BLOCK_MASKS 1
 
 // Bit i stands for byte i of the block.
 struct CsvBlockMasks {
@@ -12,11 +17,8 @@ struct CsvBlockMasks {
   uint64_t high = 0;  // the bytes above 0x7F
 };
 
-// The masks of the 64 bytes at p. Uses the processor's vector instructions
-// where the build has them (SSE2), csvBlockMasksPortable() elsewhere.
+// The masks of the 64 bytes at p.
 CsvBlockMasks csvBlockMasks(const char* p, char separator);
-// The same eight bytes at a time in plain integers, for any processor.
-CsvBlockMasks csvBlockMasksPortable(const char* p, char separator);
 
 // Bit i of the result is the parity of the set bits 0..i of bits: with
 // quotes, whether byte i is inside a quoted run.
@@ -24,3 +26,7 @@ constexpr uint64_t prefixParity(uint64_t bits) {
   for (int shift = 1; shift < 64; shift *= 2) bits ^= bits << shift;
   return bits;
 }
+
+#else
+#define CSV2VINOREL_BLOCK_MASKS 0
+#endif

@@ -96,6 +96,7 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
   row.text_.resize(offset);
 }
 
+#if CSV2VINOREL_BLOCK_MASKS
 bool CsvReader::readCommonRow(CsvRow& row) {
   const char* const data = text_.data();
   const size_t size = text_.size();
@@ -180,6 +181,7 @@ bool CsvReader::readCommonRow(CsvRow& row) {
   row.blank_ = quotes == 0 && row.cells.size() == 1 && isEmptyCell(row.cells[0]);
   return true;
 }
+#endif
 
 void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
   cells.clear();
@@ -214,10 +216,12 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
   const char* const data = text_.data();
   const size_t size = text_.size();
   if (next_ >= size) return Status::End;
+#if CSV2VINOREL_BLOCK_MASKS
   if (separatorKnown_) {
     if (readCommonRow(row)) return Status::Row;
     row.cells.clear();
   }
+#endif
 
   size_t p = next_;
   row.begin = p;

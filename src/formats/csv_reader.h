@@ -83,7 +83,8 @@ class CsvReader {
   // Reads the row at next_ 64 bytes at a time when it has the shape that
   // spreadsheets write: each cell unquoted, or quoted whole with no quote
   // inside. False, with the position unchanged, for any other row, which
-  // is then read byte by byte.
+  // is then read byte by byte. Only where the build has block masks (SSE2):
+  // elsewhere every row is read byte by byte.
   bool readCommonRow(CsvRow& row);
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;

@@ -59,10 +59,6 @@ int64_t writeSome(int fd, const void* bytes, size_t n) {
   return _write(fd, bytes, count);
 }
 
-bool seekTo(int fd, uint64_t offset) {
-  return offset <= INT64_MAX && _lseeki64(fd, static_cast<int64_t>(offset), SEEK_SET) >= 0;
-}
-
 void startWriteBack(int, uint64_t, uint64_t) {}
 
 bool syncToDisk(int fd) {
@@ -112,10 +108,6 @@ int64_t writeSome(int fd, const void* bytes, size_t n) {
     const ssize_t put = ::write(fd, bytes, n);
     if (put >= 0 || errno != EINTR) return put;
   }
-}
-
-bool seekTo(int fd, uint64_t offset) {
-  return offset <= INT64_MAX && lseek(fd, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
 void startWriteBack(int fd, uint64_t offset, uint64_t n) {

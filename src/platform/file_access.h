@@ -26,7 +26,6 @@ bool stampOf(int fd, FileStamp& stamp);
 int64_t readSome(int fd, void* destination, size_t n);
 // Bytes written, -1 on an error; never cut short by a signal.
 int64_t writeSome(int fd, const void* bytes, size_t n);
-bool seekTo(int fd, uint64_t offset);
 // Asks the system to start writing bytes [offset, offset + n) of the file
 // to the disk now, without waiting, so that a later syncToDisk() waits for
 // less; a hint only, which may do nothing.
