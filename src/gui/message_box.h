@@ -1,4 +1,4 @@
-// The one message that a conversion shows in a box instead of the log.
+// The window's message boxes: the one message a conversion shows in a box, and the question before a file is replaced.
 #pragma once
 
 #include <QString>
@@ -12,3 +12,8 @@ QString applicationTitle();
 // A modal box owned by owner with text and a single OK button, titled
 // applicationTitle(); returns once the user has closed it.
 void showMessageBox(QWidget* owner, const QString& text);
+
+// Asks, modally over owner, "NAME already exists. Replace it?" (NAME the
+// file name of path) with Replace and Cancel; Cancel is the default, so
+// Enter and Escape keep the file. True when the user chose Replace.
+bool askToReplace(QWidget* owner, const QString& path);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "gui/log_model.h"
 #include "gui/main_dialog.h"
@@ -47,6 +49,37 @@ TEST(MessageBox, IsWhatTheWindowShowsForAnUnopenableCsvFile) {
   findControl<QPushButton>(window, "csvToPdbButton")->click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(window.messages().rowCount(), 0);
+}
+
+TEST(ReplaceQuestion, NamesTheFileAndKeepsItUnlessReplaceIsChosen) {
+  QWidget owner;
+  owner.show();
+  const QString path = QStringLiteral("/home/someone/cellar.csv");
+  struct Case {
+    const char* label;
+    std::function<void(QMessageBox*)> answer;
+    bool replaced;
+  } const cases[] = {
+      {"Replace", [](QMessageBox* box) { findControl<QPushButton>(*box, "replaceButton")->click(); },
+       true},
+      {"Cancel", [](QMessageBox* box) { findControl<QPushButton>(*box, "cancelButton")->click(); },
+       false},
+      {"Enter, on the default button", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+       false},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+  };
+  for (const Case& c : cases) {
+    QString text;
+    whenShown<QMessageBox>([&](QMessageBox* box) {
+      text = box->text();
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("message_box_test")) << c.label;
+      EXPECT_EQ(box->parentWidget(), &owner) << c.label;
+      EXPECT_EQ(box->buttons().size(), 2) << c.label;
+      c.answer(box);
+    });
+    EXPECT_EQ(askToReplace(&owner, path), c.replaced) << c.label;
+    EXPECT_EQ(text, QStringLiteral("cellar.csv already exists. Replace it?")) << c.label;
+  }
 }
 
 }  // namespace
