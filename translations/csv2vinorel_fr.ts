@@ -335,6 +335,14 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Impossible d'écrire le fichier de tableur : cette version n'écrit que des fichiers CSV</translation>
     </message>
     <message>
+        <source>There was '%d' bottles dumped in the spreadsheet file</source>
+        <translation>%1 bouteilles écrites dans le fichier de tableur</translation>
+    </message>
+    <message>
+        <source>The record #%d holds characters that the spreadsheet file can not hold; they are left out</source>
+        <translation>La fiche n° %1 contient des caractères que le fichier de tableur ne peut pas contenir ; ils sont laissés de côté</translation>
+    </message>
+    <message>
         <source>Too many bottles (%d) for a PDB file: at most %d</source>
         <translation>Trop de bouteilles (%1) pour un fichier PDB : au plus %2</translation>
     </message>
