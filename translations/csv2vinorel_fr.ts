@@ -315,6 +315,14 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La colonne « %1 » est introuvable ; elle est ignorée.</translation>
     </message>
     <message>
+        <source>%d more rows are empty</source>
+        <translation>%1 lignes de plus sont vides</translation>
+    </message>
+    <message>
+        <source>%d more rows were left out for the same reason</source>
+        <translation>%1 lignes de plus sont laissées de côté pour la même raison</translation>
+    </message>
+    <message>
         <source>Can't read the spreadsheet file: %s</source>
         <translation>Impossible de lire le fichier de tableur : %1</translation>
     </message>

@@ -23,20 +23,19 @@ struct CsvImportReport {
 };
 
 // Adds one bottle per accepted row to cellar (empty on entry), and logs,
-// in this order: the encoding when it is not the
-// handheld's, each unknown header cell, the number of recognised cells, how
-// dates with slashes are read, each row's problems, the counts. The whole
-// file is checked before any row is reported: a file that can't give a
-// cellar (empty, a quote never closed, a header or a cell too large, too
-// many bottles, no known column, no row taken) logs why as the last line
-// and returns false with the cellar empty.
+// in this order: the encoding when it is not the handheld's, each unknown
+// header cell, the number of recognised cells, how dates with slashes are
+// read, each row's problems, the counts. The whole file is checked before
+// any row is reported: a file that can't give a cellar (empty, a quote
+// never closed, a header or a cell too large, too many bottles, no known
+// column, no row taken) logs why as the last line and returns false with
+// the cellar empty.
 //
-// The encoding comes from the bytes: a UTF-16 byte-order mark; UTF-8 when
-// the text is valid UTF-8 and starts with its byte-order mark or holds a
-// multi-byte character; Windows-1252 otherwise. Texts are stored as
-// Windows-1252 bytes; those of a Windows-1252 file stay in `bytes`, which
-// the cellar keeps alive. `language` only breaks the tie when nothing else tells
-// the order of dates written with slashes.
+// The encoding is decided from all the bytes first (see csvEncodingOf), and
+// each cell is decoded once, as its bottle is built. Texts are stored as
+// Windows-1252 bytes; those that need no decoding stay in `bytes`, which
+// the cellar keeps alive. `language` only breaks the tie when nothing else
+// tells the order of dates written with slashes.
 bool importCsv(const SharedBytes& bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report);
 // The same on bytes that the caller keeps: the cellar holds a copy of them.

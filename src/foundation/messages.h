@@ -54,6 +54,8 @@ enum class Message : uint16_t {
   DateNotValid,
   CharactersReplaced,
   ColumnNotFound,
+  MoreRowsEmpty,
+  MoreRowsLeftOut,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -146,6 +148,9 @@ inline constexpr MessageInfo kMessages[] = {
      "The record #%d holds characters that the handheld can not show; they are stored as '?'"},
     // The column's cells are not imported.
     {Message::ColumnNotFound, Severity::Warning, "The column '%s' can not be found. Ignoring."},
+    // In the place of the row messages past the first 1,000 of their kind.
+    {Message::MoreRowsEmpty, Severity::Information, "%d more rows are empty"},
+    {Message::MoreRowsLeftOut, Severity::Warning, "%d more rows were left out for the same reason"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

@@ -20,26 +20,26 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// "date<j>" or "note<j>" (folded) with j in 0..126 written plainly; -1 otherwise.
-int32_t eventEntryOf(std::string_view name) {
+// "date<j>" or "note<j>" (folded) with j in 0..126 written plainly; Unknown otherwise.
+CellRole eventRoleOf(std::string_view name) {
   bool isNote;
   if (name.starts_with("date")) {
     isNote = false;
   } else if (name.starts_with("note")) {
     isNote = true;
   } else {
-    return ColumnMap::kUnknown;
+    return CellRole();
   }
   const std::string_view digits = name.substr(4);
   const size_t n = digits.size();
-  if (n == 0 || n > 3 || (n > 1 && digits[0] == '0')) return ColumnMap::kUnknown;
+  if (n == 0 || n > 3 || (n > 1 && digits[0] == '0')) return CellRole();
   int32_t event = 0;
   for (const char digit : digits) {
-    if (digit < '0' || digit > '9') return ColumnMap::kUnknown;
+    if (digit < '0' || digit > '9') return CellRole();
     event = event * 10 + (digit - '0');
   }
-  if (event >= kMaxEventCells) return ColumnMap::kUnknown;
-  return ColumnMap::eventEntry(event, isNote);
+  if (event >= kMaxEventCells) return CellRole();
+  return isNote ? CellRole::eventNote(event) : CellRole::eventDate(event);
 }
 
 // The names are plain ASCII, so their folded form is their lower case.
@@ -50,6 +50,22 @@ bool matchesName(std::string_view folded, const char* name) {
     if (i >= folded.size() || folded[i] != c) return false;
   }
   return i == folded.size();
+}
+
+// The column of a folded name, and in which languages it is spelled so.
+struct NamedColumn {
+  int32_t column = -1;
+  bool french = false;
+  bool english = false;
+};
+
+NamedColumn columnOfFolded(std::string_view folded) {
+  for (int32_t column = 0; column < kColumnCount; ++column) {
+    const bool french = matchesName(folded, columnName(column, French));
+    const bool english = matchesName(folded, columnName(column, English));
+    if (french || english) return {column, french, english};
+  }
+  return {};
 }
 
 }  // namespace
@@ -87,35 +103,31 @@ std::string foldHeaderName(std::string_view cell) {
 }
 
 int32_t findColumnInAnyLanguage(std::string_view cell) {
+  return columnOfFolded(foldHeaderName(cell)).column;
+}
+
+CellRole roleOfHeaderCell(std::string_view cell) {
   const std::string folded = foldHeaderName(cell);
-  for (int32_t i = 0; i < kColumnCount; ++i) {
-    if (matchesName(folded, columnName(i, French)) || matchesName(folded, columnName(i, English))) {
-      return i;
-    }
-  }
-  return -1;
+  const NamedColumn named = columnOfFolded(folded);
+  return named.column >= 0 ? CellRole::column(named.column) : eventRoleOf(folded);
 }
 
 int32_t mapHeader(const std::vector<std::string_view>& header, ColumnMap& map) {
   map = ColumnMap();
-  map.entries.assign(header.size(), ColumnMap::kUnknown);
+  map.roles.assign(header.size(), CellRole());
   for (size_t i = 0; i < header.size(); ++i) {
     const std::string folded = foldHeaderName(header[i]);
-    int32_t entry = ColumnMap::kUnknown;
-    for (int32_t column = 0; column < kColumnCount && entry < 0; ++column) {
-      const bool french = matchesName(folded, columnName(column, French));
-      const bool english = matchesName(folded, columnName(column, English));
-      if (!french && !english) continue;
-      entry = column;
-      if (french != english) ++(french ? map.frenchOnlyCells : map.englishOnlyCells);
-    }
-    if (entry >= 0) {
+    const NamedColumn named = columnOfFolded(folded);
+    CellRole role;
+    if (named.column >= 0) {
+      role = CellRole::column(named.column);
       ++map.columnCells;
-    } else if ((entry = eventEntryOf(folded)) != ColumnMap::kUnknown) {
+      if (named.french != named.english) ++(named.french ? map.frenchOnlyCells : map.englishOnlyCells);
+    } else if ((role = eventRoleOf(folded)).isKnown()) {
       ++map.eventCells;
-      map.highestEvent = std::max(map.highestEvent, ColumnMap::eventOf(entry));
+      map.highestEvent = std::max<int32_t>(map.highestEvent, role.index);
     }
-    map.entries[i] = entry;
+    map.roles[i] = role;
   }
   return map.recognised();
 }

@@ -86,35 +86,43 @@ TEST_F(ColumnNamesTest, MapHeaderCountsColumnsEventsAndLanguages) {
   struct Case {
     std::string what;
     std::vector<std::string> header;
-    std::vector<int32_t> entries;
+    std::vector<CellRole> roles;
     int32_t recognised;
     int32_t frenchOnly;
     int32_t englishOnly;
   };
-  const auto event = ColumnMap::eventEntry;
+  const auto date = CellRole::eventDate;
+  const auto note = CellRole::eventNote;
+  auto columns = [](std::vector<int32_t> indices) {
+    std::vector<CellRole> roles;
+    for (const int32_t i : indices) roles.push_back(i < 0 ? CellRole() : CellRole::column(i));
+    return roles;
+  };
+  const CellRole unknown;
   std::vector<int32_t> inOrder;
   for (int32_t i = 0; i < 18; ++i) inOrder.push_back(i);
 
   const std::vector<Case> cases = {
-      {"english subset", {"Quantity", "Vintage", "Note"}, {0, 4, 17}, 3, 0, 3},
-      {"whole french", kFrench, inOrder, 18, 15, 0},
-      {"whole english", kEnglish, inOrder, 18, 0, 15},
-      {"shared names only", {"Appelation", "Type", "Region"}, {1, 3, 6}, 3, 0, 0},
-      {"duplicate", {"Prix", "Prix"}, {15, 15}, 2, 2, 0},
-      {"unknown cells", {"Cru", "Bogus", "", "Prix %d%s", "Valeur"}, {2, -1, -1, -1, -1}, 1, 1, 0},
+      {"english subset", {"Quantity", "Vintage", "Note"}, columns({0, 4, 17}), 3, 0, 3},
+      {"whole french", kFrench, columns(inOrder), 18, 15, 0},
+      {"whole english", kEnglish, columns(inOrder), 18, 0, 15},
+      {"shared names only", {"Appelation", "Type", "Region"}, columns({1, 3, 6}), 3, 0, 0},
+      {"duplicate", {"Prix", "Prix"}, columns({15, 15}), 2, 2, 0},
+      {"unknown cells", {"Cru", "Bogus", "", "Prix %d%s", "Valeur"}, columns({2, -1, -1, -1, -1}),
+       1, 1, 0},
       {"event cells",
        {"Date0", "Note0", "Date126", "note126", " DATE3 ", "Date127", "Date01", "Date-1", "Date+1",
         "Date", "Note1a", "Date 1", "Date1000"},
-       {event(0, false), event(0, true), event(126, false), event(126, true), event(3, false), -1,
-        -1, -1, -1, -1, -1, -1, -1},
+       {date(0), note(0), date(126), note(126), date(3), unknown, unknown, unknown, unknown, unknown,
+        unknown, unknown, unknown},
        5, 0, 0},
       {"Note is a column, Note3 an event", {"Note", "Note3", "Date3", "Date d'achat"},
-       {17, event(3, true), event(3, false), 13}, 4, 1, 1},
+       {CellRole::column(17), note(3), date(3), CellRole::column(13)}, 4, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(mapHeader(views(c.header), map), c.recognised);
-    EXPECT_EQ(map.entries, c.entries);
+    EXPECT_EQ(map.roles, c.roles);
     EXPECT_EQ(map.frenchOnlyCells, c.frenchOnly);
     EXPECT_EQ(map.englishOnlyCells, c.englishOnly);
   }
@@ -128,8 +136,8 @@ TEST_F(ColumnNamesTest, EveryEventNumberIsRecognised) {
   }
   EXPECT_EQ(mapHeader(views(header), map), 254);
   for (int32_t j = 0; j < 127; ++j) {
-    EXPECT_EQ(map.entry(2 * j), ColumnMap::eventEntry(j, false));
-    EXPECT_EQ(map.entry(2 * j + 1), ColumnMap::eventEntry(j, true));
+    EXPECT_EQ(map.role(2 * j), CellRole::eventDate(j));
+    EXPECT_EQ(map.role(2 * j + 1), CellRole::eventNote(j));
   }
   EXPECT_EQ(map.highestEvent, 126);
 }
@@ -139,8 +147,8 @@ TEST_F(ColumnNamesTest, SecondHeaderReplacesTheFirstMap) {
   mapHeader(views(first), map);
   const std::vector<std::string> second = {"Bogus", "Casier"};
   EXPECT_EQ(mapHeader(views(second), map), 1);
-  EXPECT_EQ(map.entries, (std::vector<int32_t>{-1, 16}));
-  EXPECT_EQ(map.entry(2), -1);
+  EXPECT_EQ(map.roles, (std::vector<CellRole>{CellRole(), CellRole::column(16)}));
+  EXPECT_FALSE(map.role(2).isKnown());
   EXPECT_EQ(map.highestEvent, -1);
   EXPECT_EQ(map.frenchOnlyCells, 1);  // Casier
 }

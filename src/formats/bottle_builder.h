@@ -1,0 +1,57 @@
+// Each bottle built from its row in one pass: cells decoded once, checked, stored, and their messages noted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "formats/csv_encoding.h"
+#include "formats/csv_reader.h"
+#include "formats/header_plan.h"
+#include "formats/import_report.h"
+#include "model/cellar.h"
+
+// Builds the bottles of one table into one cellar, whose source holds the
+// rows' bytes where texts may stay. The plan and the report must outlive
+// the builder.
+class BottleBuilder {
+ public:
+  BottleBuilder(const HeaderPlan& plan, TextEncoding encoding, Cellar& cellar,
+                ImportReport& report);
+
+  // Adds the bottle of a taken row and notes its messages. False, with the
+  // bottle added but not complete, when a cell is larger than any record:
+  // cellTooLarge is then the size of a record holding only that cell (the
+  // first such cell in the row's order).
+  bool build(const CsvRow& row, int32_t record, size_t& cellTooLarge);
+
+  // Whether a cell of a date column was written with slashes, and which of
+  // its two first numbers went past 12.
+  bool slashDates() const { return slashDates_; }
+  bool firstAbove12() const { return firstAbove12_; }
+  bool secondAbove12() const { return secondAbove12_; }
+
+ private:
+  // The cell as the handheld stores it, its '?' counted.
+  std::string_view decode(std::string_view cell, std::string& scratch);
+  TextSpan storeText(std::string_view cell);
+  void noteSlashDate(std::string_view cell);
+  // A date cell of the bottle: read now unless written with slashes.
+  PackedDate readDate(std::string_view cell, uint32_t bottle, int32_t event);
+  void readNumber(Bottle& bottle, int32_t column, std::string_view cell);
+
+  const HeaderPlan& plan_;
+  TextEncoding encoding_;
+  Cellar& cellar_;
+  ImportReport& report_;
+  bool slashDates_ = false;
+  bool firstAbove12_ = false;
+  bool secondAbove12_ = false;
+  // Of the row being built.
+  int32_t record_ = 0;
+  bool rowNulFree_ = true;
+  bool rowAscii_ = true;
+  int32_t replaced_ = 0;
+  std::string scratch_;
+};

@@ -1,0 +1,109 @@
+// The rows' messages in file order, their slash dates read once the whole file has decided the order.
+#include "import_report.h"
+
+#include "foundation/log.h"
+
+bool readDateCell(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order) {
+  PackedDate::Fields fields;
+  const bool parsed = date.parse(cell, &fields, order);
+  return parsed && PackedDate::inRange(fields);
+}
+
+void ImportReport::add(Kind kind, int32_t record, int64_t first, int32_t second,
+                       std::string_view cell) {
+  notes_.push_back({kind, record, first, second, static_cast<uint32_t>(cells_.size()),
+                    static_cast<uint32_t>(cell.size())});
+  cells_.append(cell);
+}
+
+bool ImportReport::keep(Kind more, int32_t& kept, int32_t& moreCount) {
+  if (kept < kKeptRows) {
+    ++kept;
+    return true;
+  }
+  if (moreCount++ == 0) add(more, 0, 0, 0, {});
+  return false;
+}
+
+void ImportReport::emptyRow(int32_t record) {
+  if (keep(Kind::MoreEmptyRows, emptyKept_, emptyMore_)) add(Kind::EmptyRow, record, 0, 0, {});
+}
+
+void ImportReport::leftOutRow(int32_t record, size_t cells, int32_t expected) {
+  if (keep(Kind::MoreLeftOutRows, leftOutKept_, leftOutMore_)) {
+    add(Kind::LeftOutRow, record, static_cast<int64_t>(cells), expected, {});
+  }
+}
+
+void ImportReport::quantityTooLarge(int32_t record, std::string_view cell, int32_t stored) {
+  add(Kind::QuantityTooLarge, record, stored, 0, cell);
+}
+
+void ImportReport::invalidDate(int32_t record, std::string_view cell) {
+  add(Kind::InvalidDate, record, 0, 0, cell);
+}
+
+void ImportReport::slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell) {
+  add(Kind::SlashDate, record, bottle, event, cell);
+}
+
+void ImportReport::supersedePurchaseDates(size_t note) {
+  for (size_t n = note; n < notes_.size(); ++n) {
+    if (notes_[n].kind == Kind::SlashDate && notes_[n].second < 0) {
+      notes_[n].kind = Kind::SupersededSlashDate;
+    }
+  }
+}
+
+void ImportReport::replacedCharacters(int32_t record) {
+  add(Kind::ReplacedCharacters, record, 0, 0, {});
+}
+
+bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) const {
+  bool changed = false;
+  for (const Note& note : notes_) {
+    const std::string_view cell(cells_.data() + note.offset, note.size);
+    switch (note.kind) {
+      case Kind::EmptyRow:
+        log.add(Message::CsvRecordEmpty, Record{note.record});
+        break;
+      case Kind::LeftOutRow:
+        log.add(Message::WrongValueCount, note.first, Record{note.record}, note.second);
+        break;
+      case Kind::MoreEmptyRows:
+        log.add(Message::MoreRowsEmpty, emptyMore_);
+        break;
+      case Kind::MoreLeftOutRows:
+        log.add(Message::MoreRowsLeftOut, leftOutMore_);
+        break;
+      case Kind::QuantityTooLarge:
+        changed = true;
+        log.add(Message::QuantityDoesNotFit, cell, Record{note.record}, note.first);
+        break;
+      case Kind::InvalidDate:
+        changed = true;
+        log.add(Message::DateNotValid, cell, Record{note.record});
+        break;
+      case Kind::SlashDate:
+      case Kind::SupersededSlashDate: {
+        PackedDate date;
+        if (!readDateCell(cell, date, order)) {
+          changed = true;
+          log.add(Message::DateNotValid, cell, Record{note.record});
+        }
+        if (note.kind == Kind::SupersededSlashDate) break;
+        if (note.second >= 0) {
+          cellar.events()[static_cast<size_t>(note.second)].date = date;
+        } else {
+          cellar.bottles()[static_cast<size_t>(note.first)].purchaseDate = date;
+        }
+        break;
+      }
+      case Kind::ReplacedCharacters:
+        changed = true;
+        log.add(Message::CharactersReplaced, Record{note.record});
+        break;
+    }
+  }
+  return changed;
+}

@@ -1,0 +1,83 @@
+// What an import tells about its rows, kept in file order until the end of the table decides the last of it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/cellar.h"
+#include "model/packed_date.h"
+
+class Log;
+
+// The rows' messages, in file order. Each stays small: its kind, its record
+// and the cell it quotes. A date written with slashes waits here for the
+// order that the whole file decides, and is stored into its bottle when the
+// messages are told. Rows without a bottle are told at most kKeptRows times
+// a kind; one line counts the others, in the place of the first of them.
+class ImportReport {
+ public:
+  static constexpr int32_t kKeptRows = 1000;
+
+  void emptyRow(int32_t record);
+  void leftOutRow(int32_t record, size_t cells, int32_t expected);
+
+  // Of the bottle being built, in the order of its cells.
+  void quantityTooLarge(int32_t record, std::string_view cell, int32_t stored);
+  void invalidDate(int32_t record, std::string_view cell);
+  // A date of bottle (its index) read at the end: its purchase date, or
+  // the event of that index in the cellar (event >= 0).
+  void slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell);
+  // The slash dates of the purchase date noted since note (see size())
+  // give way to a later cell of the column.
+  void supersedePurchaseDates(size_t note);
+  // Characters that became '?'.
+  void replacedCharacters(int32_t record);
+
+  size_t size() const { return notes_.size(); }
+
+  // Logs every message, and stores the slash dates read in order into
+  // cellar. True when some value was stored otherwise than written.
+  bool tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) const;
+
+ private:
+  enum class Kind : uint8_t {
+    EmptyRow,
+    LeftOutRow,
+    MoreEmptyRows,
+    MoreLeftOutRows,
+    QuantityTooLarge,
+    InvalidDate,
+    SlashDate,
+    SupersededSlashDate,
+    ReplacedCharacters,
+  };
+  struct Note {
+    Kind kind;
+    int32_t record;
+    // LeftOutRow: the cells and those expected; QuantityTooLarge: the value
+    // stored; SlashDate: the bottle and the event (-1: the purchase date).
+    int64_t first = 0;
+    int32_t second = 0;
+    // The cell quoted, in cells_.
+    uint32_t offset = 0;
+    uint32_t size = 0;
+  };
+
+  void add(Kind kind, int32_t record, int64_t first, int32_t second, std::string_view cell);
+  // False once kKeptRows notes of the kind are kept: the row is counted.
+  bool keep(Kind kind, int32_t& kept, int32_t& more);
+
+  std::vector<Note> notes_;
+  std::string cells_;
+  int32_t emptyKept_ = 0;
+  int32_t emptyMore_ = 0;
+  int32_t leftOutKept_ = 0;
+  int32_t leftOutMore_ = 0;
+};
+
+// A date cell read, true when its numbers are in the date's range; false,
+// with date as the parse left it, otherwise.
+bool readDateCell(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order);
