@@ -1,13 +1,16 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/converter.h"
+#include "app/content_kind.h"
 #include "app/front_end.h"
 #include "app/version.h"
+#include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "foundation/temporary_files.h"
@@ -94,9 +97,75 @@ bool optionValue(const std::vector<std::string>& args, size_t& i, std::string& v
   return true;
 }
 
-int usageError(const char* problem) {
-  std::fprintf(stderr, "csv2vinorel-cli: %s\n%s", problem, kUsage);
+constexpr char kTryHelp[] = "Try 'csv2vinorel-cli --help' for more information.\n";
+
+constexpr char kLicence[] =
+    "Copyright (c) 2027 The Csv2Vinorel developers.\n"
+    "Free software under the MIT licence: you may use, copy, change and share it;\n"
+    "it comes without any warranty. See the file LICENSE that comes with it.\n";
+
+constexpr const char* kCommands[] = {"csv2pdb", "pdb2csv"};
+
+// One line naming the problem, then where the usage is.
+int usageError(const std::string& problem) {
+  std::fprintf(stderr, "csv2vinorel-cli: %s\n%s", problem.c_str(), kTryHelp);
   return kExitUsage;
+}
+
+// The optimal string alignment distance: insertions, deletions, changes and
+// swaps of two neighbours, each one step.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+int unknownCommand(const std::string& command) {
+  // A slip of a key or two; anything further is no command of this tool.
+  constexpr size_t kNear = 3;
+  const char* nearest = nullptr;
+  size_t best = kNear + 1;
+  for (const char* known : kCommands) {
+    const size_t distance = editDistance(command, known);
+    if (distance < best) {
+      best = distance;
+      nearest = known;
+    }
+  }
+  if (nearest == nullptr) {
+    return usageError("unknown command '" + command + "': use csv2pdb or pdb2csv");
+  }
+  return usageError("unknown command '" + command + "'; did you mean '" + nearest + "'?");
+}
+
+// The input given to the other command: said before anything is read or
+// written. Nothing is said of a file that can't be opened, which the
+// conversion tells as usual.
+bool isTheOtherCommandsInput(const std::string& path, bool toPdb) {
+  FileView view;
+  if (!view.open(path.c_str())) return false;
+  const ContentKind kind = kindOfContent(view.bytes().substr(0, kContentKindBytes));
+  const char* told = nullptr;
+  if (toPdb && kind == ContentKind::CellarDatabase) {
+    told = "This is a PDB file: use pdb2csv";
+  } else if (!toPdb && kind == ContentKind::Csv) {
+    told = "This is a CSV file: use csv2pdb";
+  } else if (!toPdb && kind == ContentKind::Spreadsheet) {
+    told = "This is a spreadsheet file: use csv2pdb";
+  }
+  if (told == nullptr) return false;
+  std::fprintf(stderr, "csv2vinorel-cli: %s\n", told);
+  return true;
 }
 
 }  // namespace
@@ -111,7 +180,7 @@ int main(int argc, char** argv) {
       return kExitOk;
     }
     if (arg == "--version") {
-      std::printf("Csv2Vinorel Version %s\n", kVersion);
+      std::printf("Csv2Vinorel Version %s\n%s", kVersion, kLicence);
       return kExitOk;
     }
     if (arg == "--") break;
@@ -120,7 +189,7 @@ int main(int argc, char** argv) {
 
   const std::string command = args[0];
   const bool toPdb = command == "csv2pdb";
-  if (!toPdb && command != "pdb2csv") return usageError(("unknown command '" + command + "'").c_str());
+  if (!toPdb && command != "pdb2csv") return unknownCommand(command);
 
   Language language = French;
   bool utf8 = false;
@@ -140,7 +209,7 @@ int main(int argc, char** argv) {
       } else if (value == "en") {
         language = English;
       } else {
-        return usageError(("unknown language '" + value + "': use fr or en").c_str());
+        return usageError("unknown language '" + value + "': use fr or en");
       }
     } else if (!optionsDone && arg == "--utf8") {
       if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
@@ -150,7 +219,7 @@ int main(int argc, char** argv) {
       std::string value;
       if (!optionValue(args, i, value)) return usageError("--separator needs ',' or ';'");
       if (value != "," && value != ";") {
-        return usageError(("unknown separator '" + value + "': use ',' or ';'").c_str());
+        return usageError("unknown separator '" + value + "': use ',' or ';'");
       }
       separator = value[0];
     } else if (!optionsDone && isOption(arg, "--format")) {
@@ -164,16 +233,17 @@ int main(int argc, char** argv) {
       } else if (value == "xlsx") {
         format = CellarFormat::Xlsx;
       } else {
-        return usageError(("unknown format '" + value + "': use csv, ods or xlsx").c_str());
+        return usageError("unknown format '" + value + "': use csv, ods or xlsx");
       }
     } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
-      return usageError(("unknown option '" + arg + "'").c_str());
+      return usageError("unknown option '" + arg + "'");
     } else {
       paths.push_back(arg);
     }
   }
   if (paths.empty()) return usageError("the input file is missing");
   if (paths.size() > 2) return usageError("too many file names");
+  if (isTheOtherCommandsInput(paths[0], toPdb)) return kExitFailed;
 
   // "-" is the standard output; whatever name the output gives that stream,
   // the log moves out of its way.

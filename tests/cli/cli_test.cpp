@@ -61,14 +61,16 @@ Lines filesIn(const std::string& folder) {
   return names;
 }
 
-TEST(Cli, UsageErrorsExitWithTwoAndTheUsage) {
+TEST(Cli, AUsageErrorIsOneLineAndWhereTheHelpIsWithExitTwo) {
   struct Case {
     Lines args;
     const char* problem;
   };
   const Case cases[] = {
       {{}, "no command given"},
-      {{"convert", "a.csv"}, "unknown command 'convert'"},
+      {{"convert", "a.csv"}, "unknown command 'convert': use csv2pdb or pdb2csv"},
+      {{"csv2pbd", "a.csv"}, "unknown command 'csv2pbd'; did you mean 'csv2pdb'?"},
+      {{"pdb2cvs"}, "unknown command 'pdb2cvs'; did you mean 'pdb2csv'?"},
       {{"csv2pdb"}, "the input file is missing"},
       {{"pdb2csv", "--utf8"}, "the input file is missing"},
       {{"csv2pdb", "a.csv", "b.pdb", "c"}, "too many file names"},
@@ -82,8 +84,8 @@ TEST(Cli, UsageErrorsExitWithTwoAndTheUsage) {
     const cli::Result run = runCli(c.args);
     EXPECT_EQ(run.exitCode, 2) << c.problem;
     EXPECT_EQ(run.out, "") << c.problem;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1 + kUsageStart.size()),
-              std::string("csv2vinorel-cli: ") + c.problem + "\n" + kUsageStart);
+    EXPECT_EQ(run.err, std::string("csv2vinorel-cli: ") + c.problem +
+                           "\nTry 'csv2vinorel-cli --help' for more information.\n");
   }
 }
 
@@ -97,11 +99,39 @@ TEST(Cli, HelpAndVersion) {
   }
   const cli::Result version = runCli({"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, "Csv2Vinorel Version 1.3\n");
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n') + 1), "Csv2Vinorel Version 1.3\n");
+  EXPECT_NE(version.out.find("Copyright (c) 2027 The Csv2Vinorel developers."), std::string::npos);
+  EXPECT_NE(version.out.find("MIT licence"), std::string::npos);
   // After "--" an option is a file name.
   const cli::Result path = runCli({"csv2pdb", "--", "--help"});
   EXPECT_EQ(path.exitCode, 1);
   EXPECT_EQ(path.err, "Can't open the CSV file\n");
+}
+
+TEST(Cli, TheOtherCommandsInputIsToldByItsContentAndNothingIsWritten) {
+  cli::ScratchFolder folder;
+  const std::string pdb = readFile(std::string(TEST_DATA_DIR) + "/../../examples/cellar.pdb");
+  ASSERT_FALSE(pdb.empty());
+  struct Case {
+    const char* command;
+    const char* name;
+    std::string bytes;
+    const char* told;
+  } const cases[] = {
+      {"csv2pdb", "cellar.pdb", pdb, "This is a PDB file: use pdb2csv"},
+      {"csv2pdb", "named.csv", pdb, "This is a PDB file: use pdb2csv"},
+      {"pdb2csv", "named.pdb", "Quantite,Millesime\r\n6,1998\r\n", "This is a CSV file: use csv2pdb"},
+      {"pdb2csv", "sheet.xlsx", std::string("PK\x03\x04", 4) + std::string(80, '\0'),
+       "This is a spreadsheet file: use csv2pdb"},
+  };
+  for (const Case& c : cases) {
+    writeFile(folder / c.name, c.bytes);
+    const cli::Result run = runCli({c.command, folder / c.name, folder / "out"});
+    EXPECT_EQ(run.exitCode, 1) << c.name;
+    EXPECT_EQ(run.out, "") << c.name;
+    EXPECT_EQ(run.err, std::string("csv2vinorel-cli: ") + c.told + "\n") << c.name;
+    EXPECT_FALSE(cli::exists(folder / "out")) << c.name;
+  }
 }
 
 TEST(Cli, BothDirectionsInBothLanguages) {
@@ -277,7 +307,6 @@ TEST(Cli, CsvFilesThatGiveNoCellarKeepTheOldDatabase) {
   const Case cases[] = {
       {"empty", "", "The CSV file is empty: nothing is written"},
       {"NUL bytes", std::string(64, '\0'), "No column of the CSV file is known: nothing is written"},
-      {"a database", good, "No column of the CSV file is known: nothing is written"},
       {"quote never closed", "Quantite,Commentaire\n1,\"open\n2,x\n",
        "The record #1 opens a quote that is never closed"},
       {"no row readable", "Quantite,Appelation\n1\n2\n",
