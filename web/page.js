@@ -43,6 +43,9 @@
   };
   var pageLanguage = /^fr\b/i.test(navigator.language || '') ? 'fr' : 'en';
   var text = texts[pageLanguage];
+  // The messages' French texts, from the window's translation file (messages_fr.js).
+  var translated = pageLanguage === 'fr' && typeof frenchMessages === 'object' ? frenchMessages : {};
+  var severities = ['information', 'warning', 'error'];
 
   var fileInput = document.getElementById('file');
   var drop = document.getElementById('drop');
@@ -117,6 +120,34 @@
     return stem + (direction === 'csv2pdb' ? '.pdb' : '.txt');
   }
 
+  // An entry of the core's log in the page's language, with the sheet's row
+  // beside an imported record: "record #5 (row 6)". The English patterns'
+  // %d and %s are the translations' %1, %2… in their order.
+  function messageText(entry) {
+    var argument = 0;
+    var recordArgument = -1;
+    var numbered = entry.pattern.replace(/(#?)%([ds%])/g, function (all, hash, type) {
+      if (type === '%') return hash + '%';
+      if (hash && entry.row > 0) recordArgument = argument;
+      return hash + '%' + (++argument);
+    });
+    var pattern = translated[entry.pattern] || numbered;
+    var rowNote = (translated['(row %1)'] || '(row %1)').replace('%1', String(entry.row));
+    return pattern.replace(/%(\d)/g, function (all, n) {
+      var i = Number(n) - 1;
+      if (i >= entry.arguments.length) return all;
+      return entry.arguments[i] + (i === recordArgument ? ' ' + rowNote : '');
+    });
+  }
+
+  function showEntry(entry) {
+    var item = document.createElement('li');
+    // The line's time, "HH:MM:SS: ", then the message.
+    item.textContent = entry.line.slice(0, 10) + messageText(entry);
+    item.className = severities[entry.severity] || '';
+    log.insertBefore(item, log.firstChild);
+  }
+
   function updateButtons() {
     var ready = converter !== null && chosen !== null && chosen.kind !== 'spreadsheet';
     toPdb.disabled = !ready;
@@ -157,11 +188,7 @@
     var started = performance.now();
     var result = converter.convert(direction, chosen.bytes,
                                    { language: language.value, utf8: utf8.checked });
-    result.log.forEach(function (line) {
-      var item = document.createElement('li');
-      item.textContent = line;
-      log.insertBefore(item, log.firstChild);
-    });
+    result.entries.forEach(showEntry);
     log.setAttribute('data-status', String(result.exitStatus));
     if (result.exitStatus !== 0 && result.exitStatus !== 3) {
       showStatus(text.failed, 'failed');

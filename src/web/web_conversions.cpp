@@ -1,7 +1,8 @@
-// The page's way into the two conversions: bytes in, bytes out, the log lines and the exit status.
+// The page's way into the two conversions: bytes in, bytes out, the log's entries and the exit status.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,13 +12,64 @@
 
 namespace {
 
-// Keeps the lines oldest first, in UTF-8 for the page, one per line feed.
-class LineCollector : public LogSink {
+// A JSON string of UTF-8 text.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(c >> 4) & 0xF];
+      out += kHex[c & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+// Windows-1252 bytes as a JSON string.
+void appendJsonText(std::string& out, std::string_view bytes) {
+  std::string utf8;
+  appendWindows1252AsUtf8(utf8, bytes.data(), bytes.size());
+  appendJsonString(out, utf8);
+}
+
+// Keeps the entries oldest first, one JSON object a line, for the page to
+// render in its language: the English line, the pattern, the arguments in
+// the pattern's order as texts, the severity (0 information, 1 warning,
+// 2 error) and the sheet's row of an imported record (0 for none).
+class EntryCollector : public LogSink {
  public:
   void insertAtTop(const LogEntry& entry) override {
-    const std::string line = logLine(entry);
-    appendWindows1252AsUtf8(lines, line.data(), line.size());
-    lines += '\n';
+    const MessageInfo& info = messageInfo(entry.kind);
+    lines += "{\"line\":";
+    appendJsonText(lines, logLine(entry));
+    lines += ",\"pattern\":";
+    appendJsonString(lines, info.english);
+    lines += ",\"arguments\":[";
+    size_t number = 0;
+    size_t text = 0;
+    bool first = true;
+    for (const char* p = info.english; *p != '\0'; ++p) {
+      if (*p != '%' || (p[1] != 'd' && p[1] != 's')) {
+        if (*p == '%') ++p;
+        continue;
+      }
+      if (!first) lines += ',';
+      first = false;
+      if (*++p == 'd') {
+        appendJsonString(lines, std::to_string(entry.numbers[number++]));
+      } else {
+        appendJsonText(lines, entry.texts[text++]);
+      }
+    }
+    const int64_t row = namesImportedRow(entry.kind) && entry.record > 0 ? entry.record + int64_t{1} : 0;
+    lines += "],\"severity\":" + std::to_string(static_cast<int>(entry.severity));
+    lines += ",\"row\":" + std::to_string(row) + "}\n";
   }
   void clearLines() override { lines.clear(); }
 
@@ -28,7 +80,7 @@ class LineCollector : public LogSink {
 // conversion at a time on its one thread.
 struct LastConversion {
   std::string output;
-  LineCollector log;
+  EntryCollector log;
 };
 
 LastConversion& last() {

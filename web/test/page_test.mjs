@@ -101,13 +101,22 @@ try {
         const shown = await page.evaluate(`({
           status: Number(document.getElementById('log').getAttribute('data-status')),
           lines: Array.from(document.querySelectorAll('#log li'), (item) => item.textContent),
+          marks: Array.from(document.querySelectorAll('#log li'), (item) => item.className),
           downloadHidden: document.getElementById('download').hidden,
           ms: Number(document.getElementById('status').getAttribute('data-ms')) })`);
         check(shown.status === expected.status, `${label}: exit status ${shown.status}, the command line's ${expected.status}`);
         // The list shows the newest line first; the command line prints them as they come.
+        // The page shows the sheet's row beside an imported record.
         const lines = withoutTime(shown.lines, label).reverse();
-        check(JSON.stringify(lines) === JSON.stringify(expected.log),
-          `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(expected.log)}`);
+        const rows = run.direction === 'csv2pdb'
+          ? expected.log.map((line) => line.replace(/#(\d+)/, (all, n) => `${all} (row ${Number(n) + 1})`))
+          : expected.log;
+        check(JSON.stringify(lines) === JSON.stringify(rows),
+          `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(rows)}`);
+        // Errors end a failed run; a run that left something out has warnings; a clean one neither.
+        const marked = (mark) => shown.marks.includes(mark);
+        check(marked('error') === (expected.status === 1) && marked('warning') === (expected.status === 3),
+          `${label}: exit status ${expected.status} with the marks ${JSON.stringify([...new Set(shown.marks)])}`);
         if (expected.status === 1) {
           await checkAccessibility(page, label);
           await pause(300);
@@ -209,6 +218,17 @@ try {
     utf8: document.getElementById('utf8').checked, label: document.querySelector('[data-text=utf8]').textContent })`);
   check(shown.lang === 'fr' && shown.header === 'fr' && !shown.utf8 && shown.label === 'CSV en UTF-8',
     `French page: ${JSON.stringify(shown)}`);
+  // The messages in French, from the window's translation file.
+  await page.setFile('#file', join(data, 'left-out.csv'));
+  await page.waitFor("!document.getElementById('to-pdb').disabled");
+  await page.click('#to-pdb');
+  await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
+  const frenchLines = withoutTime(await page.evaluate("Array.from(document.querySelectorAll('#log li'), (item) => item.textContent)"),
+    'French page').reverse();
+  for (const line of ['La fiche n° 38 (ligne 39) a 2 valeurs au lieu de 22', '40 lignes du fichier CSV ont été laissées de côté',
+    "OK, c'est fait."]) {
+    check(frenchLines.includes(line), `French page: no line '${line}' in ${JSON.stringify(frenchLines)}`);
+  }
   await checkAccessibility(page, 'French page, first view');
   console.log('ok   the page in French after the browser\'s language');
 } finally {
