@@ -383,6 +383,18 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La fiche n° %1 est tronquée</translation>
     </message>
     <message>
+        <source>The record #%d holds %d bytes after its bottle; they are not read</source>
+        <translation>La fiche n° %1 contient %2 octets après sa bouteille ; ils ne sont pas lus</translation>
+    </message>
+    <message>
+        <source>The PDB file is cut short: nothing is written</source>
+        <translation>Le fichier PDB est tronqué : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>The record #%d is damaged: it claims %d dated notes</source>
+        <translation>La fiche n° %1 est endommagée : elle annonce %2 notes datées</translation>
+    </message>
+    <message>
         <source>(row %1)</source>
         <translation>(ligne %1)</translation>
     </message>

@@ -46,7 +46,7 @@ ConversionResult makeCsvFromPdb(const SharedBytes& pdb, const ConversionOptions&
     log.add(Message::PdbReadFailed);
     return result;
   }
-  result.leftOut = report.cutRecords + report.skippedRecords;
+  result.leftOut = report.cutRecords + report.skippedRecords + report.damagedRecords;
   // Records were there but none could be read: an empty file would pass for
   // an empty cellar.
   if (cellar.bottles().empty() && result.leftOut > 0) {

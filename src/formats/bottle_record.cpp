@@ -36,6 +36,7 @@ class RecordReader {
 
   bool atEnd() const { return position_ >= record_.size(); }
   bool cut() const { return cut_; }
+  size_t left() const { return record_.size() - position_; }
 
   void byte(uint8_t& value) {
     if (position_ + 1 > record_.size()) {
@@ -53,6 +54,19 @@ class RecordReader {
     value = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |
                                   static_cast<uint8_t>(record_[position_ + 1]));
     position_ += 2;
+  }
+  // An event when the record holds all of it, its note's NUL included;
+  // false, reading nothing, otherwise.
+  bool wholeEvent(uint16_t& bits, std::string_view& note) {
+    if (left() < 3) return false;
+    const std::string_view rest = record_.substr(position_ + 2);
+    const void* nul = std::memchr(rest.data(), '\0', rest.size());
+    if (nul == nullptr) return false;
+    bits = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |
+                                 static_cast<uint8_t>(record_[position_ + 1]));
+    note = rest.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - rest.data()));
+    position_ += 2 + note.size() + 1;
+    return true;
   }
   // The bytes up to the next NUL, or up to the end when none follows.
   std::string_view text() {
@@ -125,7 +139,7 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
   }
 }
 
-bool unpackBottle(std::string_view record, Cellar& cellar) {
+RecordReading unpackBottle(std::string_view record, Cellar& cellar) {
   RecordReader in(record);
   uint8_t version = 0;
   in.byte(version);
@@ -151,13 +165,27 @@ bool unpackBottle(std::string_view record, Cellar& cellar) {
   // A record may end right after its last text: it then has no events.
   uint8_t countByte = 0;
   if (!in.atEnd()) in.byte(countByte);
-  const uint32_t events = announcedEvents(countByte);
-  for (uint32_t i = 0; i < events && !in.atEnd(); ++i) {
+  RecordReading reading;
+  if (countByte > 127) {
+    // A damaged count: the notes that follow whole are all there is to go by.
+    reading.claimedEvents = countByte;
     uint16_t bits = 0;
-    in.word(bits);
-    const std::string_view note = in.text();
-    cellar.addEvent(PackedDate(bits), cellar.storeNulFreeText(note));
+    std::string_view note;
+    for (uint32_t i = 0; i < 127 && in.wholeEvent(bits, note); ++i) {
+      cellar.addEvent(PackedDate(bits), cellar.storeNulFreeText(note));
+    }
+  } else {
+    const uint32_t events = announcedEvents(countByte);
+    for (uint32_t i = 0; i < events && !in.atEnd(); ++i) {
+      uint16_t bits = 0;
+      in.word(bits);
+      const std::string_view note = in.text();
+      cellar.addEvent(PackedDate(bits), cellar.storeNulFreeText(note));
+    }
+    // Events announced but cut off with the record's end are not made up.
+    reading.cut = in.cut() || cellar.bottles().back().eventCount < events;
   }
-  // Events announced but cut off with the record's end are not made up.
-  return !in.cut() && !(events > 0 && cellar.bottles().back().eventCount < events);
+  reading.cut = reading.cut || in.cut();
+  if (!reading.cut) reading.bytesAfter = in.left();
+  return reading;
 }

@@ -16,6 +16,7 @@
 // A text is its bytes and one NUL. The count byte is the number of events
 // modulo 256; as many events follow as that byte read as signed, none when
 // it is not positive. The fields follow the record order of kFields.
+// A count byte above 127 is what no record of the handheld holds.
 constexpr uint8_t kRecordVersion = 1;
 // The largest record the handheld takes.
 constexpr size_t kMaxRecordSize = 65535;
@@ -35,11 +36,22 @@ size_t packedSize(const Cellar& cellar, const Bottle& bottle);
 // Appends the bottle's record to out.
 void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out);
 
+// What reading a record found besides its bottle.
+struct RecordReading {
+  // The record ends inside a field or an announced event.
+  bool cut = false;
+  // The bytes after the bottle's fields and events, which are not read.
+  size_t bytesAfter = 0;
+  // The events that a count byte above 127 claims; 0 for any other.
+  int32_t claimedEvents = 0;
+};
+
 // Adds the bottle of a record (whose first byte, the version, the caller has
 // checked) to the cellar, its texts left in the cellar's source when the
 // record lies there and copied into its store otherwise. Fields
 // past the record's end keep a new bottle's values, a text that meets the
 // end holds the bytes up to it, and events that the end cuts off entirely
-// are not made up. False when the record was cut short that way; a record
-// that ends right after its note (no count byte) is whole and has no event.
-bool unpackBottle(std::string_view record, Cellar& cellar);
+// are not made up: the record is then cut. A record that ends right after
+// its note (no count byte) is whole and has no event. After a count byte
+// above 127, the events that are whole are read, at most 127.
+RecordReading unpackBottle(std::string_view record, Cellar& cellar);

@@ -167,11 +167,15 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
     log.add(Message::WrongRecordCount, n);
     return false;
   }
+  const uint64_t length = file.size();
+  const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(n);
+  if (length < listEnd) {
+    log.add(Message::PdbCutShort);
+    return false;
+  }
   if (headerOut != nullptr) *headerOut = header;
 
   // Offsets must lie after the record list, within the file, in order.
-  const uint64_t length = file.size();
-  const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(n);
   std::vector<Entry> entries;
   entries.reserve(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
@@ -210,10 +214,22 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
       ++report.skippedRecords;
       continue;
     }
-    if (!unpackBottle(record, read)) {
+    const RecordReading reading = unpackBottle(record, read);
+    if (reading.cut) {
       log.add(Message::RecordCutShort, Record{number});
       ++report.cutRecords;
+      continue;
     }
+    if (reading.claimedEvents > 0) {
+      log.add(Message::RecordClaimsTooManyNotes, Record{number}, reading.claimedEvents);
+    }
+    // The bytes past the ones looked at are after the bottle too. Zeros
+    // alone are padding, which some writers put between records.
+    const size_t bottleEnd = entries[i].offset + size - reading.bytesAfter;
+    const std::string_view after = file.substr(bottleEnd, static_cast<size_t>(end - bottleEnd));
+    const bool lost = after.find_first_not_of('\0') != std::string_view::npos;
+    if (lost) log.add(Message::RecordBytesAfterBottle, Record{number}, after.size());
+    if (reading.claimedEvents > 0 || lost) ++report.damagedRecords;
   }
   cellar = std::move(read);
   return true;

@@ -50,16 +50,23 @@ PdbHeader writtenHeader(uint16_t numRecords);
 struct PdbReadReport {
   int32_t cutRecords = 0;      // imported with what they hold
   int32_t skippedRecords = 0;  // of no bytes or of another version
+  // Imported with what they hold whole: bytes after the bottle, or a count
+  // of events that no record holds.
+  int32_t damagedRecords = 0;
 };
 
 // Reads the file's bottles, one per record, into cellar in the place of
 // what it held; their texts stay in the file's bytes, which the cellar keeps
 // alive. False, with the cellar unchanged, when the header or the record
 // list is refused (each refusal logs why; a file too short for its name,
-// type or creator logs nothing).
+// type or creator logs nothing, one with them but shorter than its header
+// and record list "The PDB file is cut short: nothing is written").
 // A deleted record, one of no bytes and one of another version give no
 // bottle and are logged; a record whose fields run past its end gives what
-// it holds and is logged "The record #%d is cut short". No more than
+// it holds and is logged "The record #%d is cut short". A record that holds
+// more than its bottle (bytes other than zeros after its fields and
+// events), or a count byte of events above 127, gives its bottle and is
+// logged as damaged (see unpackBottle). No more than
 // kMaxRecordSize bytes of a record are looked at, whatever the offsets say.
 bool readPdb(const SharedBytes& file, Cellar& cellar, Log& log, PdbReadReport& report,
              PdbHeader* header = nullptr);

@@ -76,6 +76,9 @@ enum class Message : uint16_t {
   PdbRecordEmpty,
   WrongRecordVersion,
   RecordCutShort,
+  RecordBytesAfterBottle,
+  PdbCutShort,
+  RecordClaimsTooManyNotes,
 
   // Export
 };
@@ -177,6 +180,11 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::PdbRecordEmpty, Severity::Warning, "The record #%d is empty. Ignoring."},
     {Message::WrongRecordVersion, Severity::Warning, "The record #%d has version %d; it is left out"},
     {Message::RecordCutShort, Severity::Warning, "The record #%d is cut short"},
+    {Message::RecordBytesAfterBottle, Severity::Warning,
+     "The record #%d holds %d bytes after its bottle; they are not read"},
+    {Message::PdbCutShort, Severity::Error, "The PDB file is cut short: nothing is written"},
+    {Message::RecordClaimsTooManyNotes, Severity::Warning,
+     "The record #%d is damaged: it claims %d dated notes"},
 
     // Export
 };

@@ -121,7 +121,7 @@ TEST(BottleRecord, NumbersAndTextsRoundTrip) {
     EXPECT_EQ(hex(record).substr(0, 11), c.head) << c.text;
 
     Cellar read;
-    ASSERT_TRUE(unpackBottle(record, read));
+    ASSERT_FALSE(unpackBottle(record, read).cut);
     ASSERT_EQ(read.bottles().size(), 1u);
     const Bottle& back = read.bottles()[0];
     EXPECT_EQ(back.quantity, c.quantity);
@@ -156,7 +156,7 @@ TEST(BottleRecord, FieldOrderOnDisk) {
   EXPECT_EQ(packedBytes(cellar, bottle), expected);
 
   Cellar read;
-  ASSERT_TRUE(unpackBottle(expected, read));
+  ASSERT_FALSE(unpackBottle(expected, read).cut);
   for (size_t i = 0; i < std::size(kTextFields); ++i) {
     EXPECT_EQ(textOf(read, read.bottles()[0], kTextFields[i]), names[i]);
   }
@@ -185,7 +185,7 @@ TEST(BottleRecord, EventCountRule) {
     EXPECT_EQ(static_cast<uint8_t>(record[23]), c.countByte) << c.events << " events";
 
     Cellar read;
-    ASSERT_TRUE(unpackBottle(record, read));
+    ASSERT_FALSE(unpackBottle(record, read).cut);
     const auto events = read.eventsOf(read.bottles()[0]);
     ASSERT_EQ(events.size(), static_cast<size_t>(c.stored)) << c.events << " events";
     for (int32_t i = 0; i < c.stored; ++i) {
@@ -195,18 +195,73 @@ TEST(BottleRecord, EventCountRule) {
   }
 }
 
-TEST(BottleRecord, CountByteAbove127ReadsNoEvents) {
-  Cellar cellar;
-  const Bottle& bottle = cellar.addBottle();
-  cellar.addEvent(PackedDate(), cellar.storeText("kept out"));
-  std::string record = packedBytes(cellar, bottle);
-  for (const int countByte : {0x80, 0xC1, 0xFF}) {
-    record[23] = static_cast<char>(countByte);
+// No record holds a count byte above 127: the notes that follow whole are
+// kept, at most 127, and what is left is told as bytes after the bottle.
+TEST(BottleRecord, CountByteAbove127KeepsTheWholeNotes) {
+  struct Case {
+    int32_t notes;    // in the record
+    size_t cut;       // bytes taken off its end
+    int countByte;
+    int32_t kept;
+    size_t after;
+  };
+  const Case cases[] = {
+      {2, 0, 0x80, 2, 0}, {2, 0, 0xC1, 2, 0},  {2, 0, 0xFF, 2, 0},
+      {0, 0, 0x80, 0, 0}, {2, 1, 0x80, 1, 4},  // the second note's NUL cut off
+      {2, 3, 0x80, 1, 2},  // its date alone
+      {130, 0, 0x82, 127, 3 * 5},
+  };
+  for (const Case& c : cases) {
+    Cellar cellar;
+    const Bottle& bottle = cellar.addBottle();
+    for (int32_t i = 0; i < c.notes; ++i) {
+      cellar.addEvent(PackedDate(static_cast<uint16_t>(i + 1)), cellar.storeText("n" + std::to_string(i % 10)));
+    }
+    // More than 127 events are not written: they are appended by hand.
+    std::string record = packedBytes(cellar, bottle);
+    if (c.notes > 127) {
+      for (int32_t i = 0; i < c.notes; ++i) {
+        record += std::string{'\0', static_cast<char>(i + 1), 'n'} + std::to_string(i % 10) + '\0';
+      }
+    }
+    record[23] = static_cast<char>(c.countByte);
+    record.resize(record.size() - c.cut);
     Cellar read;
-    ASSERT_TRUE(unpackBottle(record, read)) << countByte;
-    EXPECT_TRUE(read.eventsOf(read.bottles()[0]).empty()) << countByte;
-    EXPECT_TRUE(read.events().empty()) << countByte;
+    const RecordReading reading = unpackBottle(record, read);
+    const std::string label = std::to_string(c.notes) + " notes, " + std::to_string(c.cut) + " cut, byte " +
+                              std::to_string(c.countByte);
+    EXPECT_FALSE(reading.cut) << label;
+    EXPECT_EQ(reading.claimedEvents, c.countByte) << label;
+    EXPECT_EQ(reading.bytesAfter, c.after) << label;
+    const auto events = read.eventsOf(read.bottles()[0]);
+    ASSERT_EQ(events.size(), static_cast<size_t>(c.kept)) << label;
+    for (int32_t i = 0; i < c.kept; ++i) {
+      EXPECT_EQ(events[static_cast<size_t>(i)].date.bits(), i + 1) << label;
+      EXPECT_EQ(read.text(events[static_cast<size_t>(i)].note), "n" + std::to_string(i % 10)) << label;
+    }
   }
+}
+
+// A record that goes on after its bottle's fields and events: the bytes
+// left are counted, whatever they hold; a whole record tells none.
+TEST(BottleRecord, BytesAfterTheBottleAreCounted) {
+  Cellar cellar;
+  const Bottle& pauillac = addPauillac(cellar);
+  cellar.addEvent(PackedDate(0xABCD), cellar.storeText("e"));
+  const std::string whole = packedBytes(cellar, pauillac);
+  for (const std::string& extra : {std::string(), std::string(1, '\0'), std::string("xyz"), whole}) {
+    Cellar read;
+    const RecordReading reading = unpackBottle(whole + extra, read);
+    EXPECT_FALSE(reading.cut) << extra.size();
+    EXPECT_EQ(reading.bytesAfter, extra.size());
+    EXPECT_EQ(reading.claimedEvents, 0);
+    EXPECT_EQ(notesOf(read, read.bottles()[0]), std::vector<std::string>{"e"}) << extra.size();
+  }
+  // A cut record has nothing after its bottle.
+  Cellar read;
+  const RecordReading cut = unpackBottle(whole.substr(0, 12), read);
+  EXPECT_TRUE(cut.cut);
+  EXPECT_EQ(cut.bytesAfter, 0u);
 }
 
 // The records of a file are packed one after the other into one buffer.
@@ -254,7 +309,7 @@ TEST(BottleRecord, TruncatedRecordsKeepFields) {
   for (const Case& c : cases) {
     Cellar read;
     // 31 bytes end right after the note: whole, without events.
-    EXPECT_EQ(unpackBottle(full.substr(0, c.length), read), c.length == 31) << c.length;
+    EXPECT_EQ(unpackBottle(full.substr(0, c.length), read).cut, c.length != 31) << c.length;
     ASSERT_EQ(read.bottles().size(), 1u) << c.length;
     const Bottle& bottle = read.bottles()[0];
     EXPECT_EQ(bottle.quantity, c.quantity) << c.length;
@@ -283,14 +338,14 @@ TEST(BottleRecord, UnpackTellsACutRecord) {
   for (size_t length = 1; length <= full.size(); ++length) {
     Cellar read;
     const bool whole = length == full.size() || length == withoutEvents - 1;
-    EXPECT_EQ(unpackBottle(full.substr(0, length), read), whole) << length;
+    EXPECT_EQ(unpackBottle(full.substr(0, length), read).cut, !whole) << length;
     EXPECT_EQ(read.bottles().size(), 1u) << length;
   }
 }
 
 TEST(BottleRecord, TextWithoutNulRunsToTheEnd) {
   Cellar read;
-  EXPECT_FALSE(unpackBottle(std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14), read));
+  EXPECT_TRUE(unpackBottle(std::string("\x01\x02\x00\x03" "Haut-M\xE9" "doc", 14), read).cut);
   const Bottle& bottle = read.bottles()[0];
   EXPECT_EQ(textOf(read, bottle, TextField::Appellation), "Haut-M\xE9" "doc");
   EXPECT_EQ(textOf(read, bottle, TextField::WineType), "");
@@ -307,7 +362,7 @@ TEST(BottleRecord, UnpackAddsABottleAfterTheOthers) {
   Cellar cellar;
   cellar.addBottle();
   cellar.addEvent(PackedDate(), cellar.storeText("old"));
-  ASSERT_TRUE(unpackBottle(packedBytes(source, record), cellar));
+  ASSERT_FALSE(unpackBottle(packedBytes(source, record), cellar).cut);
   ASSERT_EQ(cellar.bottles().size(), 2u);
   EXPECT_EQ(notesOf(cellar, cellar.bottles()[0]), std::vector<std::string>{"old"});
   EXPECT_EQ(notesOf(cellar, cellar.bottles()[1]), std::vector<std::string>{"new"});

@@ -268,6 +268,7 @@ TEST_F(PdbFileTest, UnexaminedHeaderFieldsDoNotMatter) {
 }
 
 TEST_F(PdbFileTest, RefusedFilesAddNoBottle) {
+  const std::string kCutShort = "The PDB file is cut short: nothing is written";
   struct Case {
     const char* label;
     std::function<void(std::string&)> damage;
@@ -304,10 +305,10 @@ TEST_F(PdbFileTest, RefusedFilesAddNoBottle) {
        {"The offset of the record #3 (4294967295) is not right."}},
       {"decreasing offset", [second](std::string& f) { setOffset(f, 2, second - 1); },
        {"The offset of the record #3 (" + std::to_string(second - 1) + ") is not right."}},
-      {"count beyond the file", [](std::string& f) { setWord(f, 76, 200); },
-       {"The offset of the record #1 (104) is not right."}},
-      {"file cut in the record list", [](std::string& f) { f.resize(entryAt(1) + 2); },
-       {"The offset of the record #1 (104) is not right."}},
+      {"count beyond the file", [](std::string& f) { setWord(f, 76, 200); }, {kCutShort}},
+      {"file cut in the record list", [](std::string& f) { f.resize(entryAt(1) + 2); }, {kCutShort}},
+      {"file cut after the creator", [](std::string& f) { f.resize(68); }, {kCutShort}},
+      {"file cut in the record count", [](std::string& f) { f.resize(77); }, {kCutShort}},
       {"file cut before the last record", [](std::string& f) { f.resize(offsetOf(f, 2) - 1); },
        {"The offset of the record #3 (" + std::to_string(offsetOf(threeFile_, 2)) +
         ") is not right."}},
@@ -345,14 +346,15 @@ TEST_F(PdbFileTest, RecordsAreTakenAtTheirOffsets) {
          setLong(f, 52, listEnd + 2);
          setLong(f, 56, listEnd + 18);
        }},
-      // The padding becomes the tail of record 2, which the unpacker never looks at.
+      // Zeros after a record's bottle are padding, not bytes lost.
       {"padding between records",
        [](std::string& f) { insertBytes(f, offsetOf(f, 2), std::string(3, '\0')); }},
       {"first record right after the list, no gap, with padding",
        [](std::string& f) {
          removeGap(f);
-         insertBytes(f, offsetOf(f, 1), "pad");
+         insertBytes(f, offsetOf(f, 1), std::string(4, '\0'));
        }},
+      {"padding at the end", [](std::string& f) { f.append(5, '\0'); }},
   };
   for (const Case& c : cases) {
     std::string file = threeFile_;
@@ -447,7 +449,9 @@ TEST_F(PdbFileTest, UnreadableRecordsAreLeftOut) {
   }
 }
 
-TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
+// A cut or damaged record gives what it holds whole, and is told: never
+// read as a shorter record in silence.
+TEST_F(PdbFileTest, CutAndDamagedRecordsGiveWhatTheyHold) {
   // Bottles like those of the fixture (addBottle(i + 1, 5 * i, i)) with less of their tail.
   auto like = [](int32_t number, size_t noteLength, int32_t events) {
     Cellar cellar;
@@ -459,6 +463,8 @@ TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
     std::function<void(std::string&)> damage;
     Lines bottles;
     Lines messages;
+    int32_t cut;
+    int32_t damaged;
   };
   const std::string first = like(1, 0, 0);
   const std::string second = like(2, 5, 1);
@@ -466,16 +472,38 @@ TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
   ASSERT_EQ(describeAll(three_), (Lines{first, second, third}));
   // Record 2 ends with its note's NUL, the count byte 01 and 10 bytes of
   // event; record 3 with the count byte 02 and two events of 10 bytes.
+  const auto countByteOfThird = [](std::string& f) -> char& { return f[f.size() - 21]; };
+  const size_t thirdSize = threeFile_.size() - offsetOf(threeFile_, 2);
   const Case cases[] = {
       {"file cut by 10 bytes", [](std::string& f) { f.resize(f.size() - 10); },
-       {first, second, like(3, 10, 1)}, {"The record #3 is cut short"}},
+       {first, second, like(3, 10, 1)}, {"The record #3 is cut short"}, 1, 0},
       {"file cut inside the note",
        [](std::string& f) { f.resize(f.find("nnnnnnnnnn") + 4); },
-       {first, second, like(3, 4, 0)}, {"The record #3 is cut short"}},
+       {first, second, like(3, 4, 0)}, {"The record #3 is cut short"}, 1, 0},
       {"record cut by the next offset", [](std::string& f) { cutRecord(f, 1, 12); },
-       {first, like(2, 5, 0), third}, {"The record #2 is cut short"}},
+       {first, like(2, 5, 0), third}, {"The record #2 is cut short"}, 1, 0},
       {"record ends after its last text", [](std::string& f) { cutRecord(f, 1, 11); },
-       {first, like(2, 5, 0), third}, {}},
+       {first, like(2, 5, 0), third}, {}, 0, 0},
+      // The last record read then holds the bytes of those that follow.
+      {"record count lowered", [](std::string& f) { setWord(f, 76, 2); }, {first, second},
+       {"The record #2 holds " + std::to_string(thirdSize) + " bytes after its bottle; they are not read"},
+       0, 1},
+      {"event count lowered", [=](std::string& f) { countByteOfThird(f) = 1; },
+       {first, second, like(3, 10, 1)},
+       {"The record #3 holds 10 bytes after its bottle; they are not read"}, 0, 1},
+      {"bytes between records", [](std::string& f) { insertBytes(f, offsetOf(f, 1), "pad"); },
+       {first, second, third}, {"The record #1 holds 3 bytes after its bottle; they are not read"}, 0, 1},
+      {"event count 128", [=](std::string& f) { countByteOfThird(f) = '\x80'; }, {first, second, third},
+       {"The record #3 is damaged: it claims 128 dated notes"}, 0, 1},
+      {"event count 255 and a note cut",
+       [=](std::string& f) {
+         countByteOfThird(f) = '\xFF';
+         f.pop_back();
+       },
+       {first, second, like(3, 10, 1)},
+       {"The record #3 is damaged: it claims 255 dated notes",
+        "The record #3 holds 9 bytes after its bottle; they are not read"},
+       0, 1},
   };
   for (const Case& c : cases) {
     std::string file = threeFile_;
@@ -486,7 +514,8 @@ TEST_F(PdbFileTest, CutRecordsGiveWhatTheyHold) {
     ASSERT_TRUE(readPdb(file, read, captured.log, report)) << c.label;
     EXPECT_EQ(describeAll(read), c.bottles) << c.label;
     EXPECT_EQ(captured.lines(), c.messages) << c.label;
-    EXPECT_EQ(report.cutRecords, static_cast<int32_t>(c.messages.size())) << c.label;
+    EXPECT_EQ(report.cutRecords, c.cut) << c.label;
+    EXPECT_EQ(report.damagedRecords, c.damaged) << c.label;
     EXPECT_EQ(report.skippedRecords, 0) << c.label;
   }
 }
