@@ -51,8 +51,7 @@ class RecordReader {
       cut_ = true;
       return;
     }
-    value = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |
-                                  static_cast<uint8_t>(record_[position_ + 1]));
+    value = byte_words::bigEndian16(record_.data() + position_);
     position_ += 2;
   }
   // An event when the record holds all of it, its note's NUL included;
@@ -109,8 +108,7 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
   out.resize(at + packedSize(cellar, bottle));
   char* p = out.data() + at;
   const auto word = [&p](uint16_t value) {
-    p[0] = static_cast<char>(value >> 8);
-    p[1] = static_cast<char>(value & 0xFF);
+    byte_words::putBigEndian16(p, value);
     p += 2;
   };
   const auto text = [&p](std::string_view value) {

@@ -14,21 +14,8 @@ constexpr char kQuote = '"';
 
 // Whether bytes hold a NUL, and whether they are all ASCII.
 void noteBytes(std::string_view bytes, bool& holdsNul, bool& ascii) {
-  using namespace byte_words;
-  uint64_t nuls = 0;
-  uint64_t high = 0;
-  size_t i = 0;
-  for (; bytes.size() - i >= 8; i += 8) {
-    const uint64_t word = load(bytes.data() + i);
-    nuls |= zeroBytes(word);
-    high |= highBytes(word);
-  }
-  for (; i < bytes.size(); ++i) {
-    nuls |= bytes[i] == '\0';
-    high |= static_cast<uint8_t>(bytes[i]) & 0x80u;
-  }
-  holdsNul = holdsNul || nuls != 0;
-  ascii = ascii && high == 0;
+  holdsNul = holdsNul || std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
+  ascii = ascii && byte_words::allAscii(bytes.data(), bytes.size());
 }
 
 }  // namespace

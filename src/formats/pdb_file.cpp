@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/byte_output.h"
+#include "foundation/byte_words.h"
 #include "foundation/log.h"
 #include "formats/bottle_record.h"
 
@@ -21,13 +22,8 @@ constexpr uint8_t kWrittenRecordAttributes = 0x40;
 constexpr char kType[4] = {'B', 'O', 'T', 'L'};
 constexpr char kCreator[4] = {'V', 'N', 'R', 'L'};
 
-void putWord(char* at, uint16_t value) {
-  at[0] = static_cast<char>(value >> 8);
-  at[1] = static_cast<char>(value & 0xFF);
-}
-void putLong(char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
-}
+using byte_words::putBigEndian16;
+using byte_words::putBigEndian32;
 
 // Reads big-endian numbers front to back; a number that the end of the file
 // cuts in two reads as 0.
@@ -97,25 +93,25 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   out.resize(start + recordsStart);
   char* p = out.data() + start;
   std::memcpy(p, header.name, sizeof header.name);
-  putWord(p + 32, header.attributes);
-  putWord(p + 34, header.version);
-  putLong(p + 36, header.creationDate);
-  putLong(p + 40, header.modificationDate);
-  putLong(p + 44, header.lastBackupDate);
-  putLong(p + 48, header.modificationNumber);
-  putLong(p + 52, header.appInfoId);
-  putLong(p + 56, header.sortInfoId);
+  putBigEndian16(p + 32, header.attributes);
+  putBigEndian16(p + 34, header.version);
+  putBigEndian32(p + 36, header.creationDate);
+  putBigEndian32(p + 40, header.modificationDate);
+  putBigEndian32(p + 44, header.lastBackupDate);
+  putBigEndian32(p + 48, header.modificationNumber);
+  putBigEndian32(p + 52, header.appInfoId);
+  putBigEndian32(p + 56, header.sortInfoId);
   std::memcpy(p + 60, header.type, 4);
   std::memcpy(p + 64, header.creator, 4);
-  putLong(p + 68, header.uniqueIdSeed);
-  putLong(p + 72, header.nextRecordListId);
-  putWord(p + 76, header.numRecords);
+  putBigEndian32(p + 68, header.uniqueIdSeed);
+  putBigEndian32(p + 72, header.nextRecordListId);
+  putBigEndian16(p + 76, header.numRecords);
   // The record list comes first, so the records' sizes are summed from the
   // texts' spans before any is packed.
   auto offset = static_cast<uint32_t>(recordsStart);
   for (size_t i = 0; i < count; ++i) {
     char* entry = p + kHeaderSize + kEntrySize * i;
-    putLong(entry, offset);
+    putBigEndian32(entry, offset);
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
     offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles()[i]));
   }

@@ -1,4 +1,4 @@
-// Bytes eight at a time: finding the bytes of a kind in one machine word.
+// Bytes eight at a time: finding the bytes of a kind in one machine word; and big-endian numbers.
 #pragma once
 
 #include <bit>
@@ -65,13 +65,30 @@ inline void copy(char* to, const char* from, size_t n) {
   }
 }
 
-// No byte above 0x7F among the n bytes at p.
-inline bool allAscii(const char* p, size_t n) {
-  uint64_t high = 0;
+// How many of the n bytes at p come before the first above 0x7F (n when
+// none is): most text is ASCII, so it is skipped eight bytes at a time.
+inline size_t asciiRun(const char* p, size_t n) {
   size_t i = 0;
-  for (; n - i >= 8; i += 8) high |= highBytes(load(p + i));
-  for (; i < n; ++i) high |= static_cast<uint8_t>(p[i]) & 0x80u;
-  return high == 0;
+  for (; n - i >= 8; i += 8) {
+    if (const uint64_t high = highBytes(load(p + i))) return i + firstMarked(high);
+  }
+  while (i < n && (static_cast<uint8_t>(p[i]) & 0x80u) == 0) ++i;
+  return i;
+}
+
+// No byte above 0x7F among the n bytes at p.
+inline bool allAscii(const char* p, size_t n) { return asciiRun(p, n) == n; }
+
+// Numbers in the PDB file's byte order, the most significant byte first.
+inline void putBigEndian16(char* at, uint16_t value) {
+  at[0] = static_cast<char>(value >> 8);
+  at[1] = static_cast<char>(value & 0xFF);
+}
+inline void putBigEndian32(char* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
+}
+inline uint16_t bigEndian16(const char* at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(at[0]) << 8 | static_cast<uint8_t>(at[1]));
 }
 
 }  // namespace byte_words

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/byte_words.h"
+#include "foundation/utf8.h"
+
 namespace {
 
 // Characters of bytes 0x80..0xFF. 0xA0..0xFF equal their Latin-1 code points.
@@ -60,14 +63,9 @@ struct Utf8Form {
 constexpr std::array<Utf8Form, 128> makeUtf8Forms() {
   std::array<Utf8Form, 128> forms{};
   for (size_t i = 0; i < forms.size(); ++i) {
-    const char32_t c = kHighHalf[i];
-    if (c < 0x800) {
-      forms[i] = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
-    } else {
-      forms[i] = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                   static_cast<char>(0x80 | (c & 0x3F))},
-                  3};
-    }
+    char bytes[4] = {};
+    const size_t length = encodeUtf8(kHighHalf[i], bytes);
+    forms[i] = {{bytes[0], bytes[1], bytes[2]}, static_cast<uint8_t>(length)};
   }
   return forms;
 }
@@ -91,18 +89,9 @@ inline Lead leadOf(uint8_t b) {
   return {0, 0, 0};
 }
 
-// Index of the first byte at or after i that is not ASCII (or n). Most CSV
-// text is ASCII, so it is skipped eight bytes at a time.
+// Index of the first byte at or after i that is not ASCII (or n).
 inline size_t skipAscii(const unsigned char* p, size_t i, size_t n) {
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  while (n - i >= 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, sizeof word);
-    if (word & kHighBits) break;
-    i += 8;
-  }
-  while (i < n && p[i] < 0x80) ++i;
-  return i;
+  return i + byte_words::asciiRun(reinterpret_cast<const char*>(p) + i, n - i);
 }
 
 inline const unsigned char* asBytes(const char* bytes) { return reinterpret_cast<const unsigned char*>(bytes); }

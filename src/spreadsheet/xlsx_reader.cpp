@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/utf8.h"
 #include "spreadsheet/sheet_readers.h"
 #include "spreadsheet/sheet_values.h"
 #include "spreadsheet/xml_stream.h"
@@ -20,19 +21,6 @@ bool hexDigit(char c, uint32_t& value) {
   return true;
 }
 
-void appendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x);
 // surrogates and the two non-characters stay as written.
 std::string decodeEscapes(std::string_view text) {
@@ -44,7 +32,7 @@ std::string decodeEscapes(std::string_view text) {
         hexDigit(text[i + 2], code) && hexDigit(text[i + 3], code) &&
         hexDigit(text[i + 4], code) && hexDigit(text[i + 5], code) &&
         !(code >= 0xD800 && code <= 0xDFFF) && code < 0xFFFE) {
-      appendUtf8(out, code);
+      appendUtf8(out, static_cast<char32_t>(code));
       i += 6;
     } else {
       out.push_back(text[i]);
