@@ -251,6 +251,8 @@ TEST(Cli, FailuresExitWithOne) {
   wrongType.replace(60, 4, "DATA");
   writeFile(folder / "type.pdb", wrongType);
   writeFile(folder / "old.txt", "old text");
+  writeFile(folder / "kept.pdb", "old text");
+  ASSERT_EQ(chmod((folder / "kept.pdb").c_str(), 0444), 0);
   ASSERT_EQ(mkdir((folder / "folder").c_str(), 0755), 0);
   const Lines kFolder = filesIn(folder.path());
 
@@ -279,6 +281,10 @@ TEST(Cli, FailuresExitWithOne) {
        {"The Type is not 'BOTL'", kAbort}, ""},
       {{"pdb2csv", folder / "good.pdb", folder / "folder"},
        {"Can't open the CSV file", "Error while creating CSV file! Aborting"}, ""},
+      {{"csv2pdb", folder / "cellar.csv", folder / "kept.pdb"},
+       {"There is 1 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
+        "The file " + folder / "kept.pdb" + " is read-only: nothing is written", "Can't create the PDB file"},
+       ""},
   };
   for (const Case& c : cases) {
     const cli::Result run = runCli(c.args);
@@ -290,6 +296,7 @@ TEST(Cli, FailuresExitWithOne) {
   EXPECT_EQ(readFile(folder / "cellar.csv"), "Quantite\r\n1\r\n");
   EXPECT_EQ(readFile(folder / "cellar.pdb"), "Quantite\r\n1\r\n");
   EXPECT_EQ(readFile(folder / "old.txt"), "old text");
+  EXPECT_EQ(readFile(folder / "kept.pdb"), "old text");
   EXPECT_EQ(filesIn(folder.path()), kFolder);
 }
 
