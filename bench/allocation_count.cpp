@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "app/conversions.h"
+#include "app/conversion.h"
 #include "foundation/log.h"
 #include "formats/csv_export.h"
 #include "formats/pdb_file.h"
@@ -38,15 +38,17 @@ Counts count(int32_t bottles) {
   writePdb(cellar, log, pdb);
 
   Counts counts{};
-  const ConversionOptions options;
+  ConversionRequest toPdb;
+  ConversionRequest toCsv;
+  toCsv.direction = Direction::PdbToCsv;
   std::string out;
   size_t before = allocations;
-  convertCsvBytesToPdb(csv, options, log, out);
+  convertBytes(toPdb, SharedBytes::copyOf(csv), log, out);
   counts.csvToPdb = allocations - before;
   if (out != pdb) std::fprintf(stderr, "csv2pdb gave other bytes than expected\n");
   out = std::string();
   before = allocations;
-  convertPdbBytesToCsv(pdb, options, log, out);
+  convertBytes(toCsv, SharedBytes::copyOf(pdb), log, out);
   counts.pdbToCsv = allocations - before;
   if (out != csv) std::fprintf(stderr, "pdb2csv gave other bytes than expected\n");
   return counts;

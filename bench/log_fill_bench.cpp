@@ -12,8 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/converter.h"
-#include "app/front_end.h"
+#include "app/conversion.h"
 #include "foundation/log.h"
 #include "gui/log_model.h"
 #include "gui/main_dialog.h"
@@ -54,21 +53,19 @@ const BadRows& badRows() {
 }
 
 // The conversion alone: its lines go nowhere.
-class Discard : public LogSink, public FrontEnd {
+class Discard : public LogSink {
  public:
   void insertAtTop(const LogEntry&) override {}
   void clearLines() override {}
-  void takeFromWindow(Converter&) override {}
-  void showMessage(const char*) override {}
 };
 
 void BM_ConversionWithoutWindow(benchmark::State& state) {
   Discard discard;
   Log log(discard);
-  Converter converter(discard, log);
-  converter.csvPath = QFile::encodeName(badRows().csvPath()).toStdString();
-  converter.pdbPath = QFile::encodeName(badRows().pdbPath()).toStdString();
-  for (auto _ : state) benchmark::DoNotOptimize(converter.convertCsvToPdb());
+  ConversionRequest request;
+  request.inputPath = QFile::encodeName(badRows().csvPath()).toStdString();
+  request.outputPath = QFile::encodeName(badRows().pdbPath()).toStdString();
+  for (auto _ : state) benchmark::DoNotOptimize(convertFiles(request, log, ShowMessage()));
 }
 BENCHMARK(BM_ConversionWithoutWindow)->Unit(benchmark::kMillisecond);
 
@@ -80,7 +77,7 @@ void BM_ConversionIntoWindow(benchmark::State& state) {
   dialog.findChild<QLineEdit*>(QStringLiteral("csvPathEdit"))->setText(badRows().csvPath());
   dialog.findChild<QLineEdit*>(QStringLiteral("pdbPathEdit"))->setText(badRows().pdbPath());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(dialog.converter().convertCsvToPdb());
+    dialog.runCsvToPdb();
     QCoreApplication::processEvents();
   }
   state.counters["lines"] = dialog.messages().rowCount();

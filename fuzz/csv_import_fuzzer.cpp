@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversions.h"
+#include "app/conversion.h"
 #include "formats/bottle_record.h"
 #include "formats/csv_import.h"
 #include "formats/pdb_file.h"
@@ -15,13 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   CountingLogSink sink;
   Log log(sink);
-  ConversionOptions options;
-  options.language = (data[0] & 1) != 0 ? English : French;
-  const std::string_view csv(reinterpret_cast<const char*>(data + 1), size - 1);
+  ConversionRequest toPdb;
+  toPdb.language = (data[0] & 1) != 0 ? English : French;
+  const SharedBytes csv =
+      SharedBytes::copyOf(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
 
   std::string pdb;
-  const ConversionResult result = convertCsvBytesToPdb(csv, options, log, pdb);
-  if (!result.succeeded) {
+  const ConversionResult result = convertBytes(toPdb, csv, log, pdb);
+  if (!result.written) {
     if (!pdb.empty()) propertyFailed("a refused CSV file gave a database");
     return 0;
   }
@@ -37,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // What the export writes, the import reads back to the same database.
   std::string exported;
-  if (!convertPdbBytesToCsv(pdb, options, log, exported).succeeded) propertyFailed("a written database did not export");
+  ConversionRequest toCsv = toPdb;
+  toCsv.direction = Direction::PdbToCsv;
+  if (!convertBytes(toCsv, SharedBytes::copyOf(pdb), log, exported).written) propertyFailed("a written database did not export");
   std::string again;
-  if (!convertCsvBytesToPdb(exported, options, log, again).succeeded) propertyFailed("an export did not import");
+  if (!convertBytes(toPdb, SharedBytes::copyOf(exported), log, again).written) propertyFailed("an export did not import");
   // The trip may change what the export can't carry (years of 1900 and
   // below, events with neither date nor note), never the number of bottles.
   Cellar back;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversions.h"
+#include "app/conversion.h"
 #include "formats/pdb_file.h"
 #include "fuzz/fuzz_support.h"
 
@@ -23,12 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (bottle.eventCount > 127) propertyFailed("a record gave more events than its count byte allows");
   }
   for (const bool utf8 : {false, true}) {
-    ConversionOptions options;
-    options.utf8Csv = utf8;
+    ConversionRequest request;
+    request.direction = Direction::PdbToCsv;
+    request.utf8Csv = utf8;
     std::string csv;
-    const ConversionResult result = convertPdbBytesToCsv(file, options, log, csv);
+    const ConversionResult result = convertBytes(request, SharedBytes::copyOf(file), log, csv);
     const bool nothingReadable = cellar.bottles().empty() && report.cutRecords + report.skippedRecords > 0;
-    if (result.succeeded == nothingReadable) propertyFailed("the export's outcome is not what was read");
+    if (result.written == nothingReadable) propertyFailed("the export's outcome is not what was read");
   }
   requirePdbRoundTrip(cellar, log);
   return 0;

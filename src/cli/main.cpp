@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/converter.h"
+#include "app/conversion.h"
 #include "app/content_kind.h"
-#include "app/front_end.h"
 #include "app/version.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
@@ -45,22 +44,20 @@ constexpr char kUsage[] =
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-constexpr int kExitIncomplete = 3;
 
 // Log lines go out as they come, so oldest first; texts of cells are the
 // handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal
 // or a Windows console.
-class StandardOutput : public LogSink, public FrontEnd {
+class StandardOutput : public LogSink {
  public:
   explicit StandardOutput(std::FILE* log)
       : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
   void insertAtTop(const LogEntry& entry) override { show(log_, logUtf8_, logLine(entry).c_str()); }
   void clearLines() override {}
-  void takeFromWindow(Converter&) override {}
-  void showMessage(const char* text) override {
+  void showMessage(const LogEntry& entry) {
     std::fflush(log_);
-    show(stderr, errorUtf8_, text);
+    show(stderr, errorUtf8_, renderEnglish(entry).c_str());
   }
 
  private:
@@ -253,18 +250,16 @@ int main(int argc, char** argv) {
   removeTemporariesOnSignals();
   StandardOutput output(outputIsStdout ? stderr : stdout);
   Log log(output);
-  Converter converter(output, log);
-  converter.language = language;
-  converter.utf8Output = utf8;
-  converter.csvSeparator = separator;
-  converter.outputFormat = format;
-  std::string& input = toPdb ? converter.csvPath : converter.pdbPath;
-  std::string& target = toPdb ? converter.pdbPath : converter.csvPath;
-  input = paths[0];
-  target = paths.size() > 1 ? paths[1] : "";
-
-  const bool done = toPdb ? converter.convertCsvToPdb() : converter.convertPdbToCsv();
+  ConversionRequest request;
+  request.direction = toPdb ? Direction::CsvToPdb : Direction::PdbToCsv;
+  request.inputPath = paths[0];
+  if (paths.size() > 1) request.outputPath = paths[1];
+  request.language = language;
+  request.utf8Csv = utf8;
+  request.csvSeparator = separator;
+  request.outputFormat = format;
+  const ConversionResult result = convertFiles(
+      request, log, [&output](const LogEntry& entry) { output.showMessage(entry); });
   std::fflush(stdout);
-  if (!done) return kExitFailed;
-  return converter.incomplete() ? kExitIncomplete : kExitOk;
+  return result.exitStatus();
 }

@@ -95,7 +95,6 @@ QString existingFolderOf(const QString& path) {
 MainDialog::MainDialog(QWidget* parent, LogClock clock)
     : QDialog(parent, kWindowFlags),
       log_(*this, clock),
-      converter_(*this, log_),
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
       fileOpener_(QDesktopServices::openUrl) {
@@ -103,7 +102,7 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
   setAcceptDrops(true);
   setSizeGripEnabled(true);
-  loadRememberedPaths(converter_);
+  loadRememberedPaths(fields_.pdbPath, fields_.csvPath);
   buildControls();
   buildMenus();
   initialise();
@@ -219,9 +218,9 @@ void MainDialog::buildControls() {
 
   connect(quitButton_, &QPushButton::clicked, this, &MainDialog::accept);
   connect(pdbBrowseButton_, &QPushButton::clicked, this,
-          [this] { browseForPath(converter_.pdbPath); });
+          [this] { browseForPath(fields_.pdbPath); });
   connect(csvBrowseButton_, &QPushButton::clicked, this,
-          [this] { browseForPath(converter_.csvPath); });
+          [this] { browseForPath(fields_.csvPath); });
   connect(csvToPdbButton_, &QPushButton::clicked, this, &MainDialog::runCsvToPdb);
   connect(pdbToCsvButton_, &QPushButton::clicked, this, &MainDialog::runPdbToCsv);
   connect(openCsvButton_, &QPushButton::clicked, this, &MainDialog::openWrittenCsv);
@@ -253,14 +252,14 @@ void MainDialog::buildMenus() {
   QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction", kUtf8CsvCommand);
   utf8->setCheckable(true);
   utf8->setChecked(false);
-  connect(utf8, &QAction::toggled, this, [this](bool on) { converter_.utf8Output = on; });
+  connect(utf8, &QAction::toggled, this, [this](bool on) { fields_.utf8Output = on; });
   // For a French Excel, which opens comma files with every row in one column.
   QAction* semicolons =
       named(options->addAction(tr("&Semicolons")), "semicolonsAction", kSemicolonsCommand);
   semicolons->setCheckable(true);
   semicolons->setChecked(false);
   connect(semicolons, &QAction::toggled, this,
-          [this](bool on) { converter_.csvSeparator = on ? ';' : ','; });
+          [this](bool on) { fields_.csvSeparator = on ? ';' : ','; });
 
   // A command on the bar itself, with no menu below it.
   QAction* about = named(bar->addAction(tr("&About")), "aboutAction", kAboutCommand);
@@ -288,17 +287,15 @@ void MainDialog::insertAtTop(const LogEntry& entry) {
 
 void MainDialog::clearLines() { messages_->clearLines(); }
 
-void MainDialog::takeFromWindow(Converter& converter) {
-  converter.pdbPath = pathToText(pdbPathEdit_->text());
-  converter.csvPath = pathToText(csvPathEdit_->text());
+void MainDialog::takeFromWindow() {
+  fields_.pdbPath = pathToText(pdbPathEdit_->text());
+  fields_.csvPath = pathToText(csvPathEdit_->text());
   languageLabel = languageLabelControl_->text();
 }
 
-void MainDialog::showMessage(const char* text) { messagePresenter_(this, fromWindows1252(text)); }
-
 void MainDialog::showInWindow() {
-  pdbPathEdit_->setText(pathFromText(converter_.pdbPath));
-  csvPathEdit_->setText(pathFromText(converter_.csvPath));
+  pdbPathEdit_->setText(pathFromText(fields_.pdbPath));
+  csvPathEdit_->setText(pathFromText(fields_.csvPath));
   languageLabelControl_->setText(languageLabel);
 }
 
@@ -308,8 +305,8 @@ void MainDialog::browseForPath(std::string& field) {
 }
 
 PathRequest MainDialog::requestFor(const std::string& field) const {
-  const bool pdb = &field == &converter_.pdbPath;
-  const std::string& other = pdb ? converter_.csvPath : converter_.pdbPath;
+  const bool pdb = &field == &fields_.pdbPath;
+  const std::string& other = pdb ? fields_.csvPath : fields_.pdbPath;
   PathRequest request;
   request.title = pdb ? tr("PDB file") : tr("CSV file");
   if (pdb) {
@@ -326,32 +323,46 @@ PathRequest MainDialog::requestFor(const std::string& field) const {
 }
 
 void MainDialog::chooseLanguage(Language language) {
-  converter_.language = language;
+  fields_.language = language;
   languageLabel = language == French ? tr("French") : tr("English");
   (language == French ? frenchAction_ : englishAction_)->setChecked(true);
   showInWindow();
 }
 
-void MainDialog::runCsvToPdb() {
+void MainDialog::run(Direction direction) {
   writtenCsv_.clear();
   openCsvButton_->setEnabled(false);
-  const bool written = converter_.convertCsvToPdb();
+  takeFromWindow();
+  const bool toPdb = direction == Direction::CsvToPdb;
+  std::string& output = toPdb ? fields_.pdbPath : fields_.csvPath;
+  ConversionRequest request;
+  request.direction = direction;
+  request.inputPath = toPdb ? fields_.csvPath : fields_.pdbPath;
+  request.outputPath = output;
+  request.language = fields_.language;
+  request.utf8Csv = fields_.utf8Output;
+  request.csvSeparator = fields_.csvSeparator;
+  lastResult_ = convertFiles(request, log_, [this](const LogEntry& entry) {
+    const std::string text = renderEnglish(entry);
+    messagePresenter_(this, fromWindows1252(text.data(), text.size()));
+  });
+  if (!lastResult_.outputPath.empty()) output = lastResult_.outputPath;
   showInWindow();
-  rememberPaths(converter_);
-  if (written && converter_.leftOut > 0) {
+  rememberPaths(fields_.pdbPath, fields_.csvPath);
+}
+
+void MainDialog::runCsvToPdb() {
+  run(Direction::CsvToPdb);
+  if (lastResult_.written && lastResult_.leftOut > 0) {
     messagePresenter_(this, tr("%1 rows of the CSV file were left out: see the messages")
-                                .arg(converter_.leftOut));
+                                .arg(lastResult_.leftOut));
   }
 }
 
 void MainDialog::runPdbToCsv() {
-  writtenCsv_.clear();
-  openCsvButton_->setEnabled(false);
-  const bool written = converter_.convertPdbToCsv();
-  showInWindow();
-  rememberPaths(converter_);
-  if (written) {
-    writtenCsv_ = QFileInfo(pathFromText(converter_.csvPath)).absoluteFilePath();
+  run(Direction::PdbToCsv);
+  if (lastResult_.written) {
+    writtenCsv_ = QFileInfo(pathFromText(fields_.csvPath)).absoluteFilePath();
     openCsvButton_->setEnabled(true);
   }
 }
@@ -403,8 +414,8 @@ void MainDialog::showAbout() {
 }
 
 void MainDialog::accept() {
-  takeFromWindow(converter_);
-  rememberPaths(converter_);
+  takeFromWindow();
+  rememberPaths(fields_.pdbPath, fields_.csvPath);
   done(kQuitResult);
 }
 

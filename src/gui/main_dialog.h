@@ -6,8 +6,7 @@
 #include <QUrl>
 #include <functional>
 
-#include "app/converter.h"
-#include "app/front_end.h"
+#include "app/conversion.h"
 #include "foundation/log.h"
 #include "gui/open_file_dialog.h"
 #include "model/column_names.h"
@@ -21,12 +20,13 @@ class QListView;
 class QPushButton;
 
 // The window is the log's sink from its construction to its destruction, and
-// the front end of the converter it owns. Fields (the converter's paths and
-// language, and languageLabel) and controls meet only in takeFromWindow and
-// showInWindow: text typed into a path field reaches its field at the next
-// takeFromWindow, and is overwritten by the field at the next showInWindow.
-// Each conversion button ends with showInWindow, so a path the converter
-// derived shows at once, and keeps the two paths for the next run.
+// runs the conversions with requests made from its fields. Fields (the paths,
+// the language and the options, and languageLabel) and controls meet only in
+// takeFromWindow and showInWindow: text typed into a path field reaches its
+// field at the next takeFromWindow, and is overwritten by the field at the
+// next showInWindow. Each conversion button ends with showInWindow, so a path
+// the conversion derived shows at once, and keeps the two paths for the next
+// run.
 //
 // A file dropped onto a path field, or onto the window (a .pdb file to the
 // PDB field, any other to the CSV field), replaces that control's text with
@@ -34,7 +34,7 @@ class QPushButton;
 //
 // Controls carry an objectName after their role and their number in the
 // window's layout as the property "controlId".
-class MainDialog : public QDialog, public LogSink, public FrontEnd {
+class MainDialog : public QDialog, public LogSink {
   Q_OBJECT
 
  public:
@@ -44,6 +44,16 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   using MessagePresenter = std::function<void(QWidget* owner, const QString& text)>;
   // Opens a file with the desktop's default application; false when none did.
   using FileOpener = std::function<bool(const QUrl& file)>;
+
+  // What the controls stand for between two runs.
+  struct Fields {
+    std::string pdbPath;
+    std::string csvPath;
+    Language language = French;
+    // Options > "UTF-8 CSV" and "Semicolons".
+    bool utf8Output = false;
+    char csvSeparator = ',';
+  };
 
   // What the window closes with (result()); nothing uses it.
   static constexpr int kQuitResult = 1;      // "Quit" button, Enter
@@ -57,13 +67,12 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void insertAtTop(const LogEntry& entry) override;
   void clearLines() override;
 
-  // FrontEnd: copies the path fields and the label into the fields.
-  void takeFromWindow(Converter& converter) override;
-  void showMessage(const char* text) override;
+  // Copies the path fields and the label into the fields.
+  void takeFromWindow();
 
   // Copies the fields into the path fields and the label.
   void showInWindow();
-  // field is the converter's pdbPath or csvPath.
+  // field is fields().pdbPath or fields().csvPath.
   void browseForPath(std::string& field);
   void chooseLanguage(Language language);
   void showAbout();
@@ -78,7 +87,9 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void setMessagePresenter(MessagePresenter presenter) { messagePresenter_ = std::move(presenter); }
   void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
 
-  Converter& converter() { return converter_; }
+  Fields& fields() { return fields_; }
+  // Of the last conversion the window ran.
+  const ConversionResult& lastResult() const { return lastResult_; }
   Log& log() { return log_; }
   const LogModel& messages() const { return *messages_; }
 
@@ -105,6 +116,8 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   void buildMenus();
   void initialise();
   PathRequest requestFor(const std::string& field) const;
+  // Runs the conversion on the fields, then shows them.
+  void run(Direction direction);
   // The field to which a drop onto the window goes, or null when the
   // dropped data holds no local file.
   QLineEdit* dropTarget(const QMimeData* dropped) const;
@@ -124,7 +137,8 @@ class MainDialog : public QDialog, public LogSink, public FrontEnd {
   LogModel* messages_ = nullptr;
 
   Log log_;
-  Converter converter_;
+  Fields fields_;
+  ConversionResult lastResult_;
   PathChooser pathChooser_;
   MessagePresenter messagePresenter_;
   FileOpener fileOpener_;

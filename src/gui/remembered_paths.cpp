@@ -5,7 +5,6 @@
 #include <QString>
 #include <memory>
 
-#include "app/converter.h"
 #include "gui/qt_text.h"
 
 namespace {
@@ -30,14 +29,14 @@ std::unique_ptr<QSettings> settings() {
 
 }  // namespace
 
-void loadRememberedPaths(Converter& converter) {
+void loadRememberedPaths(std::string& pdbPath, std::string& csvPath) {
   const std::unique_ptr<QSettings> stored = settings();
-  converter.pdbPath = pathToText(stored->value(kPdbKey, kFirstPdbPath).toString());
-  converter.csvPath = pathToText(stored->value(kCsvKey, kFirstCsvPath).toString());
+  pdbPath = pathToText(stored->value(kPdbKey, kFirstPdbPath).toString());
+  csvPath = pathToText(stored->value(kCsvKey, kFirstCsvPath).toString());
 }
 
-void rememberPaths(const Converter& converter) {
+void rememberPaths(const std::string& pdbPath, const std::string& csvPath) {
   const std::unique_ptr<QSettings> stored = settings();
-  stored->setValue(kPdbKey, pathFromText(converter.pdbPath));
-  stored->setValue(kCsvKey, pathFromText(converter.csvPath));
+  stored->setValue(kPdbKey, pathFromText(pdbPath));
+  stored->setValue(kCsvKey, pathFromText(csvPath));
 }

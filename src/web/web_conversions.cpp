@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/conversions.h"
+#include "app/conversion.h"
 #include "foundation/log.h"
 #include "foundation/windows1252.h"
 
@@ -99,16 +99,14 @@ EMSCRIPTEN_KEEPALIVE int csv2vinorel_convert(int toPdb, const char* input, size_
                                              int english, int utf8Csv) {
   LastConversion& conversion = last();
   conversion.output.clear();
-  conversion.log.lines.clear();
-  ConversionOptions options;
-  options.language = english ? English : French;
-  options.utf8Csv = utf8Csv != 0;
+  ConversionRequest request;
+  request.direction = toPdb ? Direction::CsvToPdb : Direction::PdbToCsv;
+  request.language = english ? English : French;
+  request.utf8Csv = utf8Csv != 0;
   Log log(conversion.log);
-  const std::string_view bytes(input, size);
-  const ConversionResult result =
-      toPdb ? convertCsvBytesToPdb(bytes, options, log, conversion.output)
-            : convertPdbBytesToCsv(bytes, options, log, conversion.output);
-  return result.exitStatus();
+  // The page's heap is handed back once the call returns.
+  const SharedBytes bytes = SharedBytes::copyOf(std::string_view(input, size));
+  return convertBytes(request, bytes, log, conversion.output).exitStatus();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* csv2vinorel_output() { return last().output.data(); }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/conversions.h"
-#include "fake_window.h"
+#include "app/conversion.h"
+#include "front_end_stand_ins.h"
 #include "foundation/log.h"
 
 namespace {
@@ -18,7 +18,7 @@ std::string pdbOf(const std::string& csv) {
   RecordingSink sink;
   Log log(sink);
   std::string pdb;
-  EXPECT_EQ(convertCsvBytesToPdb(csv, ConversionOptions(), log, pdb).exitStatus(), 0);
+  EXPECT_EQ(convertBytes(ConversionRequest(), SharedBytes::copyOf(csv), log, pdb).exitStatus(), 0);
   return pdb;
 }
 
@@ -47,10 +47,11 @@ TEST(SheetFiles, TellTheRecordsWhoseCharactersTheFileCanNotHold) {
     SCOPED_TRACE(extensionOf(c.format));
     RecordingSink sink;
     Log log(sink);
-    ConversionOptions options;
-    options.outputFormat = c.format;
+    ConversionRequest request;
+    request.direction = Direction::PdbToCsv;
+    request.outputFormat = c.format;
     std::string out;
-    EXPECT_EQ(convertPdbBytesToCsv(pdb, options, log, out).exitStatus(), c.exitStatus);
+    EXPECT_EQ(convertBytes(request, SharedBytes::copyOf(pdb), log, out).exitStatus(), c.exitStatus);
     EXPECT_EQ(sink.lines, c.lines);
     EXPECT_FALSE(out.empty());
   }

@@ -15,8 +15,8 @@
 
 #include "../foundation/scratch_folder.h"
 #include "../test_bytes.h"
-#include "app/converter.h"
-#include "fake_window.h"
+#include "app/conversion.h"
+#include "front_end_stand_ins.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 
@@ -32,14 +32,12 @@ constexpr char kCellarCsv[] =
     "\"3\",\"Bandol\",\"2010\",\"\",\"\",\"\",\"\"\r\n";
 constexpr char kOldBytes[] = "the user's former file\n";
 
-enum class Command { CsvToPdb, PdbToCsv };
-
 class WriteFailure : public ::testing::Test {
  protected:
   void SetUp() override {
     writeFile(path("cellar.csv"), kCellarCsv);
     // A PDB input made by a run that nothing disturbs.
-    ASSERT_TRUE(run(Command::CsvToPdb, path("cellar.csv"), path("cellar.pdb")));
+    ASSERT_TRUE(run(Direction::CsvToPdb, path("cellar.csv"), path("cellar.pdb")));
     sink_.lines.clear();
   }
   std::string path(const std::string& name) const { return folder_.file(name); }
@@ -64,19 +62,13 @@ class WriteFailure : public ::testing::Test {
     return names;
   }
 
-  bool run(Command command, const std::string& input, const std::string& output,
+  bool run(Direction direction, const std::string& input, const std::string& output,
            const OutputFaults& faults = {}) {
-    Converter converter(frontEnd_, log_);
-    converter.language = French;
-    converter.outputFaults = faults;
-    if (command == Command::CsvToPdb) {
-      frontEnd_.csvControl = input;
-      frontEnd_.pdbControl = output;
-      return converter.convertCsvToPdb();
-    }
-    frontEnd_.pdbControl = input;
-    frontEnd_.csvControl = output;
-    return converter.convertPdbToCsv();
+    ConversionRequest request;
+    request.direction = direction;
+    request.inputPath = input;
+    request.outputPath = output;
+    return convertFiles(request, log_, shown_.show(), faults).written;
   }
 
   std::vector<std::string> lastLines(size_t n) const {
@@ -89,10 +81,10 @@ class WriteFailure : public ::testing::Test {
 
   // Lets the first N writes through and fails the rest, for N = 0, 1, 2...
   // until the command gets through.
-  void failEveryWriteInTurn(Command command, const std::string& input, const std::string& output,
+  void failEveryWriteInTurn(Direction direction, const std::string& input, const std::string& output,
                             bool oldOutputExists, const std::vector<std::string>& errorLines,
                             const std::string& successLine) {
-    ASSERT_TRUE(run(command, input, output));
+    ASSERT_TRUE(run(direction, input, output));
     const std::string expected = readFile(output);
     ASSERT_EQ(unlink(output.c_str()), 0);
     if (oldOutputExists) writeFile(output, kOldBytes);
@@ -103,7 +95,7 @@ class WriteFailure : public ::testing::Test {
       ASSERT_LT(budget, 100000) << "the command never got through";
       OutputFaults faults;
       faults.writes = budget;
-      const bool done = run(command, input, output, faults);
+      const bool done = run(direction, input, output, faults);
       if (done) break;
       SCOPED_TRACE("write budget " + std::to_string(budget));
       EXPECT_FALSE(logged(successLine));
@@ -128,14 +120,14 @@ class WriteFailure : public ::testing::Test {
 
   RecordingSink sink_;
   Log log_{sink_};
-  FakeFrontEnd frontEnd_;
+  ShownMessages shown_;
   ScratchFolder folder_;
 };
 
 TEST_F(WriteFailure, PdbWriterKeepsTheOldFileAtEveryFailedWrite) {
   for (const bool oldOutputExists : {true, false}) {
     SCOPED_TRACE(oldOutputExists ? "over a former file" : "no former file");
-    failEveryWriteInTurn(Command::CsvToPdb, path("cellar.csv"), path("out.pdb"), oldOutputExists,
+    failEveryWriteInTurn(Direction::CsvToPdb, path("cellar.csv"), path("out.pdb"), oldOutputExists,
                          {"Error while writing the PDB file", "Can't create the PDB file"},
                          "OK, that's done.");
   }
@@ -144,7 +136,7 @@ TEST_F(WriteFailure, PdbWriterKeepsTheOldFileAtEveryFailedWrite) {
 TEST_F(WriteFailure, CsvWriterKeepsTheOldFileAtEveryFailedWrite) {
   for (const bool oldOutputExists : {true, false}) {
     SCOPED_TRACE(oldOutputExists ? "over a former file" : "no former file");
-    failEveryWriteInTurn(Command::PdbToCsv, path("cellar.pdb"), path("out.csv"), oldOutputExists,
+    failEveryWriteInTurn(Direction::PdbToCsv, path("cellar.pdb"), path("out.csv"), oldOutputExists,
                          {"Error while writing the CSV file", "Error while creating CSV file! Aborting"},
                          "OK, all right.");
   }
@@ -155,7 +147,7 @@ enum class Made { Folder, ReadOnlyFile, LinkLoop };
 
 struct BadPathCase {
   const char* what;
-  Command command;
+  Direction direction;
   const char* made;    // made for the case (a folder unless said), or null
   const char* input;   // relative to the test folder
   const char* output;  // relative to the test folder
@@ -173,35 +165,35 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
   const std::vector<std::string> sameFile = {"The output file is the input file"};
   const std::string loop = "can not be followed: " + std::string(std::strerror(ELOOP));
   const BadPathCase cases[] = {
-      {"CSV input missing", Command::CsvToPdb, nullptr, "missing.csv", "out.pdb", csvNotOpened,
+      {"CSV input missing", Direction::CsvToPdb, nullptr, "missing.csv", "out.pdb", csvNotOpened,
        "Can't open the CSV file"},
-      {"CSV input is a folder", Command::CsvToPdb, "folder.csv", "folder.csv",
+      {"CSV input is a folder", Direction::CsvToPdb, "folder.csv", "folder.csv",
        "out.pdb", csvNotOpened, "Can't open the CSV file"},
-      {"PDB output folder missing", Command::CsvToPdb, nullptr, "cellar.csv", "nowhere/out.pdb",
+      {"PDB output folder missing", Direction::CsvToPdb, nullptr, "cellar.csv", "nowhere/out.pdb",
        pdbNotCreated, nullptr},
-      {"PDB output is a folder", Command::CsvToPdb, "folder.pdb", "cellar.csv",
+      {"PDB output is a folder", Direction::CsvToPdb, "folder.pdb", "cellar.csv",
        "folder.pdb", pdbNotCreated, nullptr},
-      {"PDB output is the input", Command::CsvToPdb, nullptr, "cellar.csv", "cellar.csv", sameFile,
+      {"PDB output is the input", Direction::CsvToPdb, nullptr, "cellar.csv", "cellar.csv", sameFile,
        nullptr},
-      {"PDB input missing", Command::PdbToCsv, nullptr, "missing.pdb", "out.csv", pdbNotRead, nullptr},
-      {"PDB input is a folder", Command::PdbToCsv, "folder.pdb", "folder.pdb",
+      {"PDB input missing", Direction::PdbToCsv, nullptr, "missing.pdb", "out.csv", pdbNotRead, nullptr},
+      {"PDB input is a folder", Direction::PdbToCsv, "folder.pdb", "folder.pdb",
        "out.csv", pdbNotRead, nullptr},
-      {"CSV output folder missing", Command::PdbToCsv, nullptr, "cellar.pdb", "nowhere/out.csv",
+      {"CSV output folder missing", Direction::PdbToCsv, nullptr, "cellar.pdb", "nowhere/out.csv",
        csvNotCreated, nullptr},
-      {"CSV output is a folder", Command::PdbToCsv, "folder.csv", "cellar.pdb",
+      {"CSV output is a folder", Direction::PdbToCsv, "folder.csv", "cellar.pdb",
        "folder.csv", csvNotCreated, nullptr},
-      {"CSV output is the input", Command::PdbToCsv, nullptr, "cellar.pdb", "cellar.pdb", sameFile,
+      {"CSV output is the input", Direction::PdbToCsv, nullptr, "cellar.pdb", "cellar.pdb", sameFile,
        nullptr},
-      {"PDB output read-only", Command::CsvToPdb, "old.pdb", "cellar.csv", "old.pdb",
+      {"PDB output read-only", Direction::CsvToPdb, "old.pdb", "cellar.csv", "old.pdb",
        {"The file " + path("old.pdb") + " is read-only: nothing is written", "Can't create the PDB file"},
        nullptr, Made::ReadOnlyFile},
-      {"CSV output read-only", Command::PdbToCsv, "old.csv", "cellar.pdb", "old.csv",
+      {"CSV output read-only", Direction::PdbToCsv, "old.csv", "cellar.pdb", "old.csv",
        {"The file " + path("old.csv") + " is read-only: nothing is written", "Can't open the CSV file",
         "Error while creating CSV file! Aborting"},
        nullptr, Made::ReadOnlyFile},
-      {"PDB output a loop of links", Command::CsvToPdb, "loop.pdb", "cellar.csv", "loop.pdb",
+      {"PDB output a loop of links", Direction::CsvToPdb, "loop.pdb", "cellar.csv", "loop.pdb",
        {"The link " + path("loop.pdb") + " " + loop, "Can't create the PDB file"}, nullptr, Made::LinkLoop},
-      {"CSV output a loop of links", Command::PdbToCsv, "loop.csv", "cellar.pdb", "loop.csv",
+      {"CSV output a loop of links", Direction::PdbToCsv, "loop.csv", "cellar.pdb", "loop.csv",
        {"The link " + path("loop.csv") + " " + loop, "Can't open the CSV file",
         "Error while creating CSV file! Aborting"},
        nullptr, Made::LinkLoop},
@@ -225,9 +217,9 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
       }
     }
     const std::set<std::string> before = folderEntries();
-    frontEnd_.shown.clear();
+    shown_.texts.clear();
 
-    EXPECT_FALSE(run(c.command, path(c.input), path(c.output)));
+    EXPECT_FALSE(run(c.direction, path(c.input), path(c.output)));
 
     if (c.logTail.empty()) {
       EXPECT_TRUE(sink_.lines.empty());
@@ -235,9 +227,9 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
       EXPECT_EQ(lastLines(c.logTail.size()), c.logTail);
     }
     if (c.message != nullptr) {
-      EXPECT_EQ(frontEnd_.shown, std::vector<std::string>{c.message});
+      EXPECT_EQ(shown_.texts, std::vector<std::string>{c.message});
     } else {
-      EXPECT_TRUE(frontEnd_.shown.empty());
+      EXPECT_TRUE(shown_.texts.empty());
     }
     EXPECT_EQ(folderEntries(), before);
     EXPECT_EQ(readFile(path("cellar.csv")), csvBytes);
@@ -257,19 +249,19 @@ TEST_F(WriteFailure, AModeThatCanNotBeKeptIsTold) {
   OutputFaults fat;
   fat.modesRefused = true;
   const struct {
-    Command command;
+    Direction direction;
     const char* input;
     const char* output;
     const char* successLine;
-  } cases[] = {{Command::CsvToPdb, "cellar.csv", "out.pdb", "OK, that's done."},
-               {Command::PdbToCsv, "cellar.pdb", "out.csv", "OK, all right."}};
+  } cases[] = {{Direction::CsvToPdb, "cellar.csv", "out.pdb", "OK, that's done."},
+               {Direction::PdbToCsv, "cellar.pdb", "out.csv", "OK, all right."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output);
-    ASSERT_TRUE(run(c.command, path(c.input), path(c.output), fat));
+    ASSERT_TRUE(run(c.direction, path(c.input), path(c.output), fat));
     EXPECT_FALSE(logged("The mode of " + path(c.output) + " could not be kept")) << "a new file";
     const std::string written = readFile(path(c.output));
     writeFile(path(c.output), kOldBytes);
-    ASSERT_TRUE(run(c.command, path(c.input), path(c.output), fat));
+    ASSERT_TRUE(run(c.direction, path(c.input), path(c.output), fat));
     EXPECT_TRUE(logged("The mode of " + path(c.output) + " could not be kept"));
     EXPECT_EQ(sink_.lines.back(), c.successLine);
     EXPECT_EQ(readFile(path(c.output)), written);
@@ -284,11 +276,11 @@ TEST_F(WriteFailure, UnreadableInputIsRefusedWithAMessageAndNothingWritten) {
   ASSERT_EQ(chmod(path("locked.pdb").c_str(), 0), 0);
   const std::set<std::string> before = folderEntries();
 
-  EXPECT_FALSE(run(Command::CsvToPdb, path("locked.csv"), path("out.pdb")));
+  EXPECT_FALSE(run(Direction::CsvToPdb, path("locked.csv"), path("out.pdb")));
   EXPECT_TRUE(sink_.lines.empty());
-  EXPECT_EQ(frontEnd_.shown, std::vector<std::string>{"Can't open the CSV file"});
+  EXPECT_EQ(shown_.texts, std::vector<std::string>{"Can't open the CSV file"});
 
-  EXPECT_FALSE(run(Command::PdbToCsv, path("locked.pdb"), path("out.csv")));
+  EXPECT_FALSE(run(Direction::PdbToCsv, path("locked.pdb"), path("out.csv")));
   ASSERT_FALSE(sink_.lines.empty());
   EXPECT_EQ(sink_.lines.back(), "Error while reading from PDB file! Aborting");
   EXPECT_EQ(folderEntries(), before);

@@ -112,11 +112,11 @@ TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnQuit) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Csv2Vinorel"));
   EXPECT_EQ(pdbEdit()->text(), QString());
   EXPECT_EQ(csvEdit()->text(), QString());
-  EXPECT_EQ(text(dialog.converter().pdbPath), "");
-  EXPECT_EQ(text(dialog.converter().csvPath), "");
+  EXPECT_EQ(text(dialog.fields().pdbPath), "");
+  EXPECT_EQ(text(dialog.fields().csvPath), "");
   EXPECT_EQ(label(), QStringLiteral("French"));
-  EXPECT_EQ(dialog.converter().language, French);
-  EXPECT_FALSE(dialog.converter().utf8Output);
+  EXPECT_EQ(dialog.fields().language, French);
+  EXPECT_FALSE(dialog.fields().utf8Output);
   EXPECT_EQ(dialog.messages().rowCount(), 0);
   EXPECT_EQ(control<QListView>("messageList")->model(), &dialog.messages());
   EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("quitButton"));
@@ -299,7 +299,7 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   press("csvToPdbButton");
 
   control<QAction>("utf8CsvAction")->setChecked(true);
-  EXPECT_TRUE(dialog.converter().utf8Output);
+  EXPECT_TRUE(dialog.fields().utf8Output);
   csvEdit()->setText(path("utf8.csv"));
   press("pdbToCsvButton");
   const QByteArray utf8 = read("utf8.csv");
@@ -307,7 +307,7 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   EXPECT_TRUE(utf8.contains("Ch\xC3\xA2teauneuf"));
 
   control<QAction>("utf8CsvAction")->setChecked(false);
-  EXPECT_FALSE(dialog.converter().utf8Output);
+  EXPECT_FALSE(dialog.fields().utf8Output);
   csvEdit()->setText(path("plain.csv"));
   press("pdbToCsvButton");
   EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
@@ -365,7 +365,7 @@ TEST_F(MainDialogTest, BrowseSetsItsFieldOrEmptiesItOnCancel) {
     chosenPath = c.chosen;
     press(c.button);
     EXPECT_EQ(edit->text(), c.chosen) << c.button;
-    EXPECT_EQ(pathFromText(pdb ? dialog.converter().pdbPath : dialog.converter().csvPath), c.chosen)
+    EXPECT_EQ(pathFromText(pdb ? dialog.fields().pdbPath : dialog.fields().csvPath), c.chosen)
         << c.button;
     EXPECT_EQ(other->text(), otherBefore) << c.button;
   }
@@ -399,7 +399,7 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
   for (const Case& c : cases) {
     pdbEdit()->setText(c.pdbField);
     csvEdit()->setText(c.csvField);
-    dialog.takeFromWindow(dialog.converter());
+    dialog.takeFromWindow();
     requests.clear();
     press(c.button);
     ASSERT_EQ(requests.size(), 1u) << c.button;
@@ -412,7 +412,7 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
 TEST_F(MainDialogTest, PathsTravelAsLocalBytes) {
   chosenPath = QString::fromUtf8("/data/cave \xC3\xA0 vin.pdb");
   press("pdbBrowseButton");
-  EXPECT_EQ(text(dialog.converter().pdbPath), QFile::encodeName(chosenPath).toStdString());
+  EXPECT_EQ(text(dialog.fields().pdbPath), QFile::encodeName(chosenPath).toStdString());
   EXPECT_EQ(pdbEdit()->text(), chosenPath);
 }
 
@@ -425,7 +425,7 @@ TEST_F(MainDialogTest, TypedTextIsLostWhenTheWindowIsRefreshedBeforeAConversion)
   pdbEdit()->setText(QStringLiteral("typed.pdb"));
   trigger("englishAction");
   EXPECT_EQ(pdbEdit()->text(), QStringLiteral("/data/chosen.pdb"));
-  EXPECT_EQ(text(dialog.converter().pdbPath), "/data/chosen.pdb");
+  EXPECT_EQ(text(dialog.fields().pdbPath), "/data/chosen.pdb");
 }
 
 TEST_F(MainDialogTest, DerivedOutputPathShowsOnceTheConversionChoseIt) {
@@ -465,7 +465,7 @@ TEST_F(MainDialogTest, AnEmptyInputFieldIsRefusedByName) {
 TEST_F(MainDialogTest, LanguageMenuSetsTheLanguageTheLabelAndItsCheckMark) {
   trigger("englishAction");
   EXPECT_EQ(label(), QStringLiteral("English"));
-  EXPECT_EQ(dialog.converter().language, English);
+  EXPECT_EQ(dialog.fields().language, English);
   EXPECT_EQ(dialog.languageLabel, QStringLiteral("English"));
   EXPECT_TRUE(control<QAction>("englishAction")->isChecked());
   EXPECT_FALSE(control<QAction>("frenchAction")->isChecked());
@@ -473,7 +473,7 @@ TEST_F(MainDialogTest, LanguageMenuSetsTheLanguageTheLabelAndItsCheckMark) {
   EXPECT_TRUE(control<QAction>("englishAction")->isChecked());
   trigger("frenchAction");
   EXPECT_EQ(label(), QStringLiteral("French"));
-  EXPECT_EQ(dialog.converter().language, French);
+  EXPECT_EQ(dialog.fields().language, French);
   EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
   EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
 }
@@ -552,7 +552,7 @@ TEST_P(MainDialogCloseTest, ClosesWithItsResult) {
   }
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), GetParam().result);
-  EXPECT_EQ(text(dialog.converter().pdbPath), GetParam().takesTheWindow ? "typed.pdb" : "");
+  EXPECT_EQ(text(dialog.fields().pdbPath), GetParam().takesTheWindow ? "typed.pdb" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
@@ -718,7 +718,7 @@ TEST_F(MainDialogTest, NoBoxWhenEveryRowWentIn) {
   csvEdit()->setText(path("whole.csv"));
   press("csvToPdbButton");
   ASSERT_TRUE(QFile::exists(path("whole.pdb")));
-  EXPECT_EQ(dialog.converter().leftOut, 0);
+  EXPECT_EQ(dialog.lastResult().leftOut, 0);
   EXPECT_TRUE(presented.isEmpty());
 }
 

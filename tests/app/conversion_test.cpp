@@ -1,5 +1,5 @@
-// The two conversion commands on real files, seen through a fake front end and the log.
-#include "app/converter.h"
+// The conversion entry on real files, seen through its result, the log and a stand-in message box.
+#include "app/conversion.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,7 +16,7 @@
 
 #include "../foundation/scratch_folder.h"
 #include "../test_bytes.h"
-#include "fake_window.h"
+#include "front_end_stand_ins.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"
 #include "formats/pdb_file.h"
@@ -68,7 +68,7 @@ struct LoadedPdb {
   std::string_view note(size_t i, size_t j) const { return cellar.text(event(i, j).note); }
 };
 
-class ConverterTest : public ::testing::Test {
+class ConversionTest : public ::testing::Test {
  protected:
   std::string path(const std::string& name) const { return folder_.file(name); }
   void write(const std::string& name, const std::string& bytes) const {
@@ -91,15 +91,22 @@ class ConverterTest : public ::testing::Test {
     return found;
   }
 
+  bool convert(Direction direction, const std::string& inputName, const std::string& outputName) {
+    request_.direction = direction;
+    request_.inputPath = inputName.empty() ? "" : path(inputName);
+    request_.outputPath = outputName.empty() ? "" : path(outputName);
+    return rerun();
+  }
   bool csvToPdb(const std::string& csvName, const std::string& pdbName = "") {
-    front_.csvControl = csvName.empty() ? "" : path(csvName);
-    front_.pdbControl = pdbName.empty() ? "" : path(pdbName);
-    return converter_.convertCsvToPdb();
+    return convert(Direction::CsvToPdb, csvName, pdbName);
   }
   bool pdbToCsv(const std::string& pdbName, const std::string& csvName = "") {
-    front_.pdbControl = pdbName.empty() ? "" : path(pdbName);
-    front_.csvControl = csvName.empty() ? "" : path(csvName);
-    return converter_.convertPdbToCsv();
+    return convert(Direction::PdbToCsv, pdbName, csvName);
+  }
+  // The last request again.
+  bool rerun() {
+    result_ = convertFiles(request_, log_, shown_.show(), faults_);
+    return result_.written;
   }
 
   // Every record read whole and nothing logged but what reading a sound file logs.
@@ -121,9 +128,11 @@ class ConverterTest : public ::testing::Test {
 
   ScratchFolder folder_;
   RecordingSink sink_;
-  FakeFrontEnd front_;
+  ShownMessages shown_;
   Log log_{sink_};
-  Converter converter_{front_, log_};
+  ConversionRequest request_;
+  OutputFaults faults_;
+  ConversionResult result_;
 };
 
 // A bottle that exercises every kind of field, with n events.
@@ -141,17 +150,17 @@ void addSampleBottle(Cellar& cellar, const char* appellation, int events) {
   }
 }
 
-TEST_F(ConverterTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
+TEST_F(ConversionTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
   write("cellar.csv", "Quantite\r\n");
   EXPECT_TRUE(csvToPdb("cellar.csv"));
   EXPECT_EQ(sink_.lines, (Lines{"There is 1 fields in the Bottle definition",
                                 "There was '0' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_EQ(converter_.pdbPath, path("cellar.pdb"));
+  EXPECT_EQ(result_.outputPath, path("cellar.pdb"));
   EXPECT_EQ(read("cellar.pdb").size(), 80u);
-  EXPECT_TRUE(front_.shown.empty());
+  EXPECT_TRUE(shown_.texts.empty());
 }
 
-TEST_F(ConverterTest, EmptyCsvKeepsTheOldDatabase) {
+TEST_F(ConversionTest, EmptyCsvKeepsTheOldDatabase) {
   write("cellar.csv", "");
   write("cellar.pdb", "old bytes");
   EXPECT_FALSE(csvToPdb("cellar.csv"));
@@ -159,7 +168,7 @@ TEST_F(ConverterTest, EmptyCsvKeepsTheOldDatabase) {
   EXPECT_EQ(read("cellar.pdb"), "old bytes");
 }
 
-TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
+TEST_F(ConversionTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
   Lines header = names(kFrench);
   header.insert(header.begin() + 5, "Vide");
   header.insert(header.begin() + 10, "Autre");
@@ -179,7 +188,7 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
                                 "There was '2' bottles read from the CSV file",
                                 "1 rows of the CSV file were left out",
                                 "OK, that's done."}));
-  EXPECT_EQ(converter_.leftOut, 1);
+  EXPECT_EQ(result_.leftOut, 1);
 
   LoadedPdb out;
   loadPdb("out.pdb", out);
@@ -205,7 +214,7 @@ TEST_F(ConverterTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
   EXPECT_EQ(out.text(0, TextField::Note), "fine");
 }
 
-TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
+TEST_F(ConversionTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
   Lines header = names(kFrench);
   for (const char* extra : {"A", "B", "Date", "Note00"}) header.emplace_back(extra);
   Lines row(18, "");
@@ -223,26 +232,24 @@ TEST_F(ConverterTest, HeaderCellsBeyondTheNamesDoNotHinderShortRows) {
   EXPECT_EQ(pdb.cellar.bottles().size(), 2u);
 }
 
-TEST_F(ConverterTest, PressingTwiceGivesTheSameLines) {
+TEST_F(ConversionTest, PressingTwiceGivesTheSameLines) {
   write("cellar.csv", "Quantite,Vide\r\n1\r\n");
   ASSERT_TRUE(csvToPdb("cellar.csv"));
   const Lines first = sink_.lines;
   ASSERT_EQ(first.size(), 4u);
-  // The derived path went into the field only; the control stays empty.
-  EXPECT_TRUE(front_.pdbControl.empty());
-  ASSERT_TRUE(converter_.convertCsvToPdb());
+  ASSERT_TRUE(rerun());
   EXPECT_EQ(sink_.lines, first);
   EXPECT_EQ(sink_.clears, 2);
 }
 
-TEST_F(ConverterTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
+TEST_F(ConversionTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
   struct Case {
     Language language;
     const char* const (&names)[18];
   };
   for (const Case& c : {Case{French, kFrench}, Case{English, kEnglish}}) {
     savePdb("empty.pdb", Cellar());
-    converter_.language = c.language;
+    request_.language = c.language;
     EXPECT_TRUE(pdbToCsv("empty.pdb"));
     EXPECT_EQ(sink_.lines, (Lines{"There was '0' bottles dumped in CSV file", "OK, all right."}));
     EXPECT_EQ(read("empty.txt"), csvLine(names(c.names)));
@@ -265,7 +272,7 @@ TEST_F(ConverterTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
   }
 }
 
-TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
+TEST_F(ConversionTest, EventsTravelThroughTheCsvFile) {
   Cellar bottles;
   addSampleBottle(bottles, "Margaux", 2);
   addSampleBottle(bottles, "Graves", 0);
@@ -309,7 +316,7 @@ TEST_F(ConverterTest, EventsTravelThroughTheCsvFile) {
   EXPECT_EQ(back.text(2, TextField::Appellation), "Sauternes");
 }
 
-TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
+TEST_F(ConversionTest, EventCellsFillEventsInAscendingOrder) {
   // Event 1 before event 0 in the header, event 2 given twice, event 3 empty.
   write("cellar.csv",
         "Appelation,Note1,Date1,Note0,Date2,Note2,Date3,Note3,Note2\r\n"
@@ -329,7 +336,7 @@ TEST_F(ConverterTest, EventCellsFillEventsInAscendingOrder) {
   EXPECT_EQ(pdb.note(0, 2), "kept");
 }
 
-TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
+TEST_F(ConversionTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
   write("cellar.csv",
         "Quantite,Date d'achat,Appelation,Date0,Note0,Date1,Note1\r\n"
         "200,garbage,Graves,1.13.2000,a,0.5.2000,b\r\n"
@@ -345,7 +352,8 @@ TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
                    "The quantity '-129' in the record #2 does not fit; 127 is stored",
                    "The date '1.1.2030' in the record #2 is not a valid date",
                    "There was '3' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_TRUE(converter_.valuesChanged);
+  EXPECT_TRUE(result_.valuesChanged);
+  EXPECT_EQ(result_.exitStatus(), 3);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
   ASSERT_EQ(pdb.cellar.bottles().size(), 3u);
@@ -357,7 +365,7 @@ TEST_F(ConverterTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
   EXPECT_EQ(yearFirst.day(), 2);
 }
 
-TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
+TEST_F(ConversionTest, Utf8CsvIsStoredInTheHandheldsBytes) {
   write("cellar.csv",
         "Quantite,Appelation,Producteur\r\n"
         "1,Ch\xC3\xA2teau,\xC5\x93uvre \xE2\x82\xAC\r\n"
@@ -369,7 +377,7 @@ TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
                                 "The record #2 holds characters that the handheld can not "
                                 "show; they are stored as '?'",
                                 "There was '3' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_TRUE(converter_.valuesChanged);
+  EXPECT_TRUE(result_.valuesChanged);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
   ASSERT_EQ(pdb.cellar.bottles().size(), 3u);
@@ -379,11 +387,11 @@ TEST_F(ConverterTest, Utf8CsvIsStoredInTheHandheldsBytes) {
   EXPECT_EQ(pdb.text(1, TextField::Producer), "??");
 }
 
-TEST_F(ConverterTest, Utf8ExportStartsWithTheByteOrderMark) {
+TEST_F(ConversionTest, Utf8ExportStartsWithTheByteOrderMark) {
   Cellar bottles;
   addSampleBottle(bottles, "Ch\xE2teau \x80", 0);
   savePdb("cellar.pdb", bottles);
-  converter_.utf8Output = true;
+  request_.utf8Csv = true;
   ASSERT_TRUE(pdbToCsv("cellar.pdb"));
   Lines row(18, "");
   row[0] = "6";
@@ -394,7 +402,7 @@ TEST_F(ConverterTest, Utf8ExportStartsWithTheByteOrderMark) {
   EXPECT_EQ(read("cellar.txt"), "\xEF\xBB\xBF" + csvLine(names(kFrench)) + csvLine(row));
 }
 
-TEST_F(ConverterTest, OutputThatIsTheInputIsRefused) {
+TEST_F(ConversionTest, OutputThatIsTheInputIsRefused) {
   write("cellar.pdb", "Quantite\r\n1\r\n");
   write("real.csv", "Quantite\r\n1\r\n");
   ASSERT_EQ(symlink(path("real.csv").c_str(), path("link.csv").c_str()), 0);
@@ -413,13 +421,13 @@ TEST_F(ConverterTest, OutputThatIsTheInputIsRefused) {
   EXPECT_FALSE(pdbToCsv("missing.txt"));
   EXPECT_EQ(sink_.lines, kRefused);
 
-  EXPECT_TRUE(front_.shown.empty());
+  EXPECT_TRUE(shown_.texts.empty());
   EXPECT_EQ(read("cellar.pdb"), "Quantite\r\n1\r\n");
   EXPECT_EQ(read("real.csv"), "Quantite\r\n1\r\n");
   EXPECT_EQ(filesInFolder(), (Lines{"cellar.pdb", "link.csv", "real.csv"}));
 }
 
-TEST_F(ConverterTest, CsvToPdbFailures) {
+TEST_F(ConversionTest, CsvToPdbFailures) {
   write("cellar.csv", "Quantite\r\n1\r\n");
   write("old.pdb", "old bytes");
   ASSERT_EQ(mkdir(path("folder.csv").c_str(), 0755), 0);
@@ -452,18 +460,19 @@ TEST_F(ConverterTest, CsvToPdbFailures) {
                                          "Can't create the PDB file"}), {}},
   };
   for (const Case& c : cases) {
-    front_.shown.clear();
-    converter_.outputFaults.writes = c.writeBudget;
+    shown_.texts.clear();
+    faults_.writes = c.writeBudget;
     EXPECT_FALSE(csvToPdb(c.csv, c.pdb)) << c.csv << " -> " << c.pdb;
-    converter_.outputFaults = OutputFaults();
+    faults_ = OutputFaults();
     EXPECT_EQ(sink_.lines, c.lines) << c.csv << " -> " << c.pdb;
-    EXPECT_EQ(front_.shown, c.shown) << c.csv << " -> " << c.pdb;
+    EXPECT_EQ(shown_.texts, c.shown) << c.csv << " -> " << c.pdb;
+    EXPECT_EQ(result_.exitStatus(), 1) << c.csv << " -> " << c.pdb;
   }
   EXPECT_EQ(read("old.pdb"), "old bytes");
   EXPECT_EQ(filesInFolder(), (Lines{"cellar.csv", "folder.csv", "folder.pdb", "old.pdb"}));
 }
 
-TEST_F(ConverterTest, TooManyBottlesForOneDatabase) {
+TEST_F(ConversionTest, TooManyBottlesForOneDatabase) {
   std::string csv = "Quantite\r\n";
   for (int i = 0; i < 32768; ++i) csv += "1\r\n";
   write("cellar.csv", csv);
@@ -473,7 +482,7 @@ TEST_F(ConverterTest, TooManyBottlesForOneDatabase) {
   EXPECT_FALSE(exists("cellar.pdb"));
 }
 
-TEST_F(ConverterTest, PdbToCsvFailures) {
+TEST_F(ConversionTest, PdbToCsvFailures) {
   Cellar one;
   addSampleBottle(one, "Margaux", 1);
   savePdb("good.pdb", one);
@@ -515,19 +524,19 @@ TEST_F(ConverterTest, PdbToCsvFailures) {
       {"good.pdb", "old.txt", 1, {"Error while writing the CSV file", kCreate}},
   };
   for (const Case& c : cases) {
-    converter_.outputFaults.writes = c.writeBudget;
+    faults_.writes = c.writeBudget;
     EXPECT_FALSE(pdbToCsv(c.pdb, c.csv)) << c.pdb << " -> " << c.csv;
-    converter_.outputFaults = OutputFaults();
+    faults_ = OutputFaults();
     EXPECT_EQ(sink_.lines, c.lines) << c.pdb << " -> " << c.csv;
   }
   EXPECT_EQ(read("old.txt"), "old text");
-  EXPECT_TRUE(front_.shown.empty());
+  EXPECT_TRUE(shown_.texts.empty());
   EXPECT_FALSE(exists("missing.txt"));
 }
 
 // What became of the records is counted for the exit status; records that
 // were there but gave no bottle at all make the export fail.
-TEST_F(ConverterTest, DamagedDatabasesTellWhatWasLeftOut) {
+TEST_F(ConversionTest, DamagedDatabasesTellWhatWasLeftOut) {
   Cellar two;
   addSampleBottle(two, "Margaux", 1);
   addSampleBottle(two, "Pauillac", 2);
@@ -573,15 +582,17 @@ TEST_F(ConverterTest, DamagedDatabasesTellWhatWasLeftOut) {
     write("old.txt", "old text");
     EXPECT_EQ(pdbToCsv("damaged.pdb", "old.txt"), c.done) << c.label;
     EXPECT_EQ(sink_.lines, c.lines) << c.label;
-    EXPECT_EQ(converter_.leftOut, c.leftOut) << c.label;
-    EXPECT_EQ(converter_.incomplete(), c.leftOut > 0) << c.label;
+    EXPECT_EQ(result_.leftOut, c.leftOut) << c.label;
+    EXPECT_EQ(result_.incomplete(), c.done && c.leftOut > 0) << c.label;
+    EXPECT_EQ(result_.exitStatus(), !c.done ? 1 : c.leftOut > 0 ? 3 : 0) << c.label;
     if (!c.done) {
       EXPECT_EQ(read("old.txt"), "old text") << c.label;
     }
   }
   EXPECT_EQ(read("old.txt").find("\r\n"), read("old.txt").size() - 2) << "header only";
   ASSERT_TRUE(pdbToCsv("good.pdb", "old.txt"));
-  EXPECT_FALSE(converter_.incomplete()) << "reset when a command starts";
+  EXPECT_FALSE(result_.incomplete());
+  EXPECT_EQ(result_.exitStatus(), 0);
 }
 
 }  // namespace

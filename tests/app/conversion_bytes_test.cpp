@@ -1,19 +1,17 @@
-// The two conversions on bytes: the whole output and every message, and the exit status they give.
-#include "app/conversions.h"
+// The conversion entry on bytes: the whole output and every message, and the exit status they give.
+#include "app/conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "fake_window.h"
+#include "front_end_stand_ins.h"
 #include "foundation/log.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-enum class Direction { CsvToPdb, PdbToCsv };
 
 std::string bytes(std::initializer_list<int> values) {
   std::string out;
@@ -74,7 +72,7 @@ struct Case {
   const char* label;
   Direction direction;
   std::string input;
-  ConversionOptions options;
+  ConversionRequest options;
   std::string output;  // what the output holds after the call
   Lines lines;
   int exitStatus;
@@ -82,10 +80,10 @@ struct Case {
 
 TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
   const std::string kFormer = "former bytes";
-  const ConversionOptions french;
-  ConversionOptions english;
+  const ConversionRequest french;
+  ConversionRequest english;
   english.language = English;
-  ConversionOptions utf8Semicolons;
+  ConversionRequest utf8Semicolons;
   utf8Semicolons.utf8Csv = true;
   utf8Semicolons.csvSeparator = ';';
   const std::string kDumped = "OK, all right.";
@@ -152,13 +150,13 @@ TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
     const bool fails = c.exitStatus == 1;
     // Output is appended to; a failure leaves what was there.
     std::string output = fails ? kFormer : "";
+    ConversionRequest request = c.options;
+    request.direction = c.direction;
     const ConversionResult result =
-        c.direction == Direction::CsvToPdb
-            ? convertCsvBytesToPdb(c.input, c.options, log, output)
-            : convertPdbBytesToCsv(c.input, c.options, log, output);
+        convertBytes(request, SharedBytes::copyOf(c.input), log, output);
     EXPECT_EQ(output, c.output);
     EXPECT_EQ(sink.lines, c.lines);
-    EXPECT_EQ(result.succeeded, !fails);
+    EXPECT_EQ(result.written, !fails);
     EXPECT_EQ(result.incomplete(), c.exitStatus == 3);
     EXPECT_EQ(result.exitStatus(), c.exitStatus);
   }

@@ -1,4 +1,4 @@
-// What the conversion tests put in the window's place: a log sink that records, and a front end.
+// What the conversion tests put in a front end's place: a log sink that records, and a message box.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "../time_prefix.h"
-#include "app/converter.h"
-#include "app/front_end.h"
+#include "app/conversion.h"
 #include "foundation/log.h"
 
 // Messages oldest first, without their time prefix; checks the prefix.
@@ -28,16 +27,10 @@ class RecordingSink : public LogSink {
   int clears = 0;
 };
 
-// Stands for the window: its two path controls and its message box.
-class FakeFrontEnd : public FrontEnd {
- public:
-  void takeFromWindow(Converter& converter) override {
-    converter.pdbPath = pdbControl;
-    converter.csvPath = csvControl;
+// Stands for the message box: the texts it was asked to show.
+struct ShownMessages {
+  ShowMessage show() {
+    return [this](const LogEntry& entry) { texts.push_back(renderEnglish(entry)); };
   }
-  void showMessage(const char* text) override { shown.emplace_back(text); }
-
-  std::string pdbControl;
-  std::string csvControl;
-  std::vector<std::string> shown;
+  std::vector<std::string> texts;
 };

@@ -1,0 +1,228 @@
+// The conversion entry: the steps both directions share (paths, input, output file, messages) and the one step each has of its own.
+#include "conversion.h"
+
+#include <cstring>
+#include <memory>
+
+#include "app/output_path.h"
+#include "foundation/byte_output.h"
+#include "foundation/file_view.h"
+#include "foundation/log.h"
+#include "formats/csv_export.h"
+#include "formats/csv_import.h"
+#include "formats/pdb_file.h"
+#include "model/cellar.h"
+
+namespace {
+
+// What making the output in memory came to, before it is stored.
+struct Made {
+  bool made = false;
+  int32_t bottles = 0;
+  int32_t leftOut = 0;
+  bool valuesChanged = false;
+};
+
+Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb) {
+  Made made;
+  Cellar cellar;
+  CsvImportReport report;
+  const bool imported = looksLikeSpreadsheet(csv.view())
+                            ? importSpreadsheet(csv.view(), language, cellar, log, report)
+                            : importCsv(csv, language, cellar, log, report);
+  if (!imported || !writePdb(cellar, log, pdb)) return made;
+  made.made = true;
+  made.bottles = report.bottlesRead;
+  made.leftOut = report.rowsLeftOut;
+  made.valuesChanged = report.valuesChanged;
+  return made;
+}
+
+Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFormat format, Log& log,
+             ByteOutput& csv) {
+  Made made;
+  Cellar cellar;
+  PdbReadReport report;
+  if (!readPdb(pdb, cellar, log, report)) {
+    log.add(Message::PdbReadFailed);
+    return made;
+  }
+  made.leftOut = report.cutRecords + report.skippedRecords + report.damagedRecords;
+  // Records were there but none could be read: an empty file would pass for
+  // an empty cellar.
+  if (cellar.bottles().empty() && made.leftOut > 0) {
+    log.add(Message::NoPdbRecordRead);
+    return made;
+  }
+  if (format != CellarFormat::Csv) {
+    if (!exportSpreadsheet(cellar, format, request.language, log, csv, made.valuesChanged)) {
+      return made;
+    }
+  } else {
+    CsvExportOptions options;
+    options.language = request.language;
+    options.utf8 = request.utf8Csv;
+    options.separator = request.csvSeparator;
+    exportCsv(cellar, options, csv);
+  }
+  made.made = true;
+  made.bottles = static_cast<int32_t>(cellar.bottles().size());
+  return made;
+}
+
+Made make(const ConversionRequest& request, CellarFormat format, const SharedBytes& input, Log& log,
+          ByteOutput& output) {
+  return request.direction == Direction::CsvToPdb ? makePdb(input, request.language, log, output)
+                                                  : makeCsv(input, request, format, log, output);
+}
+
+// The result of what was made; written only once it is stored.
+ConversionResult resultOf(const Made& made, std::string outputPath) {
+  ConversionResult result;
+  result.outputPath = std::move(outputPath);
+  result.bottles = made.bottles;
+  result.leftOut = made.leftOut;
+  result.valuesChanged = made.valuesChanged;
+  return result;
+}
+
+void logStored(const ConversionRequest& request, CellarFormat format,
+               const ConversionResult& result, Log& log) {
+  if (request.direction == Direction::CsvToPdb) {
+    log.add(Message::PdbStored);
+  } else {
+    log.add(format == CellarFormat::Csv ? Message::CsvBottlesWritten
+                                        : Message::SheetBottlesWritten,
+            result.bottles);
+    log.add(Message::CsvStored);
+  }
+}
+
+// The output file, opened only when its first bytes are ready: whatever the
+// reading had to say comes before what the file has to say.
+class OpenedWhenNeeded {
+ public:
+  OpenedWhenNeeded(const std::string& path, const OutputFaults& faults) : path_(path), out_(faults) {}
+
+  bool write(std::string& bytes) {
+    if (!opened_) {
+      if (!out_.open(path_.c_str())) {
+        openFailed_ = true;
+        return false;
+      }
+      opened_ = true;
+    }
+    return out_.take(bytes);
+  }
+  bool commit() { return opened_ && out_.commit(); }
+  bool openFailed() const { return openFailed_; }
+  const OutputFile& out() const { return out_; }
+
+ private:
+  const std::string& path_;
+  OutputFile out_;
+  bool opened_ = false;
+  bool openFailed_ = false;
+};
+
+// What the output file had to say about its failure, or about a success.
+void logOutputProblem(const OutputFile& out, const std::string& path, Log& log) {
+  switch (out.problem()) {
+    case OutputProblem::None:
+      break;
+    case OutputProblem::Locked:
+      log.add(Message::FileOpenElsewhere, path);
+      break;
+    case OutputProblem::ReadOnly:
+      log.add(Message::OutputReadOnly, path);
+      break;
+    case OutputProblem::LinkUnusable:
+      log.add(Message::LinkUnusable, path, std::strerror(out.systemError()));
+      break;
+    case OutputProblem::ModeNotKept:
+      log.add(Message::ModeNotKept, path);
+      break;
+  }
+}
+
+void logNotStored(const ConversionRequest& request, const OpenedWhenNeeded& file,
+                  const std::string& path, Log& log) {
+  logOutputProblem(file.out(), path, log);
+  if (request.direction == Direction::CsvToPdb) {
+    if (!file.openFailed()) log.add(Message::PdbWriteFailed);
+    log.add(Message::PdbCreateFailed);
+  } else {
+    log.add(file.openFailed() ? Message::CsvOpenFailed : Message::CsvWriteFailed);
+    log.add(Message::CsvCreateFailed);
+  }
+}
+
+// The output path of the request, derived when it has none.
+std::string outputPathOf(const ConversionRequest& request) {
+  if (!request.outputPath.empty()) return request.outputPath;
+  const char* extension = request.direction == Direction::CsvToPdb
+                              ? ".pdb"
+                              : extensionOf(request.outputFormat.value_or(CellarFormat::Csv));
+  return deriveOutputPath(request.inputPath, extension);
+}
+
+}  // namespace
+
+ConversionResult convertFiles(const ConversionRequest& request, Log& log,
+                              const ShowMessage& showMessage, const OutputFaults& faults) {
+  const bool toPdb = request.direction == Direction::CsvToPdb;
+  log.clear();
+  if (request.inputPath.empty()) {
+    log.add(toPdb ? Message::CsvNameNotSet : Message::PdbNameNotSet);
+    return ConversionResult();
+  }
+  const std::string outputPath = outputPathOf(request);
+  if (isSameFile(request.inputPath, outputPath)) {
+    log.add(Message::OutputIsInput);
+    return resultOf(Made(), outputPath);
+  }
+
+  const auto input = std::make_shared<FileView>();
+  if (!input->open(request.inputPath.c_str())) {
+    if (!toPdb) {
+      log.add(Message::PdbReadFailed);
+    } else if (showMessage) {
+      showMessage(makeLogEntry(Message::CsvOpenFailed));
+    }
+    return resultOf(Made(), outputPath);
+  }
+  OpenedWhenNeeded file(outputPath, faults);
+  std::string buffer;
+  ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
+  const CellarFormat format = request.outputFormat.value_or(formatOfPath(outputPath));
+  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), log, output);
+  // Another program cut the input short or wrote to it while it was read:
+  // what was read is no file at all.
+  if (input->changed()) {
+    log.add(Message::InputChanged);
+    return resultOf(Made(), outputPath);
+  }
+  ConversionResult result = resultOf(made, outputPath);
+  if (!made.made) return result;
+  if (!output.finish() || !file.commit()) {
+    logNotStored(request, file, outputPath, log);
+    return result;
+  }
+  logOutputProblem(file.out(), outputPath, log);
+  logStored(request, format, result, log);
+  result.written = true;
+  return result;
+}
+
+ConversionResult convertBytes(const ConversionRequest& request, const SharedBytes& input, Log& log,
+                              std::string& output) {
+  log.clear();
+  ByteOutput bytes(output);
+  const CellarFormat format = request.outputFormat.value_or(CellarFormat::Csv);
+  const Made made = make(request, format, input, log, bytes);
+  ConversionResult result = resultOf(made, std::string());
+  if (!made.made) return result;
+  logStored(request, format, result, log);
+  result.written = true;
+  return result;
+}
