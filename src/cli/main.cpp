@@ -96,11 +96,6 @@ bool optionValue(const std::vector<std::string>& args, size_t& i, std::string& v
 
 constexpr char kTryHelp[] = "Try 'csv2vinorel-cli --help' for more information.\n";
 
-constexpr char kLicence[] =
-    "Copyright (c) 2027 The Csv2Vinorel developers.\n"
-    "Free software under the MIT licence: you may use, copy, change and share it;\n"
-    "it comes without any warranty. See the file LICENSE that comes with it.\n";
-
 constexpr const char* kCommands[] = {"csv2pdb", "pdb2csv"};
 
 // One line naming the problem, then where the usage is.

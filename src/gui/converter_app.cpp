@@ -3,6 +3,7 @@
 
 #include "gui/main_dialog.h"
 #include "gui/program_icon.h"
+#include "gui/window_arguments.h"
 #include "gui/window_translations.h"
 
 ConverterApp::ConverterApp(int& argc, char** argv, const QLocale& locale)
@@ -12,8 +13,11 @@ ConverterApp::ConverterApp(int& argc, char** argv, const QLocale& locale)
 
 ConverterApp::~ConverterApp() = default;
 
-int ConverterApp::run() {
+int ConverterApp::run(const WindowArguments& arguments) {
   MainDialog dialog;
+  dialog.putPaths(arguments.pdbPath, arguments.csvPath);
   dialog.exec();
   return 0;
 }
+
+int ConverterApp::run() { return run(WindowArguments()); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class WindowTranslations;
+struct WindowArguments;
 
 // One for the whole process. It gives Qt no application name of its own, so
 // the program file's name stands wherever a name is shown.
@@ -16,8 +17,10 @@ class ConverterApp : public QApplication {
   ConverterApp(int& argc, char** argv, const QLocale& locale = QLocale::system());
   ~ConverterApp() override;
 
-  // Builds the main window, runs it modally until it closes and destroys it.
-  // No event loop of the application's own follows. Returns the exit status.
+  // Builds the main window with the paths of arguments in its fields, runs
+  // it modally until it closes and destroys it. No event loop of the
+  // application's own follows. Returns the exit status.
+  int run(const WindowArguments& arguments);
   int run();
 
  private:

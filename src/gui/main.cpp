@@ -1,7 +1,30 @@
-// csv2vinorel: the converter's window.
+// csv2vinorel: the converter's window, with the files of its command line in its path fields.
+#include <cstdio>
+#include <cstring>
+
 #include "gui/converter_app.h"
+#include "gui/window_arguments.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they need no display.
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(windowHelp().toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::fputs(windowVersion().toLocal8Bit().constData(), stdout);
+      return 0;
+    }
+  }
   ConverterApp app(argc, argv);
-  return app.run();
+  // Qt has taken its own options (-platform, -style…) out of the arguments.
+  const WindowArguments arguments = readWindowArguments(QCoreApplication::arguments().mid(1));
+  if (!arguments.unknownOption.isEmpty()) {
+    std::fprintf(stderr,
+                 "csv2vinorel: unknown option '%s'\nTry 'csv2vinorel --help' for more information.\n",
+                 arguments.unknownOption.toLocal8Bit().constData());
+    return 2;
+  }
+  return app.run(arguments);
 }

@@ -299,6 +299,12 @@ void MainDialog::showInWindow() {
   languageLabelControl_->setText(languageLabel);
 }
 
+void MainDialog::putPaths(const QString& pdbPath, const QString& csvPath) {
+  if (!pdbPath.isEmpty()) fields_.pdbPath = pathToText(QDir::toNativeSeparators(pdbPath));
+  if (!csvPath.isEmpty()) fields_.csvPath = pathToText(QDir::toNativeSeparators(csvPath));
+  showInWindow();
+}
+
 void MainDialog::browseForPath(std::string& field) {
   field = pathToText(pathChooser_(this, requestFor(field)));
   showInWindow();

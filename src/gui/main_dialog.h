@@ -72,6 +72,8 @@ class MainDialog : public QDialog, public LogSink {
 
   // Copies the fields into the path fields and the label.
   void showInWindow();
+  // Puts the non-empty paths in their fields.
+  void putPaths(const QString& pdbPath, const QString& csvPath);
   // field is fields().pdbPath or fields().csvPath.
   void browseForPath(std::string& field);
   void chooseLanguage(Language language);
