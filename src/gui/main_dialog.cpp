@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,16 @@ QString existingFolderOf(const QString& path) {
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
+RememberedChoices remembered(const MainDialog::Fields& fields) {
+  RememberedChoices choices;
+  choices.pdbPath = fields.pdbPath;
+  choices.csvPath = fields.csvPath;
+  choices.language = fields.language;
+  choices.utf8Output = fields.utf8Output;
+  choices.csvSeparator = fields.csvSeparator;
+  return choices;
+}
+
 }  // namespace
 
 MainDialog::MainDialog(QWidget* parent, LogClock clock)
@@ -102,7 +113,12 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
   setAcceptDrops(true);
   setSizeGripEnabled(true);
-  loadRememberedPaths(fields_.pdbPath, fields_.csvPath);
+  const RememberedChoices remembered = loadRememberedChoices();
+  fields_.pdbPath = remembered.pdbPath;
+  fields_.csvPath = remembered.csvPath;
+  fields_.language = remembered.language;
+  fields_.utf8Output = remembered.utf8Output;
+  fields_.csvSeparator = remembered.csvSeparator;
   buildControls();
   buildMenus();
   initialise();
@@ -113,9 +129,8 @@ MainDialog::~MainDialog() = default;
 void MainDialog::buildControls() {
   const DialogUnits units(font());
 
-  // Created in tab order: the first one takes the focus when the window opens.
+  // Created in tab order.
   quitButton_ = named(new QPushButton(tr("Quit"), this), "quitButton", 1);
-  quitButton_->setDefault(true);
   auto* pdbGroup = new QGroupBox(tr("PDB file"), this);
   pdbGroup->setObjectName(QStringLiteral("pdbGroup"));
   pdbPathEdit_ = named(new QLineEdit(pdbGroup), "pdbPathEdit", 1000);
@@ -138,6 +153,12 @@ void MainDialog::buildControls() {
   QWidget::setTabOrder(csvToPdbButton_, pdbToCsvButton_);
   QWidget::setTabOrder(pdbToCsvButton_, openCsvButton_);
   QWidget::setTabOrder(openCsvButton_, messageList_);
+  // No default button: Enter in a path field or the list starts and ends
+  // nothing. Enter on a button presses it (keyPressEvent).
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
 
   messages_ = new LogModel(this);
   messageList_->setModel(messages_);
@@ -251,13 +272,13 @@ void MainDialog::buildMenus() {
   options->setObjectName(QStringLiteral("optionsMenu"));
   QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction", kUtf8CsvCommand);
   utf8->setCheckable(true);
-  utf8->setChecked(false);
+  utf8->setChecked(fields_.utf8Output);
   connect(utf8, &QAction::toggled, this, [this](bool on) { fields_.utf8Output = on; });
   // For a French Excel, which opens comma files with every row in one column.
   QAction* semicolons =
       named(options->addAction(tr("&Semicolons")), "semicolonsAction", kSemicolonsCommand);
   semicolons->setCheckable(true);
-  semicolons->setChecked(false);
+  semicolons->setChecked(fields_.csvSeparator == ';');
   connect(semicolons, &QAction::toggled, this,
           [this](bool on) { fields_.csvSeparator = on ? ';' : ','; });
 
@@ -278,7 +299,9 @@ void MainDialog::initialise() {
   }
 #endif
   setWindowIcon(programIcon());
-  chooseLanguage(French);
+  chooseLanguage(fields_.language);
+  // The first thing to do is to give a path.
+  pdbPathEdit_->setFocus();
 }
 
 void MainDialog::insertAtTop(const LogEntry& entry) {
@@ -306,7 +329,10 @@ void MainDialog::putPaths(const QString& pdbPath, const QString& csvPath) {
 }
 
 void MainDialog::browseForPath(std::string& field) {
-  field = pathToText(pathChooser_(this, requestFor(field)));
+  const QString chosen = pathChooser_(this, requestFor(field));
+  // Cancel leaves the field as it was.
+  if (chosen.isEmpty()) return;
+  field = pathToText(chosen);
   showInWindow();
 }
 
@@ -315,12 +341,10 @@ PathRequest MainDialog::requestFor(const std::string& field) const {
   const std::string& other = pdb ? fields_.csvPath : fields_.pdbPath;
   PathRequest request;
   request.title = pdb ? tr("PDB file") : tr("CSV file");
-  if (pdb) {
-    request.filters << tr("Palm databases (*.pdb)");
-  } else {
-    request.filters << tr("Spreadsheets (*.ods *.xlsx)") << tr("CSV (*.csv *.txt)");
-  }
-  request.filters << tr("All files (*)");
+  // The field's own kind first, so that its folder shows its files.
+  request.filters << (pdb ? tr("Palm databases (*.pdb)")
+                          : tr("CSV and spreadsheet files (*.csv *.txt *.ods *.xlsx)"))
+                  << tr("All files (*)");
   // The folder of this field's file, else of the other field's, else home.
   request.folder = existingFolderOf(pathFromText(field));
   if (request.folder.isEmpty()) request.folder = existingFolderOf(pathFromText(other));
@@ -354,7 +378,7 @@ void MainDialog::run(Direction direction) {
   });
   if (!lastResult_.outputPath.empty()) output = lastResult_.outputPath;
   showInWindow();
-  rememberPaths(fields_.pdbPath, fields_.csvPath);
+  rememberChoices(remembered(fields_));
 }
 
 void MainDialog::runCsvToPdb() {
@@ -421,8 +445,26 @@ void MainDialog::showAbout() {
 
 void MainDialog::accept() {
   takeFromWindow();
-  rememberPaths(fields_.pdbPath, fields_.csvPath);
   done(kQuitResult);
+}
+
+void MainDialog::done(int result) {
+  // Whatever closes the window, the paths it shows are kept: the fields
+  // are left as the closing found them.
+  RememberedChoices shown = remembered(fields_);
+  shown.pdbPath = pathToText(pdbPathEdit_->text());
+  shown.csvPath = pathToText(csvPathEdit_->text());
+  rememberChoices(shown);
+  QDialog::done(result);
+}
+
+void MainDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) button->click();
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void MainDialog::reject() { done(kCancelResult); }

@@ -56,7 +56,7 @@ class MainDialog : public QDialog, public LogSink {
   };
 
   // What the window closes with (result()); nothing uses it.
-  static constexpr int kQuitResult = 1;      // "Quit" button, Enter
+  static constexpr int kQuitResult = 1;      // "Quit" button
   static constexpr int kCancelResult = 2;    // Escape, close box
   static constexpr int kMenuQuitResult = 0;  // File > "Quit"
 
@@ -99,16 +99,20 @@ class MainDialog : public QDialog, public LogSink {
   QString languageLabel;
 
  public slots:
-  // "Quit" and Enter: take the window's data, then close.
+  // "Quit": take the window's data, then close.
   void accept() override;
   // Escape and the close box: close.
   void reject() override;
+  // Every way of closing ends here: keeps the paths shown and the options.
+  void done(int result) override;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Enter presses the button that has the focus, and nothing else.
+  void keyPressEvent(QKeyEvent* event) override;
 #ifdef Q_OS_WIN
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 #endif

@@ -1,4 +1,4 @@
-// The last run's paths in an INI file of the user's settings folder.
+// The last run's paths and options in an INI file of the user's settings folder.
 #include "remembered_paths.h"
 
 #include <QSettings>
@@ -11,6 +11,9 @@ namespace {
 
 const QString kPdbKey = QStringLiteral("paths/pdb");
 const QString kCsvKey = QStringLiteral("paths/csv");
+const QString kLanguageKey = QStringLiteral("options/language");
+const QString kUtf8Key = QStringLiteral("options/utf8");
+const QString kSeparatorKey = QStringLiteral("options/separator");
 
 #ifdef Q_OS_WIN
 const QString kFirstPdbPath = QStringLiteral("e:\\test\\vinorel\\bottles.pdb");
@@ -29,14 +32,22 @@ std::unique_ptr<QSettings> settings() {
 
 }  // namespace
 
-void loadRememberedPaths(std::string& pdbPath, std::string& csvPath) {
+RememberedChoices loadRememberedChoices() {
   const std::unique_ptr<QSettings> stored = settings();
-  pdbPath = pathToText(stored->value(kPdbKey, kFirstPdbPath).toString());
-  csvPath = pathToText(stored->value(kCsvKey, kFirstCsvPath).toString());
+  RememberedChoices choices;
+  choices.pdbPath = pathToText(stored->value(kPdbKey, kFirstPdbPath).toString());
+  choices.csvPath = pathToText(stored->value(kCsvKey, kFirstCsvPath).toString());
+  if (stored->value(kLanguageKey).toString() == QStringLiteral("en")) choices.language = English;
+  choices.utf8Output = stored->value(kUtf8Key).toString() == QStringLiteral("true");
+  if (stored->value(kSeparatorKey).toString() == QStringLiteral(";")) choices.csvSeparator = ';';
+  return choices;
 }
 
-void rememberPaths(const std::string& pdbPath, const std::string& csvPath) {
+void rememberChoices(const RememberedChoices& choices) {
   const std::unique_ptr<QSettings> stored = settings();
-  stored->setValue(kPdbKey, pathFromText(pdbPath));
-  stored->setValue(kCsvKey, pathFromText(csvPath));
+  stored->setValue(kPdbKey, pathFromText(choices.pdbPath));
+  stored->setValue(kCsvKey, pathFromText(choices.csvPath));
+  stored->setValue(kLanguageKey, choices.language == English ? QStringLiteral("en") : QStringLiteral("fr"));
+  stored->setValue(kUtf8Key, choices.utf8Output ? QStringLiteral("true") : QStringLiteral("false"));
+  stored->setValue(kSeparatorKey, QString(QLatin1Char(choices.csvSeparator)));
 }

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QUrl>
 #include <cctype>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,7 @@ class MainDialogTest : public ::testing::Test {
   QWidget* presenterOwner = nullptr;
 };
 
-TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnQuit) {
+TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Csv2Vinorel"));
   EXPECT_EQ(pdbEdit()->text(), QString());
@@ -119,8 +120,10 @@ TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnQuit) {
   EXPECT_FALSE(dialog.fields().utf8Output);
   EXPECT_EQ(dialog.messages().rowCount(), 0);
   EXPECT_EQ(control<QListView>("messageList")->model(), &dialog.messages());
-  EXPECT_EQ(QApplication::focusWidget(), control<QPushButton>("quitButton"));
-  EXPECT_TRUE(control<QPushButton>("quitButton")->isDefault());
+  EXPECT_EQ(QApplication::focusWidget(), pdbEdit());
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+  }
 }
 
 TEST_F(MainDialogTest, ControlsCarryTheirRolesTextsAndNumbers) {
@@ -348,24 +351,27 @@ TEST_F(MainDialogTest, UnopenableCsvInputShowsTheBoxAndLogsNothing) {
   EXPECT_FALSE(QFile::exists(path("never.pdb")));
 }
 
-TEST_F(MainDialogTest, BrowseSetsItsFieldOrEmptiesItOnCancel) {
+TEST_F(MainDialogTest, BrowseSetsItsFieldAndCancelLeavesItAsItWas) {
   struct Case {
     const char* button;
     QString chosen;
+    QString shown;
   };
-  const Case cases[] = {{"pdbBrowseButton", QStringLiteral("/data/new cellar.pdb")},
-                        {"csvBrowseButton", QStringLiteral("/data/cellar.csv")},
-                        {"pdbBrowseButton", QString()},
-                        {"csvBrowseButton", QString()}};
+  const QString pdb = QStringLiteral("/data/new cellar.pdb");
+  const QString csv = QStringLiteral("/data/cellar.csv");
+  const Case cases[] = {{"pdbBrowseButton", pdb, pdb},
+                        {"csvBrowseButton", csv, csv},
+                        {"pdbBrowseButton", QString(), pdb},
+                        {"csvBrowseButton", QString(), csv}};
   for (const Case& c : cases) {
-    const bool pdb = std::string(c.button) == "pdbBrowseButton";
-    QLineEdit* edit = pdb ? pdbEdit() : csvEdit();
-    QLineEdit* other = pdb ? csvEdit() : pdbEdit();
+    const bool isPdb = std::string(c.button) == "pdbBrowseButton";
+    QLineEdit* edit = isPdb ? pdbEdit() : csvEdit();
+    QLineEdit* other = isPdb ? csvEdit() : pdbEdit();
     const QString otherBefore = other->text();
     chosenPath = c.chosen;
     press(c.button);
-    EXPECT_EQ(edit->text(), c.chosen) << c.button;
-    EXPECT_EQ(pathFromText(pdb ? dialog.fields().pdbPath : dialog.fields().csvPath), c.chosen)
+    EXPECT_EQ(edit->text(), c.shown) << c.button;
+    EXPECT_EQ(pathFromText(isPdb ? dialog.fields().pdbPath : dialog.fields().csvPath), c.shown)
         << c.button;
     EXPECT_EQ(other->text(), otherBefore) << c.button;
   }
@@ -385,7 +391,7 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
     QString folder;
   };
   const QStringList pdbFilters{"Palm databases (*.pdb)", "All files (*)"};
-  const QStringList csvFilters{"Spreadsheets (*.ods *.xlsx)", "CSV (*.csv *.txt)", "All files (*)"};
+  const QStringList csvFilters{"CSV and spreadsheet files (*.csv *.txt *.ods *.xlsx)", "All files (*)"};
   const Case cases[] = {
       {"pdbBrowseButton", path("pdbs/cellar.pdb"), path("csvs/cellar.csv"), "PDB file", pdbFilters,
        path("pdbs")},
@@ -536,13 +542,6 @@ TEST_P(MainDialogCloseTest, ClosesWithItsResult) {
   pdbEdit()->setText(QStringLiteral("typed.pdb"));
   if (how == "quit button") {
     press("quitButton");
-  } else if (how == "Enter in the PDB field" || how == "Enter in the CSV field" ||
-             how == "Enter in the list") {
-    QWidget* target = how == "Enter in the list"        ? control<QWidget>("messageList")
-                      : how == "Enter in the PDB field" ? static_cast<QWidget*>(pdbEdit())
-                                                        : static_cast<QWidget*>(csvEdit());
-    target->setFocus();
-    QTest::keyClick(target, Qt::Key_Return);
   } else if (how == "Escape") {
     QTest::keyClick(&dialog, Qt::Key_Escape);
   } else if (how == "close box") {
@@ -557,9 +556,6 @@ TEST_P(MainDialogCloseTest, ClosesWithItsResult) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
                          ::testing::Values(CloseCase{"quit button", 1, true},
-                                           CloseCase{"Enter in the PDB field", 1, true},
-                                           CloseCase{"Enter in the CSV field", 1, true},
-                                           CloseCase{"Enter in the list", 1, true},
                                            CloseCase{"Escape", 2, false},
                                            CloseCase{"close box", 2, false},
                                            CloseCase{"File menu Quit", 0, false}),
@@ -571,7 +567,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
                            return name;
                          });
 
-TEST_F(MainDialogTest, EnterOnAnotherPushButtonPressesThatButton) {
+TEST_F(MainDialogTest, EnterInAPathFieldOrTheListStartsAndEndsNothing) {
+  write("cellar.csv", kFrenchCsv);
+  csvEdit()->setText(path("cellar.csv"));
+  for (QWidget* target : {static_cast<QWidget*>(pdbEdit()), static_cast<QWidget*>(csvEdit()),
+                          control<QWidget>("messageList")}) {
+    target->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+      QTest::keyClick(target, key);
+    }
+    EXPECT_TRUE(dialog.isVisible()) << target->objectName().toStdString();
+  }
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
+  EXPECT_FALSE(QFile::exists(path("cellar.pdb")));
+}
+
+TEST_F(MainDialogTest, EnterOnAPushButtonPressesThatButton) {
   chosenPath = QStringLiteral("/data/by-enter.csv");
   QPushButton* browse = control<QPushButton>("csvBrowseButton");
   browse->setFocus();
@@ -736,22 +747,48 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
     MainDialog dialog;
     findControl<QLineEdit>(dialog, "csvPathEdit")->setText(csv);
     findControl<QPushButton>(dialog, "csvToPdbButton")->click();
-    // Typed after the conversion and closed with Escape: not kept.
-    findControl<QLineEdit>(dialog, "pdbPathEdit")->setText(QStringLiteral("escaped.pdb"));
-    dialog.reject();
-  }
-  {
-    MainDialog dialog;
-    EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), csv);
     EXPECT_EQ(findControl<QLineEdit>(dialog, "pdbPathEdit")->text(),
               folder.filePath(QStringLiteral("cellar.pdb")));
-    // "Quit" takes the window's text, and keeps it.
-    findControl<QLineEdit>(dialog, "pdbPathEdit")->setText(QStringLiteral("/data/quit.pdb"));
-    findControl<QPushButton>(dialog, "quitButton")->click();
   }
-  MainDialog dialog;
-  EXPECT_EQ(findControl<QLineEdit>(dialog, "pdbPathEdit")->text(), QStringLiteral("/data/quit.pdb"));
-  EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), csv);
+  // Whatever closes the window keeps the paths it shows and the options.
+  struct Close {
+    const char* how;
+    std::function<void(MainDialog&)> close;
+  } const closes[] = {
+      {"Quit", [](MainDialog& d) { findControl<QPushButton>(d, "quitButton")->click(); }},
+      {"Escape", [](MainDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+      {"the close box", [](MainDialog& d) { d.close(); }},
+      {"File > Quit", [](MainDialog& d) { findControl<QAction>(d, "quitAction")->trigger(); }},
+  };
+  bool on = true;
+  for (const Close& c : closes) {
+    const QString typed = QStringLiteral("/data/%1.pdb").arg(QString::fromLatin1(c.how));
+    {
+      MainDialog dialog;
+      dialog.show();
+      findControl<QLineEdit>(dialog, "pdbPathEdit")->setText(typed);
+      findControl<QAction>(dialog, on ? "englishAction" : "frenchAction")->trigger();
+      findControl<QLineEdit>(dialog, "pdbPathEdit")->setText(typed);
+      for (const char* option : {"utf8CsvAction", "semicolonsAction"}) {
+        findControl<QAction>(dialog, option)->setChecked(on);
+      }
+      c.close(dialog);
+      EXPECT_FALSE(dialog.isVisible()) << c.how;
+    }
+    MainDialog next;
+    EXPECT_EQ(findControl<QLineEdit>(next, "pdbPathEdit")->text(), typed) << c.how;
+    EXPECT_EQ(findControl<QLineEdit>(next, "csvPathEdit")->text(), csv) << c.how;
+    EXPECT_EQ(next.fields().language, on ? English : French) << c.how;
+    EXPECT_EQ(findControl<QAction>(next, "englishAction")->isChecked(), on) << c.how;
+    EXPECT_EQ(findControl<QLabel>(next, "languageLabel")->text(),
+              on ? QStringLiteral("English") : QStringLiteral("French"))
+        << c.how;
+    EXPECT_EQ(next.fields().utf8Output, on) << c.how;
+    EXPECT_EQ(findControl<QAction>(next, "utf8CsvAction")->isChecked(), on) << c.how;
+    EXPECT_EQ(next.fields().csvSeparator, on ? ';' : ',') << c.how;
+    EXPECT_EQ(findControl<QAction>(next, "semicolonsAction")->isChecked(), on) << c.how;
+    on = !on;
+  }
 }
 
 TEST(MainDialogLog, ShowsItsLogNewestFirst) {
