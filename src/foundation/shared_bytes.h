@@ -7,10 +7,20 @@
 #include <utility>
 
 // A value: copies share the bytes, which live until the last copy is gone.
-// The bytes never change while a handle is held.
+// The bytes never change while a handle is held; a handle moved from holds
+// none.
 class SharedBytes {
  public:
   SharedBytes() = default;
+  SharedBytes(const SharedBytes&) = default;
+  SharedBytes& operator=(const SharedBytes&) = default;
+  SharedBytes(SharedBytes&& other) noexcept
+      : owner_(std::move(other.owner_)), bytes_(std::exchange(other.bytes_, {})) {}
+  SharedBytes& operator=(SharedBytes&& other) noexcept {
+    owner_ = std::move(other.owner_);
+    bytes_ = std::exchange(other.bytes_, {});
+    return *this;
+  }
 
   // A copy of bytes, for a caller that cannot hand over what holds them.
   static SharedBytes copyOf(std::string_view bytes) { return adopt(std::string(bytes)); }

@@ -16,12 +16,13 @@ std::string_view upToNul(std::string_view bytes) {
 }
 
 Cellar::Cellar(SharedBytes source)
-    : source_(std::move(source)), sourceSize_(static_cast<uint32_t>(source_.view().size())) {}
+    : source_(std::move(source)) {}
 
 TextSpan Cellar::storeText(std::string_view bytes) { return storeNulFreeText(upToNul(bytes)); }
 
 TextSpan Cellar::copyText(std::string_view bytes) {
-  const TextSpan span{sourceSize_ + static_cast<uint32_t>(store_.size()), static_cast<uint32_t>(bytes.size())};
+  const auto offset = static_cast<uint32_t>(source_.view().size() + store_.size());
+  const TextSpan span{offset, static_cast<uint32_t>(bytes.size())};
   store_.append(bytes);
   return span;
 }
@@ -41,7 +42,6 @@ void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
 void Cellar::replaceStore(std::string store) {
   store_ = std::move(store);
   source_ = {};
-  sourceSize_ = 0;
 }
 
 void Cellar::clear() {
@@ -49,5 +49,4 @@ void Cellar::clear() {
   events_.clear();
   store_.clear();
   source_ = {};
-  sourceSize_ = 0;
 }

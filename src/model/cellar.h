@@ -98,8 +98,9 @@ class Cellar {
 
   std::string_view text(TextSpan span) const {
     // The source's bytes come first, then the store's.
-    if (span.offset < sourceSize_) return {source_.view().data() + span.offset, span.size};
-    return {store_.data() + (span.offset - sourceSize_), span.size};
+    const std::string_view source = source_.view();
+    if (span.offset < source.size()) return {source.data() + span.offset, span.size};
+    return {store_.data() + (span.offset - source.size()), span.size};
   }
   std::string_view text(const Bottle& bottle, TextField field) const {
     return text(bottle.texts[static_cast<size_t>(field)]);
@@ -142,6 +143,5 @@ class Cellar {
   std::vector<Bottle, LargePageAllocator<Bottle>> bottles_;
   std::vector<Event> events_;
   SharedBytes source_;
-  uint32_t sourceSize_ = 0;
   std::string store_;
 };
