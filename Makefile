@@ -23,8 +23,8 @@ WEB_PACKAGES := emscripten binaryen nodejs
 WEB_TEST_PACKAGES := chromium
 # The page's accessibility checker, from npm into WEB_BUILD/npm.
 AXE_CORE := axe-core@4.14.1
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip
-WINE_PACKAGES    := wine wine64
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip nsis
+WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
 # The programs people install are built with all of Debian's hardening flags.
@@ -96,10 +96,12 @@ package: release
 	cd $(RELEASE_BUILD) && cpack -G DEB
 	@ls $(RELEASE_BUILD)/csv2vinorel_*.deb
 
-# The command line for Windows, cross-built with MinGW-w64 and linked statically: the .exe and
-# a zip with it, the README and the formats doc. The window needs Qt for Windows, which Debian lacks.
+# The window and the command line for Windows, cross-built with MinGW-w64 and linked statically,
+# and a zip with them, the README, the licence and the formats doc. Without Qt for Windows, which
+# Debian lacks, the window is the one of the Windows API (src/win).
 WINDOWS_VERSION = $(shell grep -m1 -o 'Csv2Vinorel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP = $(WINDOWS_BUILD)/csv2vinorel-$(WINDOWS_VERSION)-windows-x86_64.zip
+WINDOWS_SETUP = $(WINDOWS_BUILD)/csv2vinorel-setup-$(WINDOWS_VERSION).exe
 windows:
 	@scripts/ensure-packages $(WINDOWS_PACKAGES)
 	@cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON -B $(WINDOWS_BUILD) \
@@ -107,13 +109,18 @@ windows:
 	  -DCSV2VINOREL_GUI=OFF -DCSV2VINOREL_TESTS=OFF > /dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -f $(WINDOWS_ZIP)
-	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe README.md docs/formats.md
-	@ls $(WINDOWS_ZIP)
+	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/bin/csv2vinorel.exe \
+	  $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe README.md LICENSE docs/formats.md
+	@makensis -V2 -DVERSION=$(WINDOWS_VERSION) -DBUILD=$(abspath $(WINDOWS_BUILD)) -DROOT=$(CURDIR) \
+	  -DOUTPUT=$(abspath $(WINDOWS_SETUP)) packaging/windows/csv2vinorel.nsi
+	@ls $(WINDOWS_ZIP) $(WINDOWS_SETUP)
 
-# The .exe under wine, against the Linux build's outputs.
+# The .exe files under wine, against the Linux build's outputs; the window under Xvfb; the installer
+# in a fresh prefix.
 windows-test: windows build
 	@scripts/ensure-packages $(WINE_PACKAGES)
-	scripts/windows-test $(WINDOWS_BUILD) $(BUILD)
+	@scripts/ensure-locale fr_FR.UTF-8
+	scripts/windows-test $(WINDOWS_BUILD) $(BUILD) $(WINDOWS_SETUP)
 
 # The page: emscripten's tools find acorn in Debian's node modules; EM_CACHE stays unset, so that
 # Debian's prebuilt system libraries are used.
