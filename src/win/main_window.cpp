@@ -8,6 +8,7 @@
 
 #include "app/output_path.h"
 #include "app/path_field.h"
+#include "foundation/output_file.h"
 #include "foundation/windows1252.h"
 #include "platform/file_kind.h"
 #include "platform/path_text.h"
@@ -432,8 +433,11 @@ void MainWindow::showMessage(const char* text) {
   MessageBoxW(window_, fromWindows1252(text).c_str(), programName().c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void MainWindow::insertLineAtTop(const char* line) {
-  messages_.insertAtTop(fromWindows1252(line), LineMark::None);
+void MainWindow::insertAtTop(const LogEntry& entry) {
+  const LineMark mark = entry.severity == Severity::Error     ? LineMark::Error
+                        : entry.severity == Severity::Warning ? LineMark::Warning
+                                                              : LineMark::None;
+  messages_.insertAtTop(fromWindows1252(logLine(entry).c_str()), mark);
 }
 
 void MainWindow::clearLines() { messages_.clear(); }
@@ -504,14 +508,11 @@ void MainWindow::saveMessages() {
   dialog.lpstrDefExt = L"txt";
   dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!GetSaveFileNameW(&dialog)) return;
-  const std::string text = narrowToUtf8(messages_.allText().c_str());
-  HANDLE file = CreateFileW(chosen, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  DWORD done = 0;
-  const bool saved = file != INVALID_HANDLE_VALUE &&
-                     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) &&
-                     done == text.size();
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (!saved) {
+  // Oldest first, as the command line prints them; the file is replaced only whole.
+  std::string text = narrowToUtf8(messages_.allTextOldestFirst().c_str());
+  OutputFile file;
+  const std::string path = narrowToUtf8(chosen);
+  if (!file.open(path.c_str()) || !file.take(text) || !file.commit()) {
     MessageBoxW(window_, texts_.text(IDS_SAVE_FAILED, chosen).c_str(), programName().c_str(),
                 MB_OK | MB_ICONERROR);
   }

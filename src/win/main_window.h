@@ -28,7 +28,7 @@ class MainWindow : public FrontEnd, public LogSink {
   void takeFromWindow(Converter& converter) override;
   void showMessage(const char* text) override;
   // LogSink
-  void insertLineAtTop(const char* line) override;
+  void insertAtTop(const LogEntry& entry) override;
   void clearLines() override;
 
  private:

@@ -104,6 +104,14 @@ std::wstring MessageList::allText() const {
   return text;
 }
 
+std::wstring MessageList::allTextOldestFirst() const {
+  std::wstring text;
+  for (LRESULT i = SendMessageW(list_, LB_GETCOUNT, 0, 0) - 1; i >= 0; --i) {
+    text += line(static_cast<int>(i)) + L"\r\n";
+  }
+  return text;
+}
+
 void MessageList::copy(const std::wstring& text) const {
   if (text.empty() || !OpenClipboard(GetParent(list_))) return;
   EmptyClipboard();

@@ -23,6 +23,7 @@ class MessageList {
   bool handleKey(const MSG& message);
   std::wstring selectedText() const;
   std::wstring allText() const;
+  std::wstring allTextOldestFirst() const;
   // Puts text on the clipboard as Unicode text.
   void copy(const std::wstring& text) const;
   bool empty() const;

@@ -31,6 +31,7 @@ constexpr int kUtf8Csv = 32775;
 constexpr int kSemicolons = 32776;
 constexpr int kAbout = 32774;
 constexpr int kAboutSystemCommand = 16;
+constexpr int kCopyAll = 32778;
 // A message box's text control.
 constexpr int kMessageBoxText = 0xFFFF;
 
@@ -69,6 +70,19 @@ std::string bytesOf(const std::wstring& path) {
 void sameFile(const std::wstring& actual, const std::wstring& expected, const std::string& what) {
   const std::string a = bytesOf(actual);
   check(a != "(missing)" && a == bytesOf(expected), what, utf8(actual) + " differs from " + utf8(expected));
+}
+
+std::wstring clipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
 }
 
 std::wstring textOf(HWND window) {
@@ -194,11 +208,17 @@ class Window {
     const std::vector<std::wstring> all = lines();
     return all.empty() ? std::wstring() : all.front();
   }
-  bool anyLineEndsWith(const std::wstring& end) const {
-    for (const std::wstring& line : lines()) {
-      if (endsWith(line, end)) return true;
+  bool anyLineEndsWith(const std::wstring& end) const { return lineEndingWith(end) >= 0; }
+  int lineEndingWith(const std::wstring& end) const {
+    const std::vector<std::wstring> all = lines();
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (endsWith(all[i], end)) return static_cast<int>(i);
     }
-    return false;
+    return -1;
+  }
+  // The mark the list draws beside a line: 0 none, 1 warning, 2 error.
+  LRESULT markOf(int line) const {
+    return line < 0 ? -1 : SendMessageW(item(kMessages), LB_GETITEMDATA, static_cast<WPARAM>(line), 0);
   }
   HWND focus() const {
     GUITHREADINFO info{};
@@ -288,7 +308,10 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   w.click(kPdbToCsv);
   sameFile(in + L"w-en-utf8-semicolons.txt", in + L"linux-en-utf8-semicolons.txt",
            "PDB -> CSV, UTF-8 and semicolons: the Linux bytes");
+  std::ofstream((in + L"w-en-utf8-semicolons.txt").c_str(), std::ios::binary) << "changed since";
   check(!w.click(kPdbToCsv), "a file this window wrote is replaced without a question");
+  sameFile(in + L"w-en-utf8-semicolons.txt", in + L"linux-en-utf8-semicolons.txt",
+           "a file this window wrote: replaced");
 
   // A file the window did not write: the question, Cancel by default.
   CopyFileW((in + L"linux-fr.txt").c_str(), (in + L"existing.txt").c_str(), FALSE);
@@ -312,8 +335,14 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   if (std::optional<HWND> box = w.click(kCsvToPdb)) {
     same(boxText(*box, kMessageBoxText), texts.leftOutBox, "a left-out row: the box");
     w.answer(*box, IDOK);
-    check(w.anyLineEndsWith(L"There is 2 values for the records #2 while waiting for 22"),
-          "a left-out row: its line in the list");
+    const int leftOut = w.lineEndingWith(L"There is 2 values for the records #2 while waiting for 22");
+    check(leftOut >= 0, "a left-out row: its line in the list");
+    check(w.markOf(leftOut) == 1, "a left-out row: its line marked as a warning");
+    check(w.markOf(w.lineEndingWith(L"OK, that's done.")) == 0, "the success line: no mark");
+    w.menu(kCopyAll);
+    check(clipboardText().find(L"OK, that's done.\r\n") != std::wstring::npos &&
+              clipboardText().find(L"while waiting for 22\r\n") != std::wstring::npos,
+          "Copy all: every line on the clipboard", utf8(clipboardText()));
     check(bytesOf(in + L"left-out.pdb") != "(missing)", "a left-out row: the PDB file written");
   } else {
     check(false, "a left-out row: the box");
@@ -329,7 +358,9 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   }
   check(bytesOf(in + L"missing.pdb") == "(missing)", "a missing CSV file: no PDB file made");
   check(!w.click(kPdbToCsv), "a missing PDB file: no box");
-  check(w.anyLineEndsWith(L"Error while reading from PDB file! Aborting"), "a missing PDB file: its line");
+  const int missing = w.lineEndingWith(L"Error while reading from PDB file! Aborting");
+  check(missing >= 0, "a missing PDB file: its line");
+  check(w.markOf(missing) == 2, "a missing PDB file: its line marked as an error");
 
   for (const auto& [message, wParam, what] :
        {std::tuple{UINT{WM_COMMAND}, WPARAM{kAbout}, "the About menu"},
