@@ -157,7 +157,8 @@ void logNotStored(const ConversionRequest& request, const OpenedWhenNeeded& file
   }
 }
 
-// The output path of the request, derived when it has none.
+}  // namespace
+
 std::string outputPathOf(const ConversionRequest& request) {
   if (!request.outputPath.empty()) return request.outputPath;
   const char* extension = request.direction == Direction::CsvToPdb
@@ -165,8 +166,6 @@ std::string outputPathOf(const ConversionRequest& request) {
                               : extensionOf(request.outputFormat.value_or(CellarFormat::Csv));
   return deriveOutputPath(request.inputPath, extension);
 }
-
-}  // namespace
 
 ConversionResult convertFiles(const ConversionRequest& request, Log& log,
                               const ShowMessage& showMessage, const OutputFaults& faults) {

@@ -63,6 +63,10 @@ struct ConversionResult {
 // instead of the log. May be empty.
 using ShowMessage = std::function<void(const LogEntry& entry)>;
 
+// The output path that convertFiles writes for the request: its own, else
+// the one derived from the input path (a window asks before replacing it).
+std::string outputPathOf(const ConversionRequest& request);
+
 // Empties the log, then reads the whole input file, converts it in memory
 // and writes the whole output, telling every step through the log. The
 // input is never overwritten (an output that is the input file, by any

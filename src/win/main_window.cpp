@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/output_path.h"
+#include "foundation/log.h"
 #include "app/path_field.h"
 #include "foundation/output_file.h"
 #include "foundation/windows1252.h"
@@ -105,7 +106,6 @@ MainWindow::MainWindow(const WindowTexts& texts, std::vector<std::string> files)
     : texts_(texts),
       files_(std::move(files)),
       log_(*this),
-      converter_(*this, log_),
       settings_(loadSettings()) {}
 
 int MainWindow::run() {
@@ -317,7 +317,7 @@ bool MainWindow::command(int id) {
       return true;
     case IDC_CSV_TO_PDB:
     case IDC_PDB_TO_CSV:
-      convert(id == IDC_CSV_TO_PDB);
+      convert(id == IDC_CSV_TO_PDB ? Direction::CsvToPdb : Direction::PdbToCsv);
       return true;
     case IDM_FRENCH:
     case IDM_ENGLISH:
@@ -424,15 +424,6 @@ void MainWindow::toggleOption(int id) {
   remember();
 }
 
-void MainWindow::takeFromWindow(Converter& converter) {
-  converter.pdbPath = fieldText(IDC_PDB_PATH);
-  converter.csvPath = fieldText(IDC_CSV_PATH);
-}
-
-void MainWindow::showMessage(const char* text) {
-  MessageBoxW(window_, fromWindows1252(text).c_str(), programName().c_str(), MB_OK | MB_ICONEXCLAMATION);
-}
-
 void MainWindow::insertAtTop(const LogEntry& entry) {
   const LineMark mark = entry.severity == Severity::Error     ? LineMark::Error
                         : entry.severity == Severity::Warning ? LineMark::Warning
@@ -454,21 +445,31 @@ bool MainWindow::mayReplace(const std::string& output) {
                                  reinterpret_cast<LPARAM>(question.c_str())) == IDC_REPLACE;
 }
 
-void MainWindow::convert(bool csvToPdb) {
-  const std::string input = fieldText(csvToPdb ? IDC_CSV_PATH : IDC_PDB_PATH);
-  std::string output = fieldText(csvToPdb ? IDC_PDB_PATH : IDC_CSV_PATH);
-  if (output.empty() && !input.empty()) output = deriveOutputPath(input, csvToPdb ? ".pdb" : ".txt");
-  if (!input.empty() && !isSameFile(input, output) && !mayReplace(output)) return;
-
-  converter_.language = settings_.language;
-  converter_.utf8Output = settings_.utf8Csv;
-  converter_.csvSeparator = settings_.csvSeparator;
-  const bool written = csvToPdb ? converter_.convertCsvToPdb() : converter_.convertPdbToCsv();
+void MainWindow::convert(Direction direction) {
+  const bool toPdb = direction == Direction::CsvToPdb;
+  const int outputField = toPdb ? IDC_PDB_PATH : IDC_CSV_PATH;
+  ConversionRequest request;
+  request.direction = direction;
+  request.inputPath = fieldText(toPdb ? IDC_CSV_PATH : IDC_PDB_PATH);
+  request.outputPath = fieldText(outputField);
+  request.language = settings_.language;
+  request.utf8Csv = settings_.utf8Csv;
+  request.csvSeparator = settings_.csvSeparator;
+  const std::string output = outputPathOf(request);
+  if (!request.inputPath.empty() && !isSameFile(request.inputPath, output) && !mayReplace(output)) {
+    return;
+  }
+  const ConversionResult result = convertFiles(request, log_, [this](const LogEntry& entry) {
+    MessageBoxW(window_, fromWindows1252(renderEnglish(entry).c_str()).c_str(), programName().c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+  });
+  // A derived output path shows in its field.
+  if (!result.outputPath.empty()) setFieldText(outputField, result.outputPath);
   remember();
-  if (!written) return;
-  written_.push_back(csvToPdb ? converter_.pdbPath : converter_.csvPath);
-  if (csvToPdb && converter_.leftOut > 0) {
-    MessageBoxW(window_, texts_.text(IDS_LEFT_OUT, std::to_wstring(converter_.leftOut)).c_str(),
+  if (!result.written) return;
+  written_.push_back(result.outputPath);
+  if (toPdb && result.leftOut > 0) {
+    MessageBoxW(window_, texts_.text(IDS_LEFT_OUT, std::to_wstring(result.leftOut)).c_str(),
                 programName().c_str(), MB_OK | MB_ICONWARNING);
   }
 }

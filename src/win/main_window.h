@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/converter.h"
-#include "app/front_end.h"
+#include "app/conversion.h"
 #include "app/remembered_settings.h"
 #include "foundation/log.h"
 #include "win/message_list.h"
 #include "win/window_texts.h"
 
-class MainWindow : public FrontEnd, public LogSink {
+class MainWindow : public LogSink {
  public:
   // files: the paths given on the command line, each put in the field of its kind.
   MainWindow(const WindowTexts& texts, std::vector<std::string> files);
@@ -24,9 +23,6 @@ class MainWindow : public FrontEnd, public LogSink {
   // Shows the window and returns once it is closed.
   int run();
 
-  // FrontEnd
-  void takeFromWindow(Converter& converter) override;
-  void showMessage(const char* text) override;
   // LogSink
   void insertAtTop(const LogEntry& entry) override;
   void clearLines() override;
@@ -44,7 +40,7 @@ class MainWindow : public FrontEnd, public LogSink {
   void browse(int field);
   void chooseLanguage(Language language);
   void toggleOption(int id);
-  void convert(bool csvToPdb);
+  void convert(Direction direction);
   bool mayReplace(const std::string& output);
   void showAbout();
   void showListMenu(LPARAM at);
@@ -63,7 +59,6 @@ class MainWindow : public FrontEnd, public LogSink {
   HICON smallIcon_ = nullptr;
   MessageList messages_;
   Log log_;
-  Converter converter_;
   RememberedSettings settings_;
   // The outputs this window wrote in this run, which it replaces without asking.
   std::vector<std::string> written_;
