@@ -1,7 +1,5 @@
-// stat on POSIX; file attributes and the reserved device names on Windows.
+// File attributes and the reserved device names on Windows.
 #include "file_kind.h"
-
-#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -43,16 +41,6 @@ FileKind fileKindOf(const char* path) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Folder;
   if (attributes & FILE_ATTRIBUTE_DEVICE) return FileKind::Device;
   return FileKind::Regular;
-}
-
-#else
-
-FileKind fileKindOf(const char* path) {
-  struct stat info {};
-  if (stat(path, &info) != 0) return FileKind::Missing;
-  if (S_ISREG(info.st_mode)) return FileKind::Regular;
-  if (S_ISDIR(info.st_mode)) return FileKind::Folder;
-  return FileKind::Device;
 }
 
 #endif
