@@ -105,12 +105,8 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Bases de données Palm (*.pdb)</translation>
     </message>
     <message>
-        <source>Spreadsheets (*.ods *.xlsx)</source>
-        <translation>Tableurs (*.ods *.xlsx)</translation>
-    </message>
-    <message>
-        <source>CSV (*.csv *.txt)</source>
-        <translation>CSV (*.csv *.txt)</translation>
+        <source>CSV and spreadsheet files (*.csv *.txt *.ods *.xlsx)</source>
+        <translation>Fichiers CSV et tableurs (*.csv *.txt *.ods *.xlsx)</translation>
     </message>
     <message>
         <source>All files (*)</source>
@@ -408,6 +404,17 @@ Logiciel libre sous licence MIT.</translation>
     <message>
         <source>Replace</source>
         <translation>Remplacer</translation>
+    </message>
+</context>
+<context>
+    <name>LogModel</name>
+    <message>
+        <source>Error: %1</source>
+        <translation>Erreur : %1</translation>
+    </message>
+    <message>
+        <source>Warning: %1</source>
+        <translation>Avertissement : %1</translation>
     </message>
 </context>
 </TS>

@@ -35,6 +35,8 @@
 #include "gui/log_delegate.h"
 #include "gui/log_model.h"
 #include "gui/message_box.h"
+#include "gui/message_list.h"
+#include "gui/message_text.h"
 #include "gui/open_file_dialog.h"
 #include "gui/program_icon.h"
 #include "gui/qt_text.h"
@@ -143,7 +145,7 @@ void MainDialog::buildControls() {
   pdbToCsvButton_ = named(new QPushButton(tr("PDB -> CSV"), this), "pdbToCsvButton", 1005);
   openCsvButton_ = named(new QPushButton(tr("Open the CSV file"), this), "openCsvButton", 1010);
   openCsvButton_->setEnabled(false);
-  messageList_ = named(new QListView(this), "messageList", 1007);
+  messageList_ = named(new MessageList(this), "messageList", 1007);
   languageLabelControl_ = named(new QLabel(this), "languageLabel", 1009);
   QWidget::setTabOrder(quitButton_, pdbPathEdit_);
   QWidget::setTabOrder(pdbPathEdit_, csvPathEdit_);
@@ -170,7 +172,6 @@ void MainDialog::buildControls() {
   messageList_->setTextElideMode(Qt::ElideNone);
   messageList_->setWordWrap(false);
   messageList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  messageList_->setSelectionMode(QAbstractItemView::SingleSelection);
 
   // A path field and its Browse button share one height, so they line up.
   const int pathRowHeight = std::max(
@@ -305,7 +306,7 @@ void MainDialog::initialise() {
 }
 
 void MainDialog::insertAtTop(const LogEntry& entry) {
-  messages_->insertLineAtTop(logLine(entry).c_str());
+  messages_->insertAtTop(windowLine(entry), entry.severity);
 }
 
 void MainDialog::clearLines() { messages_->clearLines(); }
@@ -373,8 +374,7 @@ void MainDialog::run(Direction direction) {
   request.utf8Csv = fields_.utf8Output;
   request.csvSeparator = fields_.csvSeparator;
   lastResult_ = convertFiles(request, log_, [this](const LogEntry& entry) {
-    const std::string text = renderEnglish(entry);
-    messagePresenter_(this, fromWindows1252(text.data(), text.size()));
+    messagePresenter_(this, windowMessage(entry));
   });
   if (!lastResult_.outputPath.empty()) output = lastResult_.outputPath;
   showInWindow();

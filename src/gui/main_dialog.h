@@ -16,7 +16,7 @@ class QAction;
 class QLabel;
 class QMimeData;
 class QLineEdit;
-class QListView;
+class MessageList;
 class QPushButton;
 
 // The window is the log's sink from its construction to its destruction, and
@@ -138,7 +138,7 @@ class MainDialog : public QDialog, public LogSink {
   QPushButton* openCsvButton_ = nullptr;
   QAction* frenchAction_ = nullptr;
   QAction* englishAction_ = nullptr;
-  QListView* messageList_ = nullptr;
+  MessageList* messageList_ = nullptr;
   QLabel* languageLabelControl_ = nullptr;
   LogModel* messages_ = nullptr;
 

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QByteArray>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -243,9 +244,21 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
       lines(dialog),
       withPrefix({"OK, that's done.", "1 rows of the CSV file were left out",
                   "There was '2' bottles read from the CSV file",
-                  "There is 2 values for the records #2 while waiting for 4",
+                  "There is 2 values for the records #2 (row 3) while waiting for 4",
                   "There is 3 fields in the Bottle definition",
                   QString::fromUtf8("The column 'Annee' can not be found. Ignoring.")}));
+  // Warnings are marked; so would errors be.
+  std::vector<Severity> marks;
+  for (int row = 0; row < dialog.messages().rowCount(); ++row) {
+    marks.push_back(dialog.messages().severity(row));
+  }
+  EXPECT_EQ(marks, (std::vector<Severity>{Severity::Information, Severity::Warning,
+                                          Severity::Information, Severity::Warning,
+                                          Severity::Information, Severity::Warning}));
+  const QModelIndex warning = dialog.messages().index(1);
+  EXPECT_EQ(warning.data(Qt::AccessibleTextRole).toString(),
+            QStringLiteral("Warning: ") + logPrefix() + "1 rows of the CSV file were left out");
+  EXPECT_FALSE(warning.data(Qt::DecorationRole).value<QIcon>().isNull());
   ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
 
   csvEdit()->setText(path("back.csv"));

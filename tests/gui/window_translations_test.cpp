@@ -1,4 +1,4 @@
-// Tests of the window in French: its own texts and Qt's dialogs translated, the log's messages as they are.
+// Tests of the window in French: its own texts, its log's messages and Qt's dialogs translated.
 #include "gui/window_translations.h"
 
 #include <gtest/gtest.h>
@@ -65,14 +65,15 @@ TEST(WindowTranslations, FrenchLocaleShowsTheWindowsOwnTextsInFrench) {
                            "Logiciel libre sous licence MIT."));
 }
 
-TEST(WindowTranslations, TheLogsMessagesStayInEnglish) {
+TEST(WindowTranslations, TheLogsMessagesAreInFrenchToo) {
   const WindowTranslations french(kFrench);
   NoRememberedPaths firstRun;
   MainDialog dialog;
   findControl<QPushButton>(dialog, "csvToPdbButton")->click();
   ASSERT_EQ(dialog.messages().rowCount(), 1);
   EXPECT_TRUE(dialog.messages().line(0).endsWith(
-      QStringLiteral(": The name for the CSV file is not set")));
+      QStringLiteral(": Le nom du fichier CSV n'est pas indiqué")))
+      << dialog.messages().line(0).toStdString();
 }
 
 TEST(WindowTranslations, QtsOwnFileDialogSpeaksFrenchToo) {
