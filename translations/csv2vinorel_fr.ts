@@ -124,6 +124,10 @@ Logiciel libre sous licence MIT.</translation>
         <source>%1 rows of the CSV file were left out: see the messages</source>
         <translation>%1 lignes du fichier CSV ont été laissées de côté : voir les messages</translation>
     </message>
+    <message>
+        <source>%1 cells of unknown or repeated columns were not imported: see the messages</source>
+        <translation>%1 cellules de colonnes inconnues ou répétées n&apos;ont pas été importées : voir les messages</translation>
+    </message>
 </context>
 <context>
     <name>MessageList</name>
@@ -317,6 +321,30 @@ Logiciel libre sous licence MIT.</translation>
     <message>
         <source>%d more rows were left out for the same reason</source>
         <translation>%1 lignes de plus sont laissées de côté pour la même raison</translation>
+    </message>
+    <message>
+        <source>The %s '%s' in the record #%d can not be stored; it is left empty</source>
+        <translation>La valeur « %2 » de la colonne %1 de la fiche n° %3 ne peut pas être enregistrée ; elle est laissée vide</translation>
+    </message>
+    <message>
+        <source>The column '%s' is given twice; its rightmost cells are read</source>
+        <translation>La colonne « %1 » est donnée deux fois ; ses cellules les plus à droite sont lues</translation>
+    </message>
+    <message>
+        <source>%d cells of unknown or repeated columns were not imported</source>
+        <translation>%1 cellules de colonnes inconnues ou répétées n&apos;ont pas été importées</translation>
+    </message>
+    <message>
+        <source>The record #%d holds a NUL character; the text after it is left out</source>
+        <translation>La fiche n° %1 contient un caractère NUL ; le texte qui le suit est laissé de côté</translation>
+    </message>
+    <message>
+        <source>The record #%d repeats the header. Ignoring.</source>
+        <translation>La fiche n° %1 répète l&apos;en-tête ; elle est ignorée.</translation>
+    </message>
+    <message>
+        <source>The record #%d has %d cells past the header; they are not imported</source>
+        <translation>La fiche n° %1 a %2 cellules au-delà de l&apos;en-tête ; elles ne sont pas importées</translation>
     </message>
     <message>
         <source>Can't read the spreadsheet file: %s</source>

@@ -21,6 +21,7 @@ struct Made {
   int32_t bottles = 0;
   int32_t leftOut = 0;
   bool valuesChanged = false;
+  int32_t cellsNotImported = 0;
 };
 
 Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb) {
@@ -35,6 +36,7 @@ Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pd
   made.bottles = report.bottlesRead;
   made.leftOut = report.rowsLeftOut;
   made.valuesChanged = report.valuesChanged;
+  made.cellsNotImported = report.cellsNotImported;
   return made;
 }
 
@@ -83,6 +85,7 @@ ConversionResult resultOf(const Made& made, std::string outputPath) {
   result.bottles = made.bottles;
   result.leftOut = made.leftOut;
   result.valuesChanged = made.valuesChanged;
+  result.cellsNotImported = made.cellsNotImported;
   return result;
 }
 

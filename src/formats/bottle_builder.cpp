@@ -2,6 +2,7 @@
 #include "bottle_builder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "formats/bottle_record.h"
 #include "model/column_access.h"
@@ -21,6 +22,40 @@ bool isDate(CellRole role) {
   return role.kind == CellRole::Kind::EventDate || role.isColumn(kPurchaseDateColumn);
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A whole number as spreadsheets write one: spaces around it, a sign, and
+// maybe a fraction of one zero ("12.0", "12,0"). Far beyond 32 bits, value
+// saturates, as cellNumber does.
+bool readWholeNumber(std::string_view text, int64_t& value) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  const size_t fraction = text.find_first_of(".,");
+  if (fraction != std::string_view::npos) {
+    if (text.substr(fraction + 1) != "0") return false;
+    text = text.substr(0, fraction);
+  }
+  size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  if (digits == text.size()) return false;
+  for (size_t i = digits; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  value = cellNumber(text);
+  return true;
+}
+
+// The marks of a wine without vintage: "NV", "N.V.", "SA", "NM", in any case.
+bool isNoVintage(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  std::string upper(text.substr(0, 4));
+  if (upper.size() != text.size()) return false;
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper == "NV" || upper == "N.V." || upper == "SA" || upper == "NM";
+}
+
 }  // namespace
 
 BottleBuilder::BottleBuilder(const HeaderPlan& plan, TextEncoding encoding, Cellar& cellar,
@@ -34,7 +69,12 @@ std::string_view BottleBuilder::decode(std::string_view cell, std::string& scrat
   return rowAscii_ ? cell : decodedCell(cell, encoding_, scratch, replaced_);
 }
 
+void BottleBuilder::noteNul(std::string_view cell) {
+  if (!rowNulFree_ && cell.find('\0') != std::string_view::npos) nulCut_ = true;
+}
+
 TextSpan BottleBuilder::storeText(std::string_view cell) {
+  noteNul(cell);
   const std::string_view bytes = decode(cell, scratch_);
   return rowNulFree_ ? cellar_.storeNulFreeText(bytes) : cellar_.storeText(bytes);
 }
@@ -51,6 +91,7 @@ void BottleBuilder::noteSlashDate(std::string_view cell) {
 }
 
 PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32_t event) {
+  noteNul(cell);
   const std::string_view text = upToNul(decode(cell, scratch_));
   PackedDate date;
   if (text.empty()) return date;
@@ -66,11 +107,45 @@ PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32
 }
 
 void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view cell) {
+  noteNul(cell);
   const std::string_view number = upToNul(decode(cell, scratch_));
-  setColumn(cellar_, bottle, column, number);
-  if (column != kQuantityColumn) return;
-  const int64_t value = cellNumber(number);
-  if (!quantityFits(value)) report_.quantityTooLarge(record_, number, bottle.quantity);
+  const Field& field = fieldOfColumn(column);
+  const bool vintage = field.year == &Bottle::vintage;
+  int64_t value = 0;
+  if (isEmptyCell(number)) {
+    setColumn(cellar_, bottle, column, {});
+  } else if (!readWholeNumber(number, value)) {
+    if (!vintage || !isNoVintage(number)) report_.numberNotStored(record_, column, number);
+    setColumn(cellar_, bottle, column, {});
+  } else if (field.kind == FieldKind::Quantity) {
+    bottle.quantity = quantityOf(value);
+    if (!quantityFits(value)) report_.quantityTooLarge(record_, number, bottle.quantity);
+  } else {
+    // A year that would not read back as written is none; 0, what an
+    // empty drinking year holds, is taken as such.
+    const int16_t year = yearOf(value, vintage);
+    const bool emptyDrinkYear = !vintage && value == 0;
+    if (value < INT16_MIN || value > INT16_MAX || (Bottle::isEmptyYear(year) && !emptyDrinkYear)) {
+      report_.numberNotStored(record_, column, number);
+      setColumn(cellar_, bottle, column, {});
+    } else {
+      bottle.*field.year = year;
+    }
+  }
+}
+
+void BottleBuilder::countCellsNotImported(const CsvRow& row) {
+  const size_t cellCount = row.cells.size();
+  for (const uint32_t cell : plan_.unknownCells) {
+    if (cell >= cellCount) break;
+    if (!isEmptyCell(row.cells[cell])) ++cellsNotImported_;
+  }
+  for (const HeaderPlan::LeftCell& left : plan_.leftCells) {
+    if (left.cell >= cellCount) break;
+    const std::string_view cell = row.cells[left.cell];
+    const std::string_view read = left.rightmost < cellCount ? row.cells[left.rightmost] : "";
+    if (!isEmptyCell(cell) && cell != read) ++cellsNotImported_;
+  }
 }
 
 bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarge) {
@@ -80,6 +155,7 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
   rowNulFree_ = !row.holdsNul();
   rowAscii_ = encoding_ == TextEncoding::Windows1252 || row.isAscii();
   replaced_ = 0;
+  nulCut_ = false;
   const size_t firstNote = report_.size();
   const size_t cellCount = row.cells.size();
   // The first cell too large for any record, in the row's order.
@@ -137,6 +213,8 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
     const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
     cellar_.addEvent(when, text);
   }
-  if (replaced_ > 0) report_.replacedCharacters(record);
+  countCellsNotImported(row);
+  if (nulCut_) report_.nulCharacter(record, firstNote);
+  if (replaced_ > 0) report_.replacedCharacters(record, firstNote);
   return true;
 }

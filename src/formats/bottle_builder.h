@@ -31,6 +31,9 @@ class BottleBuilder {
   bool slashDates() const { return slashDates_; }
   bool firstAbove12() const { return firstAbove12_; }
   bool secondAbove12() const { return secondAbove12_; }
+  // Non-empty cells of unknown columns, and left cells of a column given
+  // twice that differ from the one read, over all the rows built.
+  int32_t cellsNotImported() const { return cellsNotImported_; }
 
  private:
   // The cell as the handheld stores it, its '?' counted.
@@ -40,6 +43,8 @@ class BottleBuilder {
   // A date cell of the bottle: read now unless written with slashes.
   PackedDate readDate(std::string_view cell, uint32_t bottle, int32_t event);
   void readNumber(Bottle& bottle, int32_t column, std::string_view cell);
+  void noteNul(std::string_view cell);
+  void countCellsNotImported(const CsvRow& row);
 
   const HeaderPlan& plan_;
   TextEncoding encoding_;
@@ -48,10 +53,12 @@ class BottleBuilder {
   bool slashDates_ = false;
   bool firstAbove12_ = false;
   bool secondAbove12_ = false;
+  int32_t cellsNotImported_ = 0;
   // Of the row being built.
   int32_t record_ = 0;
   bool rowNulFree_ = true;
   bool rowAscii_ = true;
   int32_t replaced_ = 0;
+  bool nulCut_ = false;  // a cell read holds a NUL
   std::string scratch_;
 };

@@ -57,21 +57,24 @@ class SheetRows : public TableRows {
   std::vector<std::string_view> cells_;
 };
 
-enum class RowKind { Blank, Empty, Refused, Taken };
+enum class RowKind { Blank, Empty, Header, Refused, Taken };
 
 // Data rows are read with the header's cell count as the reader's limit, so
 // cells past it are the extra ones.
-RowKind classify(const CsvRow& row, const ColumnMap& map, bool cellsKeepTheirColumns) {
+RowKind classify(const CsvRow& row, const HeaderPlan& plan, bool cellsKeepTheirColumns) {
   if (row.isBlank()) return RowKind::Blank;
   bool empty = row.extraCellsEmpty;
   for (const std::string_view cell : row.cells) empty = empty && isEmptyCell(cell);
   if (empty) return RowKind::Empty;
+  if (repeatsHeader(row, plan)) return RowKind::Header;
+  const ColumnMap& map = plan.map;
   const auto headerCells = static_cast<size_t>(map.size());
+  // In a sheet, cells right of the header shift nothing, and the empty
+  // cells at the end of a row are left out.
+  if (cellsKeepTheirColumns) return RowKind::Taken;
   if (row.cellCount() >= headerCells) {
     return row.extraCellsEmpty ? RowKind::Taken : RowKind::Refused;
   }
-  // A sheet leaves out the empty cells at the end of a row: they are there.
-  if (cellsKeepTheirColumns) return RowKind::Taken;
   // A row may stop before cells that fill nothing or only carry events.
   for (size_t i = row.cellCount(); i < headerCells; ++i) {
     const CellRole role = map.role(static_cast<int32_t>(i));
@@ -92,8 +95,8 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
 // a table that can't give a cellar is told as such.
 class TableImport {
  public:
-  TableImport(TableRows& rows, TextEncoding encoding, Cellar& cellar)
-      : rows_(rows), encoding_(encoding), cellar_(cellar) {}
+  TableImport(TableRows& rows, TextEncoding encoding, Language language, Cellar& cellar)
+      : rows_(rows), encoding_(encoding), language_(language), cellar_(cellar), report_(language) {}
 
   // Reads the whole table, or up to the first failure.
   void read() {
@@ -134,22 +137,23 @@ class TableImport {
     }
     slashOrder_ = slashOrder(builder);
     slashDates_ = builder.slashDates();
+    cellsNotImported_ = builder.cellsNotImported();
   }
 
   // After read(): logs what the import found and completes the cellar, or
   // empties it on a failure.
-  bool finish(Language language, Log& log, CsvImportReport& result) {
+  bool finish(Log& log, CsvImportReport& result) {
     result = CsvImportReport();
     if (headerRead_) {
-      for (const std::string& name : plan_.unknownNames) {
-        log.add(Message::ColumnNotFound, name);
+      for (const HeaderPlan::Note& note : plan_.notes) {
+        log.add(note.givenTwice ? Message::ColumnGivenTwice : Message::ColumnNotFound, note.name);
       }
     }
     if (headerMapped_) {
       log.add(Message::FieldsRecognised, plan_.map.recognised());
     }
     if (failure_) return fail(*failure_, log, result);
-    const PackedDate::SlashOrder order = slashOrder_.value_or(languageOrder(language));
+    const PackedDate::SlashOrder order = slashOrder_.value_or(languageOrder(language_));
     if (slashDates_) {
       log.add(order == PackedDate::SlashOrder::DayFirst ? Message::SlashDatesDayFirst
                                                         : Message::SlashDatesMonthFirst);
@@ -166,17 +170,22 @@ class TableImport {
     if (result.rowsLeftOut > 0) {
       log.add(Message::CsvRowsLeftOut, result.rowsLeftOut);
     }
+    result.cellsNotImported = cellsNotImported_;
+    if (result.cellsNotImported > 0) log.add(Message::CellsNotImported, result.cellsNotImported);
     return true;
   }
 
  private:
   // False on a failure, which ends the reading.
   bool readRow(const CsvRow& row, int32_t record, BottleBuilder& builder) {
-    switch (classify(row, plan_.map, rows_.cellsKeepTheirColumns())) {
+    switch (classify(row, plan_, rows_.cellsKeepTheirColumns())) {
       case RowKind::Blank:
         return true;
       case RowKind::Empty:
         report_.emptyRow(record);
+        return true;
+      case RowKind::Header:
+        report_.repeatedHeader(record);
         return true;
       case RowKind::Refused:
         ++rowsWithContent_;
@@ -185,7 +194,9 @@ class TableImport {
         return true;
       case RowKind::Taken:
         ++rowsWithContent_;
-        return take(row, record, builder);
+        if (!take(row, record, builder)) return false;
+        if (row.filledExtraCells > 0) report_.cellsPastHeader(record, row.filledExtraCells);
+        return true;
     }
     return true;
   }
@@ -231,6 +242,7 @@ class TableImport {
 
   TableRows& rows_;
   TextEncoding encoding_;
+  Language language_;
   Cellar& cellar_;
   HeaderPlan plan_;
   ImportReport report_;
@@ -241,6 +253,7 @@ class TableImport {
   int32_t rowsWithContent_ = 0;
   int32_t rowsLeftOut_ = 0;
   bool slashDates_ = false;
+  int32_t cellsNotImported_ = 0;
   std::optional<PackedDate::SlashOrder> slashOrder_;
 };
 
@@ -263,15 +276,15 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
     kept = SharedBytes::adopt(std::move(utf8));
     text = kept.view();
     log.add(Message::ReadAsUtf16);
-  } else if (encoding.encoding == TextEncoding::Utf8 && !text.empty()) {
+  } else if (encoding.encoding == TextEncoding::Utf8) {
     log.add(Message::ReadAsUtf8);
   }
   // Texts of the handheld's encoding stay in the bytes.
   cellar = Cellar(kept);
   CsvRows rows(text);
-  TableImport import(rows, encoding.encoding, cellar);
+  TableImport import(rows, encoding.encoding, language, cellar);
   import.read();
-  return import.finish(language, log, report);
+  return import.finish(log, report);
 }
 
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
@@ -283,7 +296,7 @@ bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language
 bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
                  CsvImportReport& report) {
   cellar = Cellar();
-  TableImport import(rows, TextEncoding::Utf8, cellar);
+  TableImport import(rows, TextEncoding::Utf8, language, cellar);
   import.read();
-  return import.finish(language, log, report);
+  return import.finish(log, report);
 }

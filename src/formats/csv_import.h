@@ -20,6 +20,9 @@ struct CsvImportReport {
   // A value was stored otherwise than written: a quantity or a date the
   // handheld can't hold, or characters it can't show.
   bool valuesChanged = false;
+  // Non-empty cells of unknown columns, and left cells of a column given
+  // twice that differ from the one read, in the rows taken.
+  int32_t cellsNotImported = 0;
 };
 
 // Adds one bottle per accepted row to cellar (empty on entry), and logs,

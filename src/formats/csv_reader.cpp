@@ -67,7 +67,10 @@ void CsvReader::addCell(CsvRow& row, std::string_view cell) const {
     return;
   }
   ++row.extraCells;
-  if (!isEmptyCell(cell)) row.extraCellsEmpty = false;
+  if (!isEmptyCell(cell)) {
+    row.extraCellsEmpty = false;
+    ++row.filledExtraCells;
+  }
 }
 
 void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
@@ -78,7 +81,10 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
     return;
   }
   ++row.extraCells;
-  if (!isEmptyCell(std::string_view(row.text_).substr(offset, size))) row.extraCellsEmpty = false;
+  if (!isEmptyCell(std::string_view(row.text_).substr(offset, size))) {
+    row.extraCellsEmpty = false;
+    ++row.filledExtraCells;
+  }
   // Nothing of an uncounted cell is kept.
   row.text_.resize(offset);
 }
@@ -176,6 +182,7 @@ void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
   text_.clear();
   extraCells = 0;
   extraCellsEmpty = true;
+  filledExtraCells = 0;
   holdsNul_ = false;
   ascii_ = true;
   begin = end = 0;
@@ -185,7 +192,10 @@ void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
       cells.push_back(cell);
     } else {
       ++extraCells;
-      if (!isEmptyCell(cell)) extraCellsEmpty = false;
+      if (!isEmptyCell(cell)) {
+        extraCellsEmpty = false;
+        ++filledExtraCells;
+      }
     }
   }
   blank_ = from.empty();
@@ -197,6 +207,7 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
   row.text_.clear();
   row.extraCells = 0;
   row.extraCellsEmpty = true;
+  row.filledExtraCells = 0;
   row.blank_ = false;
   row.holdsNul_ = true;
   row.ascii_ = false;

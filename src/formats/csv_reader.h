@@ -17,6 +17,8 @@ class CsvRow {
   // Cells past the reader's cell limit: counted, not stored.
   size_t extraCells = 0;
   bool extraCellsEmpty = true;
+  // Of those, the cells that are not empty (see isEmptyCell).
+  size_t filledExtraCells = 0;
   // The row's bytes in the reader's text, line end excluded.
   size_t begin = 0;
   size_t end = 0;

@@ -2,6 +2,7 @@
 #include "header_plan.h"
 
 #include <algorithm>
+#include <span>
 
 #include "foundation/byte_words.h"
 #include "foundation/windows1252.h"
@@ -23,18 +24,67 @@ int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan
   const int32_t recognised = mapHeader(cells, plan.map);
   plan.events = plan.map.highestEvent + 1;
   std::string scratch;
+  const auto nameOf = [&](size_t i) {
+    int32_t replaced = 0;
+    return std::string(upToNul(decodedCell(cells[i], encoding, scratch, replaced)));
+  };
   for (size_t i = 0; i < cells.size(); ++i) {
     const CellRole role = plan.map.roles[i];
     const auto cell = static_cast<uint32_t>(i);
+    plan.folded.push_back(foldHeaderName(cells[i]));
     if (!role.isKnown()) {
-      int32_t replaced = 0;
-      plan.unknownNames.emplace_back(upToNul(decodedCell(cells[i], encoding, scratch, replaced)));
-    } else if (role.kind == CellRole::Kind::Column &&
-               fieldOfColumn(role.index).kind == FieldKind::Text) {
+      plan.notes.push_back({false, nameOf(i)});
+      plan.unknownCells.push_back(cell);
+      continue;
+    }
+    const std::span<const CellRole> roles(plan.map.roles);
+    if (std::ranges::find(roles.first(i), role) != roles.first(i).end()) {
+      plan.notes.push_back({true, nameOf(i)});
+    }
+    size_t rightmost = roles.size() - 1;
+    while (roles[rightmost] != role) --rightmost;
+    if (rightmost > i) plan.leftCells.push_back({cell, static_cast<uint32_t>(rightmost)});
+    if (role.kind == CellRole::Kind::Column && fieldOfColumn(role.index).kind == FieldKind::Text) {
       plan.texts.push_back({cell, fieldOfColumn(role.index).text});
     } else {
       plan.others.push_back({cell, role});
     }
   }
   return recognised;
+}
+
+namespace {
+
+// No name starts with a digit or a sign, as numbers do: most rows are told
+// apart from a header by their first byte.
+bool mayBeName(std::string_view cell) {
+  constexpr size_t kLongestName = 48;  // with accents, quotes and spaces
+  if (cell.size() > kLongestName) return false;
+  for (const char c : cell) {
+    if (c == ' ' || c == '\t') continue;
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == '"' ||
+           byte >= 0x80;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool repeatsHeader(const CsvRow& row, const HeaderPlan& plan) {
+  if (!row.extraCellsEmpty) return false;
+  bool named = false;
+  for (size_t i = 0; i < row.cells.size(); ++i) {
+    const std::string_view cell = row.cells[i];
+    if (isEmptyCell(cell)) continue;
+    if (!mayBeName(cell)) return false;
+    const CellRole role = plan.map.role(static_cast<int32_t>(i));
+    if (role.isKnown()) {
+      if (roleOfHeaderCell(cell) != role) return false;
+      named = true;
+    } else if (foldHeaderName(cell) != plan.folded[i]) {
+      return false;
+    }
+  }
+  return named;
 }

@@ -28,14 +28,35 @@ struct HeaderPlan {
   std::vector<OtherCell> others;
   // The events a row may carry: 0..events-1.
   int32_t events = 0;
-  // The names of the unknown cells, in the header's order, as the handheld
-  // shows them (Windows-1252, up to a NUL).
-  std::vector<std::string> unknownNames;
+  // What the header tells, in its order: an unknown cell, or a later cell
+  // of a column (or an event's date or note) already given, by its name as
+  // the handheld shows it (Windows-1252, up to a NUL).
+  struct Note {
+    bool givenTwice;
+    std::string name;
+  };
+  std::vector<Note> notes;
+  // The cells whose values are not imported: those of unknown columns, and
+  // each left cell of a role given twice beside the rightmost one, read.
+  std::vector<uint32_t> unknownCells;
+  struct LeftCell {
+    uint32_t cell;
+    uint32_t rightmost;
+  };
+  std::vector<LeftCell> leftCells;
+  // Each header cell as names are compared (see foldHeaderName).
+  std::vector<std::string> folded;
 };
 
 // The plan of a header whose cells are texts in encoding (UTF-16 rows come
 // as UTF-8). Returns the number of recognised cells.
 int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan);
+
+// Whether a data row is the header again: each of its non-empty cells names,
+// once folded, what the header's cell at its place fills (or is that cell
+// again, where it names nothing), and one at least names a column or an
+// event. Such rows come from lists pasted one after the other.
+bool repeatsHeader(const CsvRow& row, const HeaderPlan& plan);
 
 // A cell as the handheld stores it: Windows-1252 bytes, the whole cell
 // (a NUL included). Returns cell itself where nothing changes, else bytes

@@ -2,6 +2,7 @@
 #include "import_report.h"
 
 #include "foundation/log.h"
+#include "model/column_names.h"
 
 bool readDateCell(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order) {
   PackedDate::Fields fields;
@@ -55,8 +56,27 @@ void ImportReport::supersedePurchaseDates(size_t note) {
   }
 }
 
-void ImportReport::replacedCharacters(int32_t record) {
-  add(Kind::ReplacedCharacters, record, 0, 0, {});
+void ImportReport::insert(size_t at, Kind kind, int32_t record) {
+  notes_.insert(notes_.begin() + static_cast<std::ptrdiff_t>(at),
+                Note{kind, record, 0, 0, static_cast<uint32_t>(cells_.size()), 0});
+}
+
+void ImportReport::repeatedHeader(int32_t record) { add(Kind::RepeatedHeader, record, 0, 0, {}); }
+
+void ImportReport::numberNotStored(int32_t record, int32_t column, std::string_view cell) {
+  add(Kind::NumberNotStored, record, column, 0, cell);
+}
+
+void ImportReport::replacedCharacters(int32_t record, size_t note) {
+  insert(note, Kind::ReplacedCharacters, record);
+}
+
+void ImportReport::nulCharacter(int32_t record, size_t note) {
+  insert(note, Kind::NulCharacter, record);
+}
+
+void ImportReport::cellsPastHeader(int32_t record, size_t cells) {
+  add(Kind::CellsPastHeader, record, static_cast<int64_t>(cells), 0, {});
 }
 
 bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) const {
@@ -102,6 +122,22 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) 
       case Kind::ReplacedCharacters:
         changed = true;
         log.add(Message::CharactersReplaced, Record{note.record});
+        break;
+      case Kind::NumberNotStored:
+        changed = true;
+        log.add(Message::NumberNotStored, columnName(static_cast<int32_t>(note.first), language_),
+                cell, Record{note.record});
+        break;
+      case Kind::NulCharacter:
+        changed = true;
+        log.add(Message::NulCharacter, Record{note.record});
+        break;
+      case Kind::RepeatedHeader:
+        log.add(Message::HeaderRepeated, Record{note.record});
+        break;
+      case Kind::CellsPastHeader:
+        changed = true;
+        log.add(Message::CellsPastHeader, Record{note.record}, note.first);
         break;
     }
   }

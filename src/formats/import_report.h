@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/cellar.h"
+#include "model/fields.h"
 #include "model/packed_date.h"
 
 class Log;
@@ -21,7 +22,11 @@ class ImportReport {
  public:
   static constexpr int32_t kKeptRows = 1000;
 
+  // Column names are told in language.
+  explicit ImportReport(Language language = French) : language_(language) {}
+
   void emptyRow(int32_t record);
+  void repeatedHeader(int32_t record);
   void leftOutRow(int32_t record, size_t cells, int32_t expected);
 
   // Of the bottle being built, in the order of its cells.
@@ -33,8 +38,14 @@ class ImportReport {
   // The slash dates of the purchase date noted since note (see size())
   // give way to a later cell of the column.
   void supersedePurchaseDates(size_t note);
-  // Characters that became '?'.
-  void replacedCharacters(int32_t record);
+  // A cell of a number column that is not a number the record can hold.
+  void numberNotStored(int32_t record, int32_t column, std::string_view cell);
+  // Of the bottle whose notes start at note (see size()), and told before
+  // them: characters that became '?', then a NUL that cut a text.
+  void replacedCharacters(int32_t record, size_t note);
+  void nulCharacter(int32_t record, size_t note);
+  // After the bottle's other notes: a sheet's cells right of the header.
+  void cellsPastHeader(int32_t record, size_t cells);
 
   size_t size() const { return notes_.size(); }
 
@@ -53,12 +64,17 @@ class ImportReport {
     SlashDate,
     SupersededSlashDate,
     ReplacedCharacters,
+    NumberNotStored,
+    NulCharacter,
+    RepeatedHeader,
+    CellsPastHeader,
   };
   struct Note {
     Kind kind;
     int32_t record;
     // LeftOutRow: the cells and those expected; QuantityTooLarge: the value
-    // stored; SlashDate: the bottle and the event (-1: the purchase date).
+    // stored; SlashDate: the bottle and the event (-1: the purchase date);
+    // NumberNotStored: the column; CellsPastHeader: the cells.
     int64_t first = 0;
     int32_t second = 0;
     // The cell quoted, in cells_.
@@ -67,9 +83,11 @@ class ImportReport {
   };
 
   void add(Kind kind, int32_t record, int64_t first, int32_t second, std::string_view cell);
+  void insert(size_t at, Kind kind, int32_t record);
   // False once kKeptRows notes of the kind are kept: the row is counted.
   bool keep(Kind kind, int32_t& kept, int32_t& more);
 
+  Language language_;
   std::vector<Note> notes_;
   std::string cells_;
   int32_t emptyKept_ = 0;

@@ -56,6 +56,12 @@ enum class Message : uint16_t {
   ColumnNotFound,
   MoreRowsEmpty,
   MoreRowsLeftOut,
+  NumberNotStored,
+  ColumnGivenTwice,
+  CellsNotImported,
+  NulCharacter,
+  HeaderRepeated,
+  CellsPastHeader,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -154,6 +160,20 @@ inline constexpr MessageInfo kMessages[] = {
     // In the place of the row messages past the first 1,000 of their kind.
     {Message::MoreRowsEmpty, Severity::Information, "%d more rows are empty"},
     {Message::MoreRowsLeftOut, Severity::Warning, "%d more rows were left out for the same reason"},
+    // The column's name in the chosen language, the cell as written.
+    {Message::NumberNotStored, Severity::Warning,
+     "The %s '%s' in the record #%d can not be stored; it is left empty"},
+    {Message::ColumnGivenTwice, Severity::Warning,
+     "The column '%s' is given twice; its rightmost cells are read"},
+    {Message::CellsNotImported, Severity::Warning,
+     "%d cells of unknown or repeated columns were not imported"},
+    {Message::NulCharacter, Severity::Warning,
+     "The record #%d holds a NUL character; the text after it is left out"},
+    // Lists pasted together: nothing of it is a bottle.
+    {Message::HeaderRepeated, Severity::Information, "The record #%d repeats the header. Ignoring."},
+    // A sheet's cells to the right of the header.
+    {Message::CellsPastHeader, Severity::Warning,
+     "The record #%d has %d cells past the header; they are not imported"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

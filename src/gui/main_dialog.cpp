@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -383,10 +384,16 @@ void MainDialog::run(Direction direction) {
 
 void MainDialog::runCsvToPdb() {
   run(Direction::CsvToPdb);
-  if (lastResult_.written && lastResult_.leftOut > 0) {
-    messagePresenter_(this, tr("%1 rows of the CSV file were left out: see the messages")
-                                .arg(lastResult_.leftOut));
+  if (!lastResult_.written) return;
+  QStringList told;
+  if (lastResult_.leftOut > 0) {
+    told << tr("%1 rows of the CSV file were left out: see the messages").arg(lastResult_.leftOut);
   }
+  if (lastResult_.cellsNotImported > 0) {
+    told << tr("%1 cells of unknown or repeated columns were not imported: see the messages")
+                .arg(lastResult_.cellsNotImported);
+  }
+  if (!told.isEmpty()) messagePresenter_(this, told.join(QLatin1Char('\n')));
 }
 
 void MainDialog::runPdbToCsv() {

@@ -59,11 +59,22 @@ struct NamedColumn {
   bool english = false;
 };
 
+// How users spell a column's name where the handheld's tools did not:
+// "Appellation" with two l, in French and in English alike.
+struct OtherSpelling {
+  int32_t column;
+  const char* name;
+};
+constexpr OtherSpelling kOtherSpellings[] = {{1, "Appellation"}};
+
 NamedColumn columnOfFolded(std::string_view folded) {
   for (int32_t column = 0; column < kColumnCount; ++column) {
     const bool french = matchesName(folded, columnName(column, French));
     const bool english = matchesName(folded, columnName(column, English));
     if (french || english) return {column, french, english};
+  }
+  for (const OtherSpelling& other : kOtherSpellings) {
+    if (matchesName(folded, other.name)) return {other.column, true, true};
   }
   return {};
 }

@@ -187,6 +187,7 @@ TEST_F(ConversionTest, UnknownHeaderCellsAndRowsLeftOutAreToldInOrder) {
                                 "There is 18 values for the records #2 while waiting for 20",
                                 "There was '2' bottles read from the CSV file",
                                 "1 rows of the CSV file were left out",
+                                "4 cells of unknown or repeated columns were not imported",
                                 "OK, that's done."}));
   EXPECT_EQ(result_.leftOut, 1);
 
@@ -322,8 +323,11 @@ TEST_F(ConversionTest, EventCellsFillEventsInAscendingOrder) {
         "Appelation,Note1,Date1,Note0,Date2,Note2,Date3,Note3,Note2\r\n"
         "Cahors,second,1.2.2003,first,,lost,,,kept\r\n");
   ASSERT_TRUE(csvToPdb("cellar.csv"));
-  EXPECT_EQ(sink_.lines, (Lines{"There is 9 fields in the Bottle definition",
-                                "There was '1' bottles read from the CSV file", "OK, that's done."}));
+  EXPECT_EQ(sink_.lines, (Lines{"The column 'Note2' is given twice; its rightmost cells are read",
+                                "There is 9 fields in the Bottle definition",
+                                "There was '1' bottles read from the CSV file",
+                                "1 cells of unknown or repeated columns were not imported",
+                                "OK, that's done."}));
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
   ASSERT_EQ(pdb.cellar.bottles().size(), 1u);

@@ -213,7 +213,8 @@ TEST(Cli, CsvImportEdgeCases) {
         "There is 2 values for the records #5 while waiting for 4",
         "There is 2 values for the records #6 while waiting for 4",
         "There was '1' bottles read from the CSV file",
-        "3 rows of the CSV file were left out", "OK, that's done."},
+        "3 rows of the CSV file were left out",
+        "2 cells of unknown or repeated columns were not imported", "OK, that's done."},
        1},
       {"header without a line end", "Quantite,Appelation",
        {"There is 2 fields in the Bottle definition",
@@ -304,7 +305,8 @@ TEST(Cli, FailuresExitWithOne) {
 // its bytes, and the reason is the last line.
 TEST(Cli, CsvFilesThatGiveNoCellarKeepTheOldDatabase) {
   cli::ScratchFolder folder;
-  ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/extra_column.csv", folder / "good.pdb"}).exitCode, 0);
+  // Its unknown column holds a cell: done, but not all imported.
+  ASSERT_EQ(runCli({"csv2pdb", TEST_DATA_DIR "/extra_column.csv", folder / "good.pdb"}).exitCode, 3);
   const std::string good = readFile(folder / "good.pdb");
   struct Case {
     const char* name;

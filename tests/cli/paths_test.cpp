@@ -149,7 +149,7 @@ TEST_F(CliPaths, FifoInputIsRefusedAtOnce) {
 }
 
 TEST_F(CliPaths, LogLinesFollowTheTerminalsCharacterSet) {
-  writeFile(folder_ / "odd.csv", "Quantite,d\xE9" "c.\r\n6,x\r\n");
+  writeFile(folder_ / "odd.csv", "Quantite,d\xE9" "c.\r\n6,\r\n");
   const struct {
     const char* locale;
     std::string shown;

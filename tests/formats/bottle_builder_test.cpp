@@ -51,15 +51,17 @@ TEST(BottleBuilder, CellsAreReadInTheEncodingOfTheFile) {
   EXPECT_EQ(utf8.text(TextField::Appellation), "C\xF4te");
   EXPECT_EQ(utf8.text(TextField::Price), "5 \x80");
   EXPECT_EQ(utf8.cellar.text(utf8.cellar.events()[0].note), "caf\xE9");
-  // The snowman of a number cell becomes '?' too, which the number stops at.
+  // The snowman of a number cell becomes '?' too, told first.
   EXPECT_EQ(utf8.cellar.bottles()[0].quantity, 0);
-  EXPECT_EQ(utf8.lines, Lines{kReplaced});
+  EXPECT_EQ(utf8.lines,
+            (Lines{kReplaced, "The Quantite '?3' in the record #7 can not be stored; it is left empty"}));
 
   const Built windows1252(header, row, TextEncoding::Windows1252);
   ASSERT_TRUE(windows1252.ok);
   EXPECT_EQ(windows1252.text(TextField::Appellation), "C\xC3\xB4te");
   EXPECT_EQ(windows1252.cellar.text(windows1252.cellar.events()[0].note), "caf\xC3\xA9");
-  EXPECT_TRUE(windows1252.lines.empty());
+  EXPECT_EQ(windows1252.lines,
+            Lines{"The Quantite '\xE2\x98\x83" "3' in the record #7 can not be stored; it is left empty"});
 }
 
 TEST(BottleBuilder, TextsEndAtANulAndEventsTakeTheirRightmostCells) {

@@ -71,7 +71,8 @@ TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
        {"There is 3 fields in the Bottle definition", "There was '3' bottles read from the CSV file"}},
       {"extra_column.csv", 2,
        {"The column 'Valeur' can not be found. Ignoring.",
-        "There is 2 fields in the Bottle definition", "There was '2' bottles read from the CSV file"}},
+        "There is 2 fields in the Bottle definition", "There was '2' bottles read from the CSV file",
+        "1 cells of unknown or repeated columns were not imported"}},
       {"empty.csv", 0, {"The CSV file is empty: nothing is written"}},
       {"nul_bytes.csv", 0,
        {"The column '' can not be found. Ignoring.",
@@ -138,10 +139,11 @@ TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
     int32_t bottles;
     Lines rowLines;  // between the header's line and the counts
     int32_t leftOut;
+    int32_t notImported = 0;  // cells of the unknown column
   };
   const Case cases[] = {
-      {"exact count", "1,a,,,x\n", 1, {}, 0},
-      {"trailing separators", "1,a,,,x,,\n", 1, {}, 0},
+      {"exact count", "1,a,,,x\n", 1, {}, 0, 1},
+      {"trailing separators", "1,a,,,x,,\n", 1, {}, 0, 1},
       {"extra cell with text", "1,a,,,x,y\n", 0, {"There is 6 values for the records #1 while waiting for 5"}, 1},
       {"missing event and unknown cells", "1,a\n", 1, {}, 0},
       {"missing a column cell", "1\n", 0, {"There is 1 values for the records #1 while waiting for 5"}, 1},
@@ -162,6 +164,10 @@ TEST(CsvImport, RowsAreTakenSkippedOrLeftOutByTheirCells) {
     } else {
       expected.push_back("There was '" + std::to_string(c.bottles) + "' bottles read from the CSV file");
       if (c.leftOut > 0) expected.push_back(std::to_string(c.leftOut) + " rows of the CSV file were left out");
+      if (c.notImported > 0) {
+        expected.push_back(std::to_string(c.notImported) +
+                           " cells of unknown or repeated columns were not imported");
+      }
     }
     EXPECT_EQ(result.lines, expected) << c.label;
     EXPECT_EQ(result.count(), static_cast<size_t>(c.bottles)) << c.label;
@@ -248,8 +254,14 @@ TEST(CsvImport, WarnsAboutValuesTheRecordCanNotHold) {
     Imported result;
     import(c.header + "\n" + c.row + "\n", result);
     ASSERT_TRUE(result.ok) << c.row;
-    Lines messages(result.lines.begin() + 1, result.lines.end() - 1);
-    EXPECT_EQ(messages, c.messages) << c.row;
+    // Between the count of fields and the count of bottles.
+    const auto starts = [](const char* prefix) {
+      return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    const auto first = std::find_if(result.lines.begin(), result.lines.end(), starts("There is "));
+    const auto last = std::find_if(result.lines.begin(), result.lines.end(), starts("There was "));
+    ASSERT_LT(first, last) << c.row;
+    EXPECT_EQ(Lines(first + 1, last), c.messages) << c.row;
     EXPECT_EQ(result.report.valuesChanged, !c.messages.empty()) << c.row;
   }
 }

@@ -8,6 +8,15 @@
 
 namespace {
 
+// The header's notes as "unknown: name" and "twice: name".
+std::vector<std::string> notesOf(const HeaderPlan& plan) {
+  std::vector<std::string> notes;
+  for (const HeaderPlan::Note& note : plan.notes) {
+    notes.push_back((note.givenTwice ? "twice: " : "unknown: ") + note.name);
+  }
+  return notes;
+}
+
 HeaderPlan planOf(const std::vector<std::string>& cells, TextEncoding encoding) {
   const std::vector<std::string_view> views(cells.begin(), cells.end());
   CsvRow header;
@@ -31,16 +40,30 @@ TEST(HeaderPlan, SplitsTextsFromTheOtherCellsInTheHeadersOrder) {
   EXPECT_EQ(others, (std::vector<uint32_t>{0, 3, 5, 6}));
   EXPECT_EQ(plan.others[0].role, CellRole::eventNote(3));
   EXPECT_EQ(plan.events, 4);
-  EXPECT_EQ(plan.unknownNames, (std::vector<std::string>{"Valeur"}));
+  EXPECT_EQ(notesOf(plan), (std::vector<std::string>{"unknown: Valeur"}));
+  EXPECT_EQ(plan.unknownCells, (std::vector<uint32_t>{2}));
+  EXPECT_TRUE(plan.leftCells.empty());
 }
 
 TEST(HeaderPlan, UnknownNamesAreToldAsTheHandheldShowsThem) {
   const std::vector<std::string> header = {"R\xC3\xA9" "f", std::string("Ab\0cd", 5), "\xE2\x98\x83"};
-  EXPECT_EQ(planOf(header, TextEncoding::Utf8).unknownNames,
-            (std::vector<std::string>{"R\xE9" "f", "Ab", "?"}));
-  EXPECT_EQ(planOf(header, TextEncoding::Windows1252).unknownNames,
-            (std::vector<std::string>{"R\xC3\xA9" "f", "Ab", "\xE2\x98\x83"}));
-  EXPECT_TRUE(planOf({}, TextEncoding::Utf8).unknownNames.empty());
+  EXPECT_EQ(notesOf(planOf(header, TextEncoding::Utf8)),
+            (std::vector<std::string>{"unknown: R\xE9" "f", "unknown: Ab", "unknown: ?"}));
+  EXPECT_EQ(notesOf(planOf(header, TextEncoding::Windows1252)),
+            (std::vector<std::string>{"unknown: R\xC3\xA9" "f", "unknown: Ab", "unknown: \xE2\x98\x83"}));
+  EXPECT_TRUE(planOf({}, TextEncoding::Utf8).notes.empty());
+}
+
+// Each later cell of a role already given is told; the left ones are paired
+// with the rightmost, which is read.
+TEST(HeaderPlan, ColumnsGivenTwiceAreToldAndPaired) {
+  const HeaderPlan plan = planOf({"Prix", "Date0", "Appellation", "prix", "Appelation", " PRIX", "date0"},
+                                 TextEncoding::Windows1252);
+  EXPECT_EQ(notesOf(plan), (std::vector<std::string>{"twice: prix", "twice: Appelation", "twice:  PRIX",
+                                                     "twice: date0"}));
+  std::vector<std::pair<uint32_t, uint32_t>> pairs;
+  for (const HeaderPlan::LeftCell& left : plan.leftCells) pairs.emplace_back(left.cell, left.rightmost);
+  EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 5}, {1, 6}, {2, 4}, {3, 5}}));
 }
 
 }  // namespace

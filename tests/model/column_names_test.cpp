@@ -107,6 +107,8 @@ TEST_F(ColumnNamesTest, MapHeaderCountsColumnsEventsAndLanguages) {
       {"whole french", kFrench, columns(inOrder), 18, 15, 0},
       {"whole english", kEnglish, columns(inOrder), 18, 0, 15},
       {"shared names only", {"Appelation", "Type", "Region"}, columns({1, 3, 6}), 3, 0, 0},
+      {"Appellation with two l, either case, either language", {"Appellation", " APPELLATION ", "Appellations"},
+       columns({1, 1, -1}), 2, 0, 0},
       {"duplicate", {"Prix", "Prix"}, columns({15, 15}), 2, 2, 0},
       {"unknown cells", {"Cru", "Bogus", "", "Prix %d%s", "Valeur"}, columns({2, -1, -1, -1, -1}),
        1, 1, 0},
