@@ -38,8 +38,10 @@ constexpr char kUsage[] =
     "(.ods, .xlsx with --format).\n"
     "The output - is the standard output; the messages then go to the standard error.\n"
     "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
-    "3 when the file was written but rows or records were left out or a value was\n"
-    "changed on the way.\n";
+    "3 when the file was written but rows or records were left out, cells of unknown\n"
+    "or repeated columns or right of a sheet's header were not imported, or a value\n"
+    "was changed on the way (a word in a number column, a quantity, year or date the\n"
+    "handheld can't hold, a text cut at a NUL, characters stored as '?').\n";
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;

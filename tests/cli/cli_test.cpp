@@ -231,6 +231,31 @@ TEST(Cli, CsvImportEdgeCases) {
   }
 }
 
+// A value left empty, a text cut or a cell not imported: written, exit 3.
+TEST(Cli, ValuesNotStoredAsWrittenExitWithThree) {
+  struct Case {
+    const char* name;
+    std::string csv;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"words in number columns", readFile(TEST_DATA_DIR "/words_in_numbers.csv"), 3},
+      {"the header repeated", readFile(TEST_DATA_DIR "/repeated_header.csv"), 0},
+      {"a column given twice, cells that differ", readFile(TEST_DATA_DIR "/appellation_two_l.csv"), 3},
+      {"a column given twice, the same cells", "Appellation,Appelation\r\nCahors,Cahors\r\n", 0},
+      {"a NUL in a text", std::string("Appelation\r\nPau\0illac\r\n", 23), 3},
+      {"no vintage", "Appelation,Millesime\r\nCahors,N.V.\r\nBuzet,1998.0\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    cli::ScratchFolder folder;
+    writeFile(folder / "in.csv", c.csv);
+    const cli::Result run = runCli({"csv2pdb", folder / "in.csv"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
+    ASSERT_FALSE(run.messages.empty()) << c.name;
+    EXPECT_EQ(run.messages.back(), "OK, that's done.") << c.name;
+  }
+}
+
 TEST(Cli, ZeroRecordDatabaseGivesTheHeaderAlone) {
   cli::ScratchFolder folder;
   writeFile(folder / "empty.csv", "Quantite\r\n");

@@ -448,3 +448,123 @@ TEST(CsvImport, HeaderAloneGivesAnEmptyCellar) {
 }
 
 }  // namespace
+
+// No cell changed or dropped in silence: each case with its whole log.
+TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
+  struct Case {
+    const char* label;
+    std::string csv;
+    Language language;
+    Lines lines;
+    bool changed;
+    int32_t notImported;
+  };
+  const auto cannot = [](const std::string& column, const std::string& cell, int record) {
+    return "The " + column + " '" + cell + "' in the record #" + std::to_string(record) +
+           " can not be stored; it is left empty";
+  };
+  const std::string bottles3 = "There was '3' bottles read from the CSV file";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : std::string("Appelation\nPau\0illac\n", 21)) utf16 += {c, '\0'};
+  const Case cases[] = {
+      {"the header again, pasted lists", fixture("repeated_header.csv"), French,
+       {"The CSV file is read as UTF-8", "There is 3 fields in the Bottle definition",
+        "The record #2 repeats the header. Ignoring.", "The record #4 repeats the header. Ignoring.",
+        "There was '2' bottles read from the CSV file"},
+       false, 0},
+      {"words in number columns", fixture("words_in_numbers.csv"), French,
+       {"There is 5 fields in the Bottle definition", cannot("Quantite", "douze", 1),
+        cannot("Millesime", "abc", 1), cannot("A boire des", "2004 env.", 1),
+        cannot("Quantite", "6.7", 2), cannot("Millesime", "1899", 2),
+        "The quantity '300' in the record #4 does not fit; 44 is stored",
+        cannot("Millesime", "99999", 4), cannot("A boire des", "-5", 4),
+        "There was '4' bottles read from the CSV file"},
+       true, 0},
+      {"named in the chosen language", "Vintage\n-5\n", English,
+       {"There is 1 fields in the Bottle definition", cannot("Vintage", "-5", 1),
+        "There was '1' bottles read from the CSV file"},
+       true, 0},
+      {"Appellation with two l, and a column given twice", fixture("appellation_two_l.csv"), English,
+       {"The column 'Appelation' is given twice; its rightmost cells are read",
+        "There is 4 fields in the Bottle definition", "There was '2' bottles read from the CSV file",
+        "1 cells of unknown or repeated columns were not imported"},
+       false, 1},
+      {"empty cells of unknown columns", "Quantite,Valeur\n1,\n2,  \n3\n", French,
+       {"The column 'Valeur' can not be found. Ignoring.", "There is 1 fields in the Bottle definition",
+        bottles3},
+       false, 0},
+      {"a NUL in a text", std::string("Quantite,Appelation\n1,Pau\0illac\n", 31), French,
+       {"There is 2 fields in the Bottle definition",
+        "The record #1 holds a NUL character; the text after it is left out",
+        "There was '1' bottles read from the CSV file"},
+       true, 0},
+      {"a NUL in UTF-16", utf16, French,
+       {"The CSV file is read as UTF-16", "There is 1 fields in the Bottle definition",
+        "The record #1 holds a NUL character; the text after it is left out",
+        "There was '1' bottles read from the CSV file"},
+       true, 0},
+      {"the '?' first, then the NUL, then the cells", std::string("Quantite,Appelation\n300,\xE2\x98\x83\0x\n", 29),
+       French,
+       {"The CSV file is read as UTF-8", "There is 2 fields in the Bottle definition",
+        "The record #1 holds characters that the handheld can not show; they are stored as '?'",
+        "The record #1 holds a NUL character; the text after it is left out",
+        "The quantity '300' in the record #1 does not fit; 44 is stored",
+        "There was '1' bottles read from the CSV file"},
+       true, 0},
+      {"only the UTF-8 mark", "\xEF\xBB\xBF", French,
+       {"The CSV file is read as UTF-8", "The CSV file is empty: nothing is written"}, false, 0},
+  };
+  for (const Case& c : cases) {
+    Imported result;
+    import(c.csv, result, c.language);
+    EXPECT_EQ(result.lines, c.lines) << c.label;
+    EXPECT_EQ(result.report.valuesChanged, c.changed) << c.label;
+    EXPECT_EQ(result.report.cellsNotImported, c.notImported) << c.label;
+    EXPECT_EQ(result.report.rowsLeftOut, 0) << c.label;
+  }
+}
+
+TEST(CsvImport, NumbersAreStoredOnlyAsWritten) {
+  Imported words;
+  import(fixture("words_in_numbers.csv"), words);
+  ASSERT_EQ(words.count(), 4u);
+  struct Expected {
+    int8_t quantity;
+    int16_t vintage, drinkFrom, drinkTo;
+  };
+  const Expected expected[] = {{0, 1900, 0, 2010}, {0, 1900, 2005, 2012}, {12, 1900, 0, 2015}, {44, 1900, 0, 0}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(words.bottle(i).quantity, expected[i].quantity) << i;
+    EXPECT_EQ(words.bottle(i).vintage, expected[i].vintage) << i;
+    EXPECT_EQ(words.bottle(i).drinkFrom, expected[i].drinkFrom) << i;
+    EXPECT_EQ(words.bottle(i).drinkTo, expected[i].drinkTo) << i;
+  }
+  Imported twoL;
+  import(fixture("appellation_two_l.csv"), twoL);
+  ASSERT_EQ(twoL.count(), 2u);
+  EXPECT_EQ(twoL.text(1, TextField::Appellation), "Saint-Julien");
+  EXPECT_EQ(twoL.bottle(1).vintage, 2000);
+}
+
+// In a sheet each cell has its column: a remark right of the header keeps
+// its row's bottle. In a CSV file the same row may be shifted, and is left out.
+TEST(CsvImport, CellsPastTheHeaderOfASheetAreToldAndTheBottleKept) {
+  const std::vector<std::vector<std::string>> sheet = {
+      {"Quantite", "Appelation"}, {"1", "Pauillac", "", "to drink first", "x"}, {"2"}};
+  CapturedLog log;
+  Cellar cellar;
+  CsvImportReport report;
+  ASSERT_TRUE(importSheet(sheet, French, cellar, log.log, report));
+  EXPECT_EQ(log.lines(), (Lines{"There is 2 fields in the Bottle definition",
+                                "The record #1 has 2 cells past the header; they are not imported",
+                                "There was '2' bottles read from the CSV file"}));
+  EXPECT_EQ(cellar.text(cellar.bottles()[0], TextField::Appellation), "Pauillac");
+  EXPECT_TRUE(report.valuesChanged);
+
+  Imported csv;
+  import("Quantite,Appelation\n1,Pauillac,,to drink first,x\n2,Margaux\n", csv);
+  EXPECT_EQ(csv.lines, (Lines{"There is 2 fields in the Bottle definition",
+                              "There is 5 values for the records #1 while waiting for 2",
+                              "There was '1' bottles read from the CSV file",
+                              "1 rows of the CSV file were left out"}));
+}
