@@ -46,6 +46,13 @@ struct XmlStreamCallbacks {
   }
 };
 
+XmlStream::~XmlStream() { release(); }
+
+void XmlStream::release() {
+  if (parser_ != nullptr) XML_ParserFree(static_cast<XML_Parser>(parser_));
+  parser_ = nullptr;
+}
+
 void XmlStream::stop(std::string reason) {
   if (stopped_) return;
   stopped_ = true;
@@ -53,54 +60,106 @@ void XmlStream::stop(std::string reason) {
   XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
 }
 
-bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reason) {
-  XML_Parser parser = XML_ParserCreateNS("UTF-8", kNamespaceSeparator);
-  if (parser == nullptr) {
-    reason = "out of memory";
-    return false;
-  }
-  parser_ = parser;
+void XmlStream::pause() {
+  if (stopped_ || paused_) return;
+  if (XML_StopParser(static_cast<XML_Parser>(parser_), XML_TRUE) == XML_STATUS_OK) paused_ = true;
+}
+
+bool XmlStream::begin(ZipReader& zip, std::string_view entry, std::string& reason) {
+  release();
   depth_ = 0;
   fed_ = 0;
   lastEvent_ = 0;
+  paused_ = false;
   stopped_ = false;
+  ended_ = false;
   reason_.clear();
+  entryName_ = std::string(entry);
+  if (!zip.openEntry(entry, entry_, reason)) {
+    ended_ = true;
+    return false;
+  }
+  XML_Parser parser = XML_ParserCreateNS("UTF-8", kNamespaceSeparator);
+  if (parser == nullptr) {
+    reason = "out of memory";
+    ended_ = true;
+    return false;
+  }
+  parser_ = parser;
   XML_SetUserData(parser, this);
   XML_SetElementHandler(parser, XmlStreamCallbacks::start, XmlStreamCallbacks::end);
   XML_SetCharacterDataHandler(parser, XmlStreamCallbacks::text);
   XML_SetStartDoctypeDeclHandler(parser, XmlStreamCallbacks::doctype);
   XML_SetCommentHandler(parser, XmlStreamCallbacks::skipped);
   XML_SetProcessingInstructionHandler(parser, XmlStreamCallbacks::instruction);
+  return true;
+}
 
-  std::string xmlError;
-  const auto feed = [&](const char* data, size_t n) {
-    if (XML_Parse(parser, data, static_cast<int>(n), XML_FALSE) == XML_STATUS_ERROR) {
-      if (!stopped_) xmlError = XML_ErrorString(XML_GetErrorCode(parser));
-      return false;
-    }
-    fed_ += n;
-    if (!stopped_ && fed_ - lastEvent_ > kMaxXmlTokenBytes) {
-      stop("the XML holds a tag or a comment of more than 1 MB");
-    }
-    return !stopped_;
-  };
-  bool ok = zip.read(entry, feed, reason);
-  if (ok && xmlError.empty() && !stopped_ &&
-      XML_Parse(parser, nullptr, 0, XML_TRUE) == XML_STATUS_ERROR && !stopped_) {
-    xmlError = XML_ErrorString(XML_GetErrorCode(parser));
-  }
-  XML_ParserFree(parser);
-  parser_ = nullptr;
-  if (!ok) return false;
-  if (!xmlError.empty()) {
-    reason = std::string(entry) + " is not well-formed XML (" + xmlError + ")";
-    return false;
+XmlStream::Progress XmlStream::fail(std::string& reason, std::string why) {
+  ended_ = true;
+  release();
+  // Damage in the entry tells more than what the parser made of it.
+  if (!entry_.finish()) why = entry_.reason();
+  reason = std::move(why);
+  return Progress::Failed;
+}
+
+// Stopped, or the XML is complete: the rest of the entry is only checked.
+XmlStream::Progress XmlStream::end(std::string& reason) {
+  ended_ = true;
+  release();
+  if (!entry_.finish()) {
+    reason = entry_.reason();
+    return Progress::Failed;
   }
   if (stopped_ && !reason_.empty()) {
-    reason = std::string(entry) + ": " + reason_;
-    return false;
+    reason = entryName_ + ": " + reason_;
+    return Progress::Failed;
   }
-  return true;
+  return Progress::Ended;
+}
+
+XmlStream::Progress XmlStream::resume(std::string& reason) {
+  if (ended_) return Progress::Ended;
+  XML_Parser parser = static_cast<XML_Parser>(parser_);
+  const auto xmlError = [&] {
+    return fail(reason, entryName_ + " is not well-formed XML (" +
+                            XML_ErrorString(XML_GetErrorCode(parser)) + ")");
+  };
+  for (;;) {
+    XML_Status status;
+    if (paused_) {
+      paused_ = false;
+      status = XML_ResumeParser(parser);
+    } else {
+      std::string_view piece;
+      if (!entry_.next(piece)) {
+        if (!entry_.reason().empty()) return fail(reason, entry_.reason());
+        if (XML_Parse(parser, nullptr, 0, XML_TRUE) == XML_STATUS_ERROR && !stopped_) {
+          return xmlError();
+        }
+        return end(reason);
+      }
+      status = XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), XML_FALSE);
+      fed_ += piece.size();
+    }
+    if (status == XML_STATUS_ERROR && !stopped_) return xmlError();
+    if (stopped_) return end(reason);
+    if (fed_ - lastEvent_ > kMaxXmlTokenBytes) {
+      stopped_ = true;
+      reason_ = "the XML holds a tag or a comment of more than 1 MB";
+      return end(reason);
+    }
+    if (status == XML_STATUS_SUSPENDED) return Progress::Paused;
+  }
+}
+
+bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reason) {
+  if (!begin(zip, entry, reason)) return false;
+  Progress progress;
+  while ((progress = resume(reason)) == Progress::Paused) {
+  }
+  return progress == Progress::Ended;
 }
 
 std::string_view localName(std::string_view name) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-class ZipReader;
+#include "spreadsheet/zip_archive.h"
 
 // Names arrive as "namespace-uri|local-name" (just the local name without a
 // namespace); attributes as a null-terminated list of name, value pairs.
@@ -14,25 +14,47 @@ class ZipReader;
 // elements nested deeper than kMaxXmlDepth, and a tag, comment or other
 // markup that runs over kMaxXmlTokenBytes, which the parser would otherwise
 // gather whole in memory. Comments and processing instructions are passed
-// over.
+// over. Whether the parse ends or is stopped, the entry is read to its end
+// and checked.
 class XmlStream {
  public:
+  XmlStream() = default;
+  ~XmlStream();
+  XmlStream(const XmlStream&) = delete;
+  XmlStream& operator=(const XmlStream&) = delete;
+
   std::function<void(std::string_view name, const char** attributes)> onStart;
   std::function<void(std::string_view name)> onEnd;
   std::function<void(std::string_view text)> onText;
 
-  // True when the whole entry parsed or a callback stopped it without a reason.
+  // The whole entry: true when it parsed or a callback stopped it without a reason.
   bool parse(ZipReader& zip, std::string_view entry, std::string& reason);
+
+  // Or in steps: begin, then resume until it returns other than Paused. A
+  // callback's pause() makes resume return Paused just after it.
+  enum class Progress { Paused, Ended, Failed };
+  bool begin(ZipReader& zip, std::string_view entry, std::string& reason);
+  Progress resume(std::string& reason);
+
   // From a callback: ends the parse, a failure when reason is not empty.
   void stop(std::string reason = {});
+  void pause();
   bool stopped() const { return stopped_; }
 
  private:
+  Progress fail(std::string& reason, std::string why);
+  Progress end(std::string& reason);
+  void release();
+
   void* parser_ = nullptr;
+  ZipEntryReader entry_;
+  std::string entryName_;
   int depth_ = 0;
   uint64_t fed_ = 0;        // bytes given to the parser
   uint64_t lastEvent_ = 0;  // where the last thing it reported began
+  bool paused_ = false;
   bool stopped_ = false;
+  bool ended_ = false;
   std::string reason_;
 
   friend struct XmlStreamCallbacks;

@@ -54,7 +54,9 @@ uint32_t crcOf(uint32_t crc, const void* data, size_t n) {
       crc32_z(crc, static_cast<const Bytef*>(data), static_cast<z_size_t>(n)));
 }
 
-struct Inflater {
+}  // namespace
+
+struct ZipEntryReader::Inflater {
   z_stream stream{};
   bool ready = false;
   Inflater() { ready = inflateInit2(&stream, -MAX_WBITS) == Z_OK; }
@@ -64,6 +66,8 @@ struct Inflater {
     if (ready) inflateEnd(&stream);
   }
 };
+
+namespace {
 
 }  // namespace
 
@@ -221,9 +225,19 @@ const ZipReader::Entry* ZipReader::find(std::string_view name) const {
 
 bool ZipReader::has(std::string_view name) const { return find(name) != nullptr; }
 
-bool ZipReader::read(std::string_view name,
-                     const std::function<bool(const char* data, size_t n)>& chunk,
-                     std::string& reason) {
+ZipEntryReader::ZipEntryReader() = default;
+ZipEntryReader::~ZipEntryReader() = default;
+
+bool ZipEntryReader::fail(std::string reason) {
+  reason_ = std::move(reason);
+  done_ = true;
+  return false;
+}
+
+bool ZipEntryReader::damaged() { return fail(name_ + " is damaged"); }
+
+bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::string& reason) {
+  reader = ZipEntryReader();
   const Entry* entry = find(name);
   if (entry == nullptr) {
     reason = "the archive has no " + std::string(name);
@@ -234,81 +248,110 @@ bool ZipReader::read(std::string_view name,
     reason = std::string(name) + " cannot be unpacked";
     return false;
   }
-  const auto damaged = [&] {
-    reason = std::string(name) + " is damaged";
-    return false;
-  };
+  reader.name_ = std::string(name);
+  reader.inflated_ = &inflated_;
+  reader.packed_ = bytes_.data() + entry->dataOffset;
+  reader.packedSize_ = entry->packedSize;
+  reader.size_ = entry->size;
+  reader.crc_ = entry->crc;
+  reader.stored_ = entry->method == kMethodStored;
+  reader.seen_ = crcOf(0, nullptr, 0);
   // With a data descriptor the local header may leave the three fields zero.
   const bool localClaims = (entry->flags & kFlagDataDescriptor) == 0 ||
                            entry->localCrc != 0 || entry->localSize != 0;
   if (entry->localMethod != entry->method ||
       (localClaims && (entry->localCrc != entry->crc || entry->localSize != entry->size ||
-                       entry->localPackedSize != entry->packedSize))) {
-    return damaged();
+                       entry->localPackedSize != entry->packedSize)) ||
+      (reader.stored_ && entry->packedSize != entry->size)) {
+    reader.damaged();
+    reason = reader.reason_;
+    return false;
   }
-  const uint8_t* packed = bytes_.data() + entry->dataOffset;
-  const auto tooBig = [&] {
-    reason = "the file unpacks to more than 1 GB";
-    return false;
-  };
-  const auto bomb = [&] {
-    reason = std::string(name) + " unpacks to more than " + std::to_string(kMaxInflateRatio) +
-             " times its size, which no sheet does";
-    return false;
-  };
-
-  // Once chunk has what it wants, the rest is only checked.
-  bool wanted = true;
-  uint32_t crc = crcOf(0, nullptr, 0);
-  uint64_t total = 0;
-  if (entry->method == kMethodStored) {
-    if (entry->packedSize != entry->size) return damaged();
-    if (entry->size > kMaxInflatedBytes - inflated_) return tooBig();
-    inflated_ += entry->size;
-    for (size_t done = 0; done < entry->size;) {
-      const size_t n = std::min(kChunkBytes, entry->size - done);
-      const char* piece = reinterpret_cast<const char*>(packed + done);
-      crc = crcOf(crc, piece, n);
-      done += n;
-      if (wanted) wanted = chunk(piece, n);
+  if (!reader.stored_) {
+    reader.inflater_ = std::make_unique<ZipEntryReader::Inflater>();
+    if (!reader.inflater_->ready) {
+      reason = "out of memory";
+      return false;
     }
-    return crc == entry->crc ? true : damaged();
+    z_stream& stream = reader.inflater_->stream;
+    stream.next_in = const_cast<Bytef*>(reader.packed_);
+    stream.avail_in = reader.packedSize_;
+    reader.buffer_ = std::make_unique<char[]>(kChunkBytes);
   }
+  return true;
+}
 
-  Inflater inflater;
-  if (!inflater.ready) {
-    reason = "out of memory";
-    return false;
+bool ZipEntryReader::next(std::string_view& piece) {
+  piece = {};
+  if (done_) return false;
+  const auto tooBig = [&] { return fail("the file unpacks to more than 1 GB"); };
+  if (stored_) {
+    if (total_ == size_) {
+      done_ = true;
+      return seen_ == crc_ ? false : damaged();
+    }
+    const size_t n = std::min<size_t>(kChunkBytes, size_ - total_);
+    if (n > kMaxInflatedBytes - *inflated_) return tooBig();
+    piece = std::string_view(reinterpret_cast<const char*>(packed_ + total_), n);
+    total_ += n;
+    *inflated_ += n;
+    seen_ = crcOf(seen_, piece.data(), n);
+    return true;
   }
-  z_stream& stream = inflater.stream;
-  stream.next_in = const_cast<Bytef*>(packed);
-  stream.avail_in = entry->packedSize;
-  auto buffer = std::make_unique<char[]>(kChunkBytes);
+  z_stream& stream = inflater_->stream;
   for (;;) {
-    stream.next_out = reinterpret_cast<Bytef*>(buffer.get());
+    if (streamEnded_) {
+      done_ = true;
+      // Bytes left after the stream's end are damage too.
+      return total_ == size_ && seen_ == crc_ && stream.avail_in == 0 ? false : damaged();
+    }
+    stream.next_out = reinterpret_cast<Bytef*>(buffer_.get());
     stream.avail_out = static_cast<uInt>(kChunkBytes);
     const int status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) {
       // Z_BUF_ERROR here: the data ends before the stream does.
-      if (status == Z_MEM_ERROR) {
-        reason = "out of memory";
-        return false;
-      }
-      return damaged();
+      return status == Z_MEM_ERROR ? fail("out of memory") : damaged();
     }
+    streamEnded_ = status == Z_STREAM_END;
     const size_t n = kChunkBytes - stream.avail_out;
-    total += n;
-    inflated_ += n;
-    if (inflated_ > kMaxInflatedBytes) return tooBig();
-    if (total > kInflateRatioFloor && total > kMaxInflateRatio * stream.total_in) return bomb();
+    total_ += n;
+    *inflated_ += n;
+    if (*inflated_ > kMaxInflatedBytes) return tooBig();
+    if (total_ > kInflateRatioFloor && total_ > kMaxInflateRatio * stream.total_in) {
+      return fail(name_ + " unpacks to more than " + std::to_string(kMaxInflateRatio) +
+                  " times its size, which no sheet does");
+    }
     // More than the directory claims is damage, found before inflating on.
-    if (total > entry->size) return damaged();
-    crc = crcOf(crc, buffer.get(), n);
-    if (n > 0 && wanted) wanted = chunk(buffer.get(), n);
-    if (status == Z_STREAM_END) break;
+    if (total_ > size_) return damaged();
+    if (n == 0) continue;
+    seen_ = crcOf(seen_, buffer_.get(), n);
+    piece = std::string_view(buffer_.get(), n);
+    return true;
   }
-  // Bytes left after the stream's end are damage too.
-  return total == entry->size && crc == entry->crc && stream.avail_in == 0 ? true : damaged();
+}
+
+bool ZipEntryReader::finish() {
+  std::string_view piece;
+  while (next(piece)) {
+  }
+  return reason_.empty();
+}
+
+bool ZipReader::read(std::string_view name,
+                     const std::function<bool(const char* data, size_t n)>& chunk,
+                     std::string& reason) {
+  ZipEntryReader entry;
+  if (!openEntry(name, entry, reason)) return false;
+  // Once chunk has what it wants, the rest is only checked.
+  std::string_view piece;
+  while (entry.next(piece)) {
+    if (!chunk(piece.data(), piece.size())) break;
+  }
+  if (!entry.finish()) {
+    reason = entry.reason();
+    return false;
+  }
+  return true;
 }
 
 bool ZipReader::readAll(std::string_view name, size_t limit, std::string& out,

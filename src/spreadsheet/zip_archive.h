@@ -11,6 +11,8 @@
 
 #include "foundation/byte_output.h"
 
+class ZipEntryReader;
+
 // Reads entries of an archive held in memory; the bytes must outlive the
 // reader. open checks the whole directory against the bytes, so that read
 // never looks outside them. Every entry is inflated through a fixed buffer;
@@ -33,6 +35,9 @@ class ZipReader {
   bool read(std::string_view name,
             const std::function<bool(const char* data, size_t n)>& chunk,
             std::string& reason);
+  // The same a piece at a time, as the caller asks: reader is set to the
+  // start of entry name. The reader must not outlive this.
+  bool openEntry(std::string_view name, ZipEntryReader& reader, std::string& reason);
   // The whole entry, when it is at most limit bytes.
   bool readAll(std::string_view name, size_t limit, std::string& out, std::string& reason);
 
@@ -57,6 +62,44 @@ class ZipReader {
   std::span<const uint8_t> bytes_;
   std::vector<Entry> entries_;  // sorted by name
   uint64_t inflated_ = 0;       // by every read so far
+};
+
+// One entry of a ZipReader, inflated a piece at a time within the reader's
+// bounds and checked as it ends.
+class ZipEntryReader {
+ public:
+  ZipEntryReader();
+  ~ZipEntryReader();
+  ZipEntryReader(ZipEntryReader&&) = default;
+  ZipEntryReader& operator=(ZipEntryReader&&) = default;
+
+  // The next piece, valid until the next call; false at the end, which
+  // reason() tells when the entry is damaged or too large.
+  bool next(std::string_view& piece);
+  // Reads what is left, only to check it; false with a reason when it fails.
+  bool finish();
+  const std::string& reason() const { return reason_; }
+
+ private:
+  friend class ZipReader;
+  struct Inflater;
+  bool fail(std::string reason);
+  bool damaged();
+
+  std::string name_;
+  uint64_t* inflated_ = nullptr;  // the archive's count, across its entries
+  const uint8_t* packed_ = nullptr;
+  uint32_t packedSize_ = 0;
+  uint32_t size_ = 0;
+  uint32_t crc_ = 0;
+  bool stored_ = false;
+  std::unique_ptr<Inflater> inflater_;
+  std::unique_ptr<char[]> buffer_;
+  uint64_t total_ = 0;
+  uint32_t seen_ = 0;  // CRC of the bytes so far
+  bool streamEnded_ = false;
+  bool done_ = false;
+  std::string reason_;
 };
 
 // Writes an archive to out as its entries come. Entries keep the order they
