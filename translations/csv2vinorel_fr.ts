@@ -375,6 +375,18 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La fiche n° %1 contient des caractères que le fichier de tableur ne peut pas contenir ; ils sont laissés de côté</translation>
     </message>
     <message>
+        <source>The sheet '%s' is read</source>
+        <translation>La feuille « %1 » est lue</translation>
+    </message>
+    <message>
+        <source>The %d rows above the header are not read</source>
+        <translation>Les %1 lignes au-dessus de l'en-tête ne sont pas lues</translation>
+    </message>
+    <message>
+        <source>The cell %s of the record #%d is a formula without a value</source>
+        <translation>La cellule %1 de la fiche n° %2 est une formule sans valeur</translation>
+    </message>
+    <message>
         <source>Too many bottles (%d) for a PDB file: at most %d</source>
         <translation>Trop de bouteilles (%1) pour un fichier PDB : au plus %2</translation>
     </message>

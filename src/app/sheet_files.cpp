@@ -10,6 +10,9 @@
 #include "foundation/log.h"
 #include "foundation/windows1252.h"
 #include "formats/csv_export.h"
+#include "formats/csv_reader.h"
+#include "formats/table_rows.h"
+#include "model/column_names.h"
 #include "formats/pdb_file.h"
 
 #ifdef CSV2VINOREL_HAS_SPREADSHEET
@@ -50,37 +53,106 @@ bool looksLikeSpreadsheet(std::string_view bytes) { return bytes.starts_with("PK
 
 #ifdef CSV2VINOREL_HAS_SPREADSHEET
 
+namespace {
+
+// The name of a cell as spreadsheets show it: column letters, row number.
+std::string cellName(size_t column, int64_t row) {
+  std::string name;
+  for (size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+  }
+  return name + std::to_string(row);
+}
+
+// A sheet's header names a known column.
+bool namesAKnownColumn(const SheetRow& row) {
+  return std::any_of(row.begin(), row.end(),
+                     [](const SheetCell& cell) { return roleOfHeaderCell(cell.text).isKnown(); });
+}
+
+// The rows of the sheet as the import asks for them, one at a time. Rows
+// are numbered from the header, blank ones included, as in CSV.
+class SheetRowSource : public TableRows {
+ public:
+  explicit SheetRowSource(SheetReader& reader) : reader_(reader) {}
+
+  CsvReader::Status next(CsvRow& row) override {
+    int64_t number = 0;
+    if (!reader_.next(cells_, number, reason_)) return CsvReader::Status::End;
+    if (header_ == 0) header_ = number;
+    views_.clear();
+    for (size_t i = 0; i < cells_.size(); ++i) {
+      views_.push_back(cells_[i].text);
+      if (cells_[i].formulaWithoutValue && number > header_) {
+        formulas_.push_back({cellName(i, number), static_cast<int32_t>(number - header_)});
+      }
+    }
+    row.assign(views_, maxCells_);
+    return CsvReader::Status::Row;
+  }
+  void startRows(size_t headerCells) override { maxCells_ = headerCells; }
+  bool cellsKeepTheirColumns() const override { return true; }
+  size_t likelyRows(const CsvRow&) const override { return 0; }
+
+  // Why the file turned out damaged or hostile; empty when it read whole.
+  const std::string& reason() const { return reason_; }
+  struct Formula {
+    std::string cell;
+    int32_t record;
+  };
+  const std::vector<Formula>& formulas() const { return formulas_; }
+
+ private:
+  SheetReader& reader_;
+  SheetRow cells_;
+  std::vector<std::string_view> views_;
+  size_t maxCells_ = kMaxHeaderCells + 1;
+  int64_t header_ = 0;
+  std::string reason_;
+  std::vector<Formula> formulas_;
+};
+
+// Keeps the import's entries until the whole file is known to be sound.
+class HeldEntries : public LogSink {
+ public:
+  void insertAtTop(const LogEntry& entry) override { entries.push_back(entry); }
+  void clearLines() override { entries.clear(); }
+  std::vector<LogEntry> entries;
+};
+
+}  // namespace
+
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                        CsvImportReport& report) {
-  // A header and one row more than a database holds: enough to tell that a
-  // sheet has too many, without keeping the rest.
-  constexpr size_t kRowsKept = static_cast<size_t>(kMaxRecords) + 2;
-  std::vector<std::vector<std::string>> rows;
-  bool more = false;
   std::string reason;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  const bool read = readSpreadsheet(
-      std::span<const uint8_t>(data, bytes.size()),
-      [&](const SheetRow& row) {
-        if (rows.size() == kRowsKept) {
-          more = true;
-          return false;
-        }
-        std::vector<std::string>& cells = rows.emplace_back();
-        cells.reserve(row.size());
-        for (const SheetCell& cell : row) cells.push_back(cell.text);
-        return true;
-      },
-      reason);
-  if (!read) {
+  SheetReader reader;
+  if (!reader.open(std::span<const uint8_t>(data, bytes.size()), namesAKnownColumn, reason)) {
     log.add(Message::SheetUnreadable, reason);
     return false;
   }
-  if (more) {
-    log.add(Message::SheetTooManyRows, kMaxRecords + 1);
+  SheetRowSource rows(reader);
+  HeldEntries held;
+  Log heldLog(held);
+  const bool imported = importSheet(rows, language, cellar, heldLog, report);
+  if (!rows.reason().empty()) {
+    cellar = Cellar();
+    report = CsvImportReport();
+    log.add(Message::SheetUnreadable, rows.reason());
     return false;
   }
-  return importSheet(rows, language, cellar, log, report);
+  if (reader.sheetIndex() > 0) {
+    std::string name;
+    utf8ToWindows1252(reader.sheetName().data(), reader.sheetName().size(), name);
+    log.add(Message::SheetRead, name);
+  }
+  if (reader.valueAboveHeader()) log.add(Message::SheetRowsAboveHeader, reader.rowsAboveHeader());
+  for (const SheetRowSource::Formula& formula : rows.formulas()) {
+    log.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
+  }
+  if (!rows.formulas().empty()) report.valuesChanged = true;
+  for (LogEntry& entry : held.entries) log.add(std::move(entry));
+  return imported;
 }
 
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,

@@ -71,6 +71,9 @@ enum class Message : uint16_t {
   SheetWritingNotBuilt,
   SheetBottlesWritten,
   SheetCharactersLeftOut,
+  SheetRead,
+  SheetRowsAboveHeader,
+  SheetFormulaWithoutValue,
 
   // PDB file
   TooManyBottles,
@@ -188,6 +191,10 @@ inline constexpr MessageInfo kMessages[] = {
      "There was '%d' bottles dumped in the spreadsheet file"},
     {Message::SheetCharactersLeftOut, Severity::Warning,
      "The record #%d holds characters that the spreadsheet file can not hold; they are left out"},
+    {Message::SheetRead, Severity::Information, "The sheet '%s' is read"},
+    {Message::SheetRowsAboveHeader, Severity::Information, "The %d rows above the header are not read"},
+    {Message::SheetFormulaWithoutValue, Severity::Warning,
+     "The cell %s of the record #%d is a formula without a value"},
 
     // PDB file
     {Message::TooManyBottles, Severity::Error, "Too many bottles (%d) for a PDB file: at most %d"},

@@ -1,8 +1,10 @@
-// The first table of an OpenDocument spreadsheet's content.xml.
+// The tables of an OpenDocument spreadsheet's content.xml, a row at a time.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <unordered_set>
 
 #include "spreadsheet/sheet_readers.h"
 #include "spreadsheet/sheet_values.h"
@@ -13,6 +15,7 @@ namespace {
 constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0|";
 constexpr std::string_view kTable = "urn:oasis:names:tc:opendocument:xmlns:table:1.0|";
 constexpr std::string_view kText = "urn:oasis:names:tc:opendocument:xmlns:text:1.0|";
+constexpr std::string_view kStyle = "urn:oasis:names:tc:opendocument:xmlns:style:1.0|";
 constexpr std::string_view kCalcExt =
     "urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0|";
 constexpr int64_t kMaxSpaces = 1024;
@@ -32,19 +35,39 @@ class OdsTableReader {
  public:
   OdsTableReader(XmlStream& stream, RowAssembler& rows) : stream_(stream), rows_(rows) {}
 
+  // Reads table index next; tables before it are passed over.
+  void want(int64_t index) {
+    wanted_ = index;
+    tableStarted_ = tableEnded_ = false;
+    if (inTable_) {
+      // The rest of the table being read is passed over.
+      skip_ = stream_.depth() - tableDepth_ + 1;
+      inTable_ = inCell_ = false;
+      paragraphDepth_ = 0;
+    }
+  }
+  bool tableStarted() const { return tableStarted_; }
+  bool tableEnded() const { return tableEnded_; }
+  bool hidden() const { return hidden_; }
+  const std::string& name() const { return name_; }
+
   void start(std::string_view name, const char** attributes) {
     if (skip_ > 0) {
       ++skip_;
     } else if (inCell_) {
       startInCell(name, attributes);
     } else if (is(name, kTable, "table")) {
-      if (inTable_) {
-        skip_ = 1;  // a table inside the sheet's own table
-      } else {
-        inTable_ = sawTable_ = true;
+      if (inTable_ || ++tables_ != wanted_) {
+        skip_ = 1;  // a table before the one wanted, or inside a cell of it
+        return;
       }
+      inTable_ = tableStarted_ = true;
+      tableDepth_ = stream_.depth();
+      name_ = attribute(attributes, kTable, "name");
+      hidden_ = hiddenStyles_.count(attribute(attributes, kTable, "style-name")) != 0;
+      stream_.pause();
     } else if (!inTable_) {
-      return;
+      startStyle(name, attributes);
     } else if (is(name, kTable, "table-row")) {
       rowRepeat_ = parseCount(findAttribute(attributes, rowsRepeated_), 1);
       column_ = 0;
@@ -59,15 +82,16 @@ class OdsTableReader {
     } else if (inCell_) {
       endInCell(name);
     } else if (!inTable_) {
-      return;
+      if (is(name, kStyle, "style")) tableStyle_.clear();
     } else if (is(name, kTable, "table-row")) {
       if (!rows_.endRow(rowRepeat_)) stopForRows();
+      if (rows_.ready()) stream_.pause();
     } else if (is(name, kTable, "table")) {
-      stream_.stop();  // the first sheet is all we read
+      inTable_ = false;
+      tableEnded_ = true;
+      stream_.pause();
     }
   }
-
-  bool sawTable() const { return sawTable_; }
 
   void text(std::string_view s) {
     if (skip_ > 0 || paragraphDepth_ == 0) return;
@@ -85,8 +109,21 @@ class OdsTableReader {
   }
 
  private:
+  // The automatic styles before the body tell which tables are hidden.
+  void startStyle(std::string_view name, const char** attributes) {
+    if (is(name, kStyle, "style")) {
+      tableStyle_ = attribute(attributes, kStyle, "family") == "table"
+                        ? attribute(attributes, kStyle, "name")
+                        : std::string();
+    } else if (is(name, kStyle, "table-properties") && !tableStyle_.empty() &&
+               attribute(attributes, kTable, "display") == "false") {
+      hiddenStyles_.insert(tableStyle_);
+    }
+  }
+
   void startCell(const char** attributes) {
     inCell_ = true;
+    hasFormula_ = findAttribute(attributes, std::string(kTable) + "formula") != nullptr;
     columnRepeat_ = parseCount(
         findAttribute(attributes, std::string(kTable) + "number-columns-repeated"), 1);
     valueType_ = attribute(attributes, kOffice, "value-type");
@@ -153,6 +190,10 @@ class OdsTableReader {
     } else {
       cell.text = text_;
     }
+    // Without a value, or with an empty number, the formula was not computed.
+    cell.formulaWithoutValue = hasFormula_ && cell.text.empty() &&
+                               (valueType_.empty() || valueType_ == "float" ||
+                                valueType_ == "percentage" || valueType_ == "currency");
     if (!rows_.setCell(column_, std::move(cell), columnRepeat_)) stopForRows();
     column_ += columnRepeat_;
   }
@@ -166,9 +207,18 @@ class OdsTableReader {
   const std::string rowsRepeated_ = std::string(kTable) + "number-rows-repeated";
   XmlStream& stream_;
   RowAssembler& rows_;
+  int64_t wanted_ = 0;
+  int64_t tables_ = -1;  // the index of the last table begun
   bool inTable_ = false;
-  bool sawTable_ = false;
+  int tableDepth_ = 0;
+  bool tableStarted_ = false;
+  bool tableEnded_ = false;
+  bool hidden_ = false;
+  std::string name_;
+  std::string tableStyle_;  // the table style being read
+  std::unordered_set<std::string> hiddenStyles_;
   bool inCell_ = false;
+  bool hasFormula_ = false;
   int skip_ = 0;            // depth inside an element whose content is ignored
   int paragraphDepth_ = 0;  // depth inside a text:p of the cell
   int64_t rowRepeat_ = 1;
@@ -193,18 +243,70 @@ int64_t parseCount(const char* text, int64_t fallback) {
   return value > static_cast<uint64_t>(kMaxRepeat) ? kMaxRepeat : static_cast<int64_t>(value);
 }
 
-bool readOdsSheet(ZipReader& zip, RowAssembler& rows, std::string& reason) {
-  XmlStream stream;
-  OdsTableReader reader(stream, rows);
-  stream.onStart = [&](std::string_view name, const char** attributes) {
-    reader.start(name, attributes);
-  };
-  stream.onEnd = [&](std::string_view name) { reader.end(name); };
-  stream.onText = [&](std::string_view text) { reader.text(text); };
-  if (!stream.parse(zip, "content.xml", reason)) return false;
-  if (!reader.sawTable()) {
-    reason = "content.xml holds no sheet";
-    return false;
+namespace {
+
+class OdsSheets : public SheetReader::Sheets {
+ public:
+  explicit OdsSheets(ZipReader& zip) : zip_(zip) {}
+
+  bool start(size_t index, std::string& reason) override {
+    const auto wanted = static_cast<int64_t>(index);
+    if (!begun_ || wanted <= current_) {
+      // From the start of content.xml again.
+      if (!stream_.close(reason)) return false;
+      reader_ = std::make_unique<OdsTableReader>(stream_, rows_);
+      stream_.onStart = [this](std::string_view name, const char** attributes) {
+        reader_->start(name, attributes);
+      };
+      stream_.onEnd = [this](std::string_view name) { reader_->end(name); };
+      stream_.onText = [this](std::string_view text) { reader_->text(text); };
+      if (!stream_.begin(zip_, "content.xml", reason)) return false;
+      begun_ = true;
+    }
+    current_ = wanted;
+    rows_.reset();
+    reader_->want(wanted);
+    while (!reader_->tableStarted()) {
+      const XmlStream::Progress progress = stream_.resume(reason);
+      if (progress == XmlStream::Progress::Failed) return false;
+      if (progress == XmlStream::Progress::Ended) {
+        if (index == 0) reason = "content.xml holds no sheet";
+        return false;
+      }
+    }
+    return true;
   }
+
+  bool skipped() const override { return reader_->hidden(); }
+  const std::string& name() const override { return reader_->name(); }
+
+  bool next(SheetRow& row, int64_t& number, std::string& reason) override {
+    for (;;) {
+      if (rows_.ready()) {
+        rows_.take(row, number);
+        return true;
+      }
+      if (reader_->tableEnded()) return false;
+      const XmlStream::Progress progress = stream_.resume(reason);
+      if (progress == XmlStream::Progress::Failed) return false;
+      if (progress == XmlStream::Progress::Ended && !rows_.ready()) return false;
+    }
+  }
+
+  bool close(std::string& reason) override { return stream_.close(reason); }
+
+ private:
+  ZipReader& zip_;
+  XmlStream stream_;
+  RowAssembler rows_;
+  std::unique_ptr<OdsTableReader> reader_;
+  bool begun_ = false;
+  int64_t current_ = 0;
+};
+
+}  // namespace
+
+bool openOdsSheets(ZipReader& zip, std::unique_ptr<SheetReader::Sheets>& sheets, std::string&) {
+  sheets = std::make_unique<OdsSheets>(zip);
   return true;
 }

@@ -2,58 +2,57 @@
 
 #include <utility>
 
-namespace {
-constexpr const char* kTooBig = "the sheet's cells come to more than 256 MB";
-}
-
 bool RowAssembler::fail(std::string reason) {
-  if (!done_) error_ = std::move(reason);
-  done_ = true;
+  if (error_.empty()) error_ = std::move(reason);
   return false;
 }
 
 bool RowAssembler::setCell(int64_t column, SheetCell cell, int64_t repeat) {
-  if (done_) return false;
-  if (cell.text.empty() && !cell.isDate) return true;  // empty cells only count once filled past
+  if (failed()) return false;
+  if (cell.text.empty() && !cell.isDate && !cell.formulaWithoutValue) return true;
   if (column < static_cast<int64_t>(row_.size())) return fail("the cells of a row are out of order");
   if (column + repeat > kMaxSheetColumns) {
     return fail("a row has content past column " + std::to_string(kMaxSheetColumns));
   }
   rowBytes_ += static_cast<uint64_t>(column + repeat - static_cast<int64_t>(row_.size())) *
-                  sizeof(SheetCell) +
-              static_cast<uint64_t>(repeat) * cell.text.size();
-  if (totalBytes_ + rowBytes_ > kMaxSheetBytes) return fail(kTooBig);
+                   sizeof(SheetCell) +
+               static_cast<uint64_t>(repeat) * cell.text.size();
+  if (rowBytes_ > kMaxSheetRowBytes) return fail("a row holds more than 4 MB");
   row_.resize(static_cast<size_t>(column));
   for (int64_t i = 1; i < repeat; ++i) row_.push_back(cell);
   row_.push_back(std::move(cell));
   return true;
 }
 
-bool RowAssembler::deliver(const SheetRow& row) {
-  if (delivered_ >= kMaxSheetRows) {
-    return fail("the sheet has more than " + std::to_string(kMaxSheetRows) + " rows");
-  }
-  ++delivered_;
-  if (!sink_(row)) done_ = true;
-  return !done_;
-}
-
 bool RowAssembler::endRow(int64_t repeat) {
-  if (done_) return false;
+  if (failed()) return false;
   if (row_.empty()) {
-    blankRun_ = true;
+    // Counted only up to the bound: a sheet's end is full of empty rows.
+    blanks_ = std::min(blanks_ + repeat, kMaxSheetRows + int64_t{1});
     return true;
   }
-  if (blankRun_) {
-    blankRun_ = false;
-    if (!deliver(SheetRow())) return false;
+  if (rows_ + blanks_ + repeat > kMaxSheetRows) {
+    return fail("the sheet has more than " + std::to_string(kMaxSheetRows) + " rows");
   }
-  for (int64_t i = 0; i < repeat; ++i) {
-    totalBytes_ += rowBytes_;
-    if (totalBytes_ > kMaxSheetBytes) return fail(kTooBig);
-    if (!deliver(row_)) return false;
-  }
+  rows_ += blanks_ + repeat;
+  blanksWaiting_ = blanks_;
+  blanks_ = 0;
+  repeatsWaiting_ = repeat;
+  waiting_ = std::move(row_);
   row_.clear();
   rowBytes_ = 0;
   return true;
+}
+
+void RowAssembler::take(SheetRow& row, int64_t& number) {
+  number = ++given_;
+  if (blanksWaiting_ > 0) {
+    --blanksWaiting_;
+    row.clear();
+  } else if (--repeatsWaiting_ > 0) {
+    row = waiting_;
+  } else {
+    row = std::move(waiting_);
+    waiting_.clear();
+  }
 }

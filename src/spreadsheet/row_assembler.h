@@ -1,4 +1,4 @@
-// Turns the cells both readers find into the rows readSpreadsheet delivers, within its bounds.
+// Turns the cells both readers find into the rows a SheetReader gives, one at a time, within its bounds.
 #pragma once
 
 #include <cstdint>
@@ -6,33 +6,40 @@
 
 #include "spreadsheet/spreadsheet.h"
 
-// Collects one row at a time: trailing empty cells and rows are dropped, a
-// run of empty rows between rows with content gives one empty row, repeats
-// are expanded only while they stay within the bounds.
+// Collects one row at a time and holds it until taken: trailing empty cells
+// are dropped; empty rows are given one by one, but only once a row with
+// content follows them, so that those at a sheet's end are never given;
+// a repeated row is given once per repetition.
 class RowAssembler {
  public:
-  explicit RowAssembler(const SheetRowSink& sink) : sink_(sink) {}
-
   // Puts cell at column (0-based) of the current row, `repeat` times over;
   // the columns before it that were not set stay empty. Columns must rise.
   bool setCell(int64_t column, SheetCell cell, int64_t repeat = 1);
   // Ends the current row, which the file repeats `repeat` times.
   bool endRow(int64_t repeat = 1);
+  // Rows the file leaves out, which are empty.
+  bool skipRows(int64_t count) { return endRow(count); }
 
-  // The sink asked to stop, or an error happened: no more cells are wanted.
-  bool done() const { return done_; }
+  // Rows are waiting to be taken; the reader stops until they are.
+  bool ready() const { return blanksWaiting_ > 0 || repeatsWaiting_ > 0; }
+  // The next waiting row, and its number in the sheet (1 the first).
+  void take(SheetRow& row, int64_t& number);
+  // For the next sheet.
+  void reset() { *this = RowAssembler(); }
+
+  bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
  private:
   bool fail(std::string reason);
-  bool deliver(const SheetRow& row);
 
-  const SheetRowSink& sink_;
   SheetRow row_;
-  int32_t delivered_ = 0;
-  uint64_t rowBytes_ = 0;    // of the current row, as SheetCells and their texts
-  uint64_t totalBytes_ = 0;  // of the rows delivered
-  bool blankRun_ = false;
-  bool done_ = false;
+  uint64_t rowBytes_ = 0;  // of the current row, as SheetCells and their texts
+  int64_t blanks_ = 0;     // empty rows since the last one with content
+  int64_t rows_ = 0;       // rows of the sheet up to the last one waiting
+  int64_t given_ = 0;      // rows given so far
+  int64_t blanksWaiting_ = 0;
+  int64_t repeatsWaiting_ = 0;
+  SheetRow waiting_;
   std::string error_;
 };

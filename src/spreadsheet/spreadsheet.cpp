@@ -3,6 +3,7 @@
 #include "foundation/windows1252.h"
 #include "spreadsheet/row_assembler.h"
 #include "spreadsheet/sheet_readers.h"
+#include "spreadsheet/xml_stream.h"
 #include "spreadsheet/sheet_writers.h"
 #include "spreadsheet/zip_archive.h"
 
@@ -31,18 +32,90 @@ std::optional<SheetFormat> sniffSpreadsheet(std::span<const uint8_t> bytes) {
   return formatOf(zip);
 }
 
-bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
-                     std::string& reason) {
+struct SheetReader::Archive {
   ZipReader zip;
+};
+
+SheetReader::SheetReader() = default;
+SheetReader::~SheetReader() = default;
+
+bool SheetReader::open(std::span<const uint8_t> bytes, const SheetHeaderTest& isHeader,
+                       std::string& reason) {
+  archive_ = std::make_unique<Archive>();
+  sheets_.reset();
+  ended_ = headerWaiting_ = valueAbove_ = false;
+  rowsAbove_ = 0;
+  ZipReader& zip = archive_->zip;
   if (!zip.open(bytes, reason)) return false;
   const std::optional<SheetFormat> format = formatOf(zip);
   if (!format) {
     reason = "the ZIP archive is neither an OpenDocument spreadsheet nor an Excel workbook";
     return false;
   }
-  RowAssembler rows(sink);
-  return *format == SheetFormat::Ods ? readOdsSheet(zip, rows, reason)
-                                     : readXlsxSheet(zip, rows, reason);
+  if (!(*format == SheetFormat::Ods ? openOdsSheets(zip, sheets_, reason)
+                                    : openXlsxSheets(zip, sheets_, reason))) {
+    return false;
+  }
+  // The first sheet to show, and the first whose header passes the test.
+  std::optional<size_t> firstShown;
+  for (size_t index = 0; sheets_->start(index, reason); ++index) {
+    if (sheets_->skipped()) continue;
+    if (!firstShown) firstShown = index;
+    if (!isHeader) break;
+    bool value = false;
+    for (int64_t rows = 0; rows < kHeaderSearchRows && sheets_->next(header_, headerNumber_, reason);
+         ++rows) {
+      if (isHeader(header_)) {
+        sheetIndex_ = index;
+        sheetName_ = sheets_->name();
+        rowsAbove_ = headerNumber_ - 1;
+        valueAbove_ = value;
+        headerWaiting_ = true;
+        return true;
+      }
+      value = value || !header_.empty();
+    }
+    if (!reason.empty()) return false;
+  }
+  if (!reason.empty()) return false;
+  if (!firstShown) {
+    reason = "the file holds no sheet that is shown";
+    return false;
+  }
+  if (!sheets_->start(*firstShown, reason)) {
+    if (reason.empty()) reason = "the file's sheets changed while read";
+    return false;
+  }
+  sheetIndex_ = *firstShown;
+  sheetName_ = sheets_->name();
+  return true;
+}
+
+bool SheetReader::next(SheetRow& row, int64_t& number, std::string& reason) {
+  if (ended_ || !sheets_) return false;
+  if (headerWaiting_) {
+    headerWaiting_ = false;
+    row = std::move(header_);
+    number = headerNumber_;
+    return true;
+  }
+  if (sheets_->next(row, number, reason)) return true;
+  ended_ = true;
+  if (!reason.empty()) return false;
+  // The rest of the part is read to check it, and what else was opened.
+  return sheets_->close(reason) && false;
+}
+
+bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
+                     std::string& reason) {
+  SheetReader reader;
+  if (!reader.open(bytes, {}, reason)) return false;
+  SheetRow row;
+  int64_t number = 0;
+  while (reader.next(row, number, reason)) {
+    if (!sink(row)) return true;
+  }
+  return reason.empty();
 }
 
 bool readSpreadsheet(std::span<const uint8_t> bytes, std::vector<SheetRow>& rows,

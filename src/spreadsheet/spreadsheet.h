@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,14 +16,24 @@ struct SheetCell {
   std::string text;
   // The cell's style is a date; text is then "YYYY-MM-DD".
   bool isDate = false;
+  // A formula the file holds no value of (its writer did not compute it):
+  // text is empty.
+  bool formulaWithoutValue = false;
 };
 using SheetRow = std::vector<SheetCell>;
 
 enum class SheetFormat { Ods, Xlsx };
 
 // Bounds on what a reader delivers, whatever the file claims.
-constexpr int32_t kMaxSheetRows = 32769;     // a header and 32,768 data rows
+// Rows and columns of a sheet, as today's spreadsheets have at most.
+constexpr int64_t kMaxSheetRows = 1048576;
 constexpr int32_t kMaxSheetColumns = 1000;
+// A row's cells, counted as SheetCells and their texts.
+constexpr uint64_t kMaxSheetRowBytes = 4ull * 1024 * 1024;
+// All the shared strings of an .xlsx file, which are held while its sheet is read.
+constexpr uint64_t kMaxSharedStringBytes = 32ull * 1024 * 1024;
+// The rows in which a sheet's header is looked for.
+constexpr int32_t kHeaderSearchRows = 20;
 // Inflated bytes of all the entries read, ten times what the largest real
 // sheets take, and how many times its packed size an entry may inflate to
 // once past kInflateRatioFloor: real sheets stay well under a tenth of it,
@@ -35,34 +46,86 @@ constexpr uint64_t kInflateRatioFloor = 1024 * 1024;
 constexpr uint64_t kMaxXmlTokenBytes = 1024 * 1024;
 constexpr int32_t kMaxXmlDepth = 256;
 constexpr size_t kMaxCellTextBytes = 1024 * 1024;
-// All the rows delivered, counted as SheetCells plus their texts.
-constexpr uint64_t kMaxSheetBytes = 256ull * 1024 * 1024;
 
 // What the bytes are, by content: a ZIP archive whose `mimetype` entry is
 // application/vnd.oasis.opendocument.spreadsheet is Ods, one that holds
 // xl/workbook.xml is Xlsx; anything else none.
 std::optional<SheetFormat> sniffSpreadsheet(std::span<const uint8_t> bytes);
 
-// Receives the rows of the first sheet in order; returning false stops the
-// reading there, and the reading counts as a success.
+// Whether a row is the header of the sheet to read.
+using SheetHeaderTest = std::function<bool(const SheetRow& row)>;
+
+// Reads one sheet of an .ods or .xlsx file (found by content), a row at a
+// time, never the whole sheet nor a whole part in memory.
+//
+// The sheet: with a header test, the first sheet that is neither hidden nor
+// a chart and one of whose first kHeaderSearchRows rows passes the test,
+// that row its header, from which the rows are given; when no sheet has
+// such a row, or without a test, the first sheet neither hidden nor a
+// chart, from its first row.
+//
+// Cells: a text cell gives its text (paragraphs and line breaks as "\n"); a
+// number its shortest decimal text at 15 significant digits ("14.5",
+// "1998", "29.88" for 29.879999999999995); a cell styled as a date gives
+// isDate and "YYYY-MM-DD"; a formula its stored value, or
+// formulaWithoutValue when none is stored; a boolean TRUE or FALSE.
+// Trailing empty cells of a row are dropped, so an empty row has no cell;
+// empty rows are given as they come, but not those after the last row with
+// content; a row the file repeats is given once per repetition.
+//
+// Fails with a short English reason ("content.xml is damaged") on damaged
+// or hostile input: a ZIP that cannot be opened, an entry read that does
+// not match its CRC or sizes, a missing or malformed part, the file
+// unpacking to more than kMaxInflatedBytes or an entry past
+// kMaxInflateRatio, XML nested deeper than kMaxXmlDepth, with a document
+// type or a tag or comment over kMaxXmlTokenBytes, a cell with content past
+// column kMaxSheetColumns or holding more than kMaxCellTextBytes, a row
+// over kMaxSheetRowBytes, more than kMaxSheetRows rows, shared strings over
+// kMaxSharedStringBytes. A failure can come after rows were given: the
+// entries are checked to their end when the sheet ends.
+class SheetReader {
+ public:
+  SheetReader();
+  ~SheetReader();
+  SheetReader(const SheetReader&) = delete;
+  SheetReader& operator=(const SheetReader&) = delete;
+
+  // bytes must outlive the reader; isHeader may be empty.
+  bool open(std::span<const uint8_t> bytes, const SheetHeaderTest& isHeader, std::string& reason);
+  // The next row (the header first) and its number in the sheet (1 the
+  // first row); false at the end, with reason set when the reading failed.
+  bool next(SheetRow& row, int64_t& number, std::string& reason);
+
+  // Of the sheet read, once open: its name, its place among the file's
+  // sheets (0 the first), the rows above its header and whether one of them
+  // holds a value.
+  const std::string& sheetName() const { return sheetName_; }
+  size_t sheetIndex() const { return sheetIndex_; }
+  int64_t rowsAboveHeader() const { return rowsAbove_; }
+  bool valueAboveHeader() const { return valueAbove_; }
+
+  struct Sheets;  // a format's sheets
+
+ private:
+  struct Archive;
+  std::unique_ptr<Archive> archive_;
+  std::unique_ptr<Sheets> sheets_;
+  std::string sheetName_;
+  size_t sheetIndex_ = 0;
+  int64_t rowsAbove_ = 0;
+  bool valueAbove_ = false;
+  // The header, read while the sheet was chosen, is given first.
+  bool headerWaiting_ = false;
+  SheetRow header_;
+  int64_t headerNumber_ = 0;
+  bool ended_ = false;
+};
+
+// Receives the rows in order; returning false stops the reading there, and
+// the reading counts as a success.
 using SheetRowSink = std::function<bool(const SheetRow& row)>;
 
-// Reads the first sheet of an .ods or .xlsx file (found by content).
-// Cells: a text cell gives its text (paragraphs and line breaks as "\n"); a
-// number its shortest decimal text ("14.5", "1998"); a cell styled as a date
-// gives isDate and "YYYY-MM-DD"; a formula its cached value; a boolean TRUE
-// or FALSE. Trailing empty cells of a row are dropped, so an empty row has
-// no cell; empty rows after the last row with content are dropped and a run
-// of empty rows before a row with content gives one empty row. A row the
-// file repeats is delivered once per repetition when it has content.
-// Returns false with a short English reason ("the ZIP archive is damaged")
-// on damaged or hostile input: a ZIP that cannot be opened, a missing or
-// malformed part, an entry inflating past kMaxZipEntryBytes, XML nested
-// deeper than kMaxXmlDepth or with a document type, a cell with content past
-// column kMaxSheetColumns or holding more than kMaxCellTextBytes, more than
-// kMaxSheetRows rows that the sink did not stop, rows coming to more than
-// kMaxSheetBytes. Rows already
-// given to the sink stay given.
+// Every row of the sheet a SheetReader without a header test reads.
 bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
                      std::string& reason);
 

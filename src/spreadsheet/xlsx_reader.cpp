@@ -1,8 +1,9 @@
-// The first worksheet of an Office Open XML workbook, with its shared strings and date styles.
+// The worksheets of an Office Open XML workbook, a row at a time, with its shared strings and date styles.
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "spreadsheet/xml_stream.h"
 
 namespace {
+
+// Sheets a workbook may list; more are not looked at.
+constexpr int32_t kMaxSheets = 1000;
 
 bool hexDigit(char c, uint32_t& value) {
   if (c >= '0' && c <= '9') value = value * 16 + static_cast<uint32_t>(c - '0');
@@ -66,16 +70,22 @@ bool parseReference(std::string_view ref, int64_t& column, int64_t& row) {
   return parseIndex(ref.substr(i), row) && row > 0;
 }
 
+struct WorkbookSheet {
+  std::string name;
+  std::string id;    // of its relationship
+  std::string path;  // of its part
+  bool hidden = false;
+  bool chart = false;
+};
+
 struct Workbook {
-  std::string sheetPath;
+  std::vector<WorkbookSheet> sheets;
   std::string sharedStringsPath = "xl/sharedStrings.xml";
   std::string stylesPath = "xl/styles.xml";
   bool date1904 = false;
 };
 
 bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
-  std::string sheetId;
-  bool sawSheet = false;
   XmlStream stream;
   stream.onStart = [&](std::string_view name, const char** attributes) {
     const std::string_view local = localName(name);
@@ -83,19 +93,24 @@ bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
       const char* value = findLocalAttribute(attributes, "date1904");
       book.date1904 = value != nullptr && (std::string_view(value) == "1" ||
                                            std::string_view(value) == "true");
-    } else if (local == "sheet" && !sawSheet) {
-      sawSheet = true;
+    } else if (local == "sheet" && book.sheets.size() < static_cast<size_t>(kMaxSheets)) {
+      WorkbookSheet& sheet = book.sheets.emplace_back();
       const char* id = findLocalAttribute(attributes, "id");
-      if (id != nullptr) sheetId = id;
+      const char* sheetName = findLocalAttribute(attributes, "name");
+      const char* state = findLocalAttribute(attributes, "state");
+      if (id != nullptr) sheet.id = id;
+      if (sheetName != nullptr) sheet.name = sheetName;
+      sheet.hidden = state != nullptr && std::string_view(state) != "visible";
+      // Without relationships, the parts by their usual names.
+      sheet.path = "xl/worksheets/sheet" + std::to_string(book.sheets.size()) + ".xml";
     }
   };
   if (!stream.parse(zip, "xl/workbook.xml", reason)) return false;
-  if (!sawSheet) {
+  if (book.sheets.empty()) {
     reason = "the workbook holds no sheet";
     return false;
   }
 
-  book.sheetPath = "xl/worksheets/sheet1.xml";
   if (!zip.has("xl/_rels/workbook.xml.rels")) return true;
   XmlStream relations;
   relations.onStart = [&](std::string_view name, const char** attributes) {
@@ -105,9 +120,13 @@ bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
     const char* target = findLocalAttribute(attributes, "Target");
     if (id == nullptr || type == nullptr || target == nullptr) return;
     const std::string_view kind(type);
-    if (id == sheetId) book.sheetPath = partPath(target);
-    else if (kind.ends_with("/sharedStrings")) book.sharedStringsPath = partPath(target);
+    if (kind.ends_with("/sharedStrings")) book.sharedStringsPath = partPath(target);
     else if (kind.ends_with("/styles")) book.stylesPath = partPath(target);
+    for (WorkbookSheet& sheet : book.sheets) {
+      if (sheet.id != id) continue;
+      sheet.path = partPath(target);
+      sheet.chart = kind.ends_with("/chartsheet");
+    }
   };
   return relations.parse(zip, "xl/_rels/workbook.xml.rels", reason);
 }
@@ -175,6 +194,9 @@ class SharedStrings {
         inItem = false;
         buffer_ += decodeEscapes(item);
         ends_.push_back(static_cast<uint32_t>(buffer_.size()));
+        if (buffer_.size() + ends_.size() * sizeof(uint32_t) > kMaxSharedStringBytes) {
+          stream.stop("the shared strings come to more than 32 MB");
+        }
       } else if (local == "rPh") {
         --phoneticDepth;
       } else if (local == "t") {
@@ -219,10 +241,11 @@ class WorksheetReader {
       int64_t number = 0;
       const char* r = findLocalAttribute(attributes, "r");
       if (r != nullptr && parseIndex(r, number) && number > nextRow_) {
-        // Rows the file leaves out are empty.
-        if (!rows_.endRow()) stopForRows();
-        // No sheet reaches kMaxRepeat rows; counting stops there.
-        nextRow_ = std::min(number, kMaxRepeat);
+        // Rows the file leaves out are empty. No sheet reaches kMaxRepeat
+        // rows; counting stops there.
+        number = std::min(number, kMaxRepeat);
+        if (!rows_.skipRows(number - nextRow_)) stopForRows();
+        nextRow_ = number;
       }
       if (nextRow_ < kMaxRepeat) ++nextRow_;
       column_ = 0;
@@ -230,6 +253,8 @@ class WorksheetReader {
       startCell(attributes);
     } else if (local == "v" && inCell_) {
       inValue_ = true;
+    } else if (local == "f" && inCell_) {
+      hasFormula_ = true;
     } else if (local == "is" && inCell_) {
       inInline_ = true;
     } else if (local == "rPh") {
@@ -246,6 +271,7 @@ class WorksheetReader {
       stream_.stop();
     } else if (local == "row") {
       if (!rows_.endRow()) stopForRows();
+      if (rows_.ready()) stream_.pause();
     } else if (local == "c" && inCell_) {
       endCell();
     } else if (local == "v" || local == "t") {
@@ -266,6 +292,7 @@ class WorksheetReader {
  private:
   void startCell(const char** attributes) {
     inCell_ = true;
+    hasFormula_ = false;
     value_.clear();
     const char* type = findLocalAttribute(attributes, "t");
     type_ = type == nullptr ? "n" : type;
@@ -309,6 +336,8 @@ class WorksheetReader {
     } else {
       cell.text = value_;  // "str" (a formula's text) and "e" (an error such as #DIV/0!)
     }
+    // A number formula whose writer stored no value, as openpyxl does.
+    cell.formulaWithoutValue = hasFormula_ && value_.empty() && type_ == "n";
     if (!rows_.setCell(column_, std::move(cell))) stopForRows();
     ++column_;
   }
@@ -322,6 +351,7 @@ class WorksheetReader {
   const bool date1904_;
   bool inData_ = false;
   bool inCell_ = false;
+  bool hasFormula_ = false;
   bool inValue_ = false;
   bool inInline_ = false;
   int phoneticDepth_ = 0;
@@ -332,22 +362,72 @@ class WorksheetReader {
   std::string value_;
 };
 
+class XlsxSheets : public SheetReader::Sheets {
+ public:
+  explicit XlsxSheets(ZipReader& zip) : zip_(zip) {}
+
+  bool load(std::string& reason) {
+    return readWorkbook(zip_, book_, reason) &&
+           readDateStyles(zip_, book_.stylesPath, dateStyles_, reason) &&
+           strings_.read(zip_, book_.sharedStringsPath, reason);
+  }
+
+  bool start(size_t index, std::string& reason) override {
+    if (!stream_.close(reason)) return false;
+    if (index >= book_.sheets.size()) return false;
+    current_ = index;
+    rows_.reset();
+    ended_ = false;
+    if (skipped()) return true;  // not read
+    reader_ = std::make_unique<WorksheetReader>(stream_, rows_, strings_, dateStyles_,
+                                                book_.date1904);
+    stream_.onStart = [this](std::string_view name, const char** attributes) {
+      reader_->start(name, attributes);
+    };
+    stream_.onEnd = [this](std::string_view name) { reader_->end(name); };
+    stream_.onText = [this](std::string_view text) { reader_->text(text); };
+    return stream_.begin(zip_, book_.sheets[index].path, reason);
+  }
+
+  bool skipped() const override {
+    return book_.sheets[current_].hidden || book_.sheets[current_].chart;
+  }
+  const std::string& name() const override { return book_.sheets[current_].name; }
+
+  bool next(SheetRow& row, int64_t& number, std::string& reason) override {
+    if (skipped()) return false;
+    for (;;) {
+      if (rows_.ready()) {
+        rows_.take(row, number);
+        return true;
+      }
+      if (ended_) return false;
+      const XmlStream::Progress progress = stream_.resume(reason);
+      if (progress == XmlStream::Progress::Failed) return false;
+      ended_ = progress == XmlStream::Progress::Ended;
+    }
+  }
+
+  bool close(std::string& reason) override { return stream_.close(reason); }
+
+ private:
+  ZipReader& zip_;
+  Workbook book_;
+  std::vector<bool> dateStyles_;
+  SharedStrings strings_;
+  XmlStream stream_;
+  RowAssembler rows_;
+  std::unique_ptr<WorksheetReader> reader_;
+  size_t current_ = 0;
+  bool ended_ = false;
+};
+
 }  // namespace
 
-bool readXlsxSheet(ZipReader& zip, RowAssembler& rows, std::string& reason) {
-  Workbook book;
-  if (!readWorkbook(zip, book, reason)) return false;
-  std::vector<bool> dateStyles;
-  if (!readDateStyles(zip, book.stylesPath, dateStyles, reason)) return false;
-  SharedStrings strings;
-  if (!strings.read(zip, book.sharedStringsPath, reason)) return false;
-
-  XmlStream stream;
-  WorksheetReader reader(stream, rows, strings, dateStyles, book.date1904);
-  stream.onStart = [&](std::string_view name, const char** attributes) {
-    reader.start(name, attributes);
-  };
-  stream.onEnd = [&](std::string_view name) { reader.end(name); };
-  stream.onText = [&](std::string_view text) { reader.text(text); };
-  return stream.parse(zip, book.sheetPath, reason);
+bool openXlsxSheets(ZipReader& zip, std::unique_ptr<SheetReader::Sheets>& sheets,
+                    std::string& reason) {
+  auto xlsx = std::make_unique<XlsxSheets>(zip);
+  if (!xlsx->load(reason)) return false;
+  sheets = std::move(xlsx);
+  return true;
 }

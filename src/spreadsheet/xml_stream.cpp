@@ -154,6 +154,15 @@ XmlStream::Progress XmlStream::resume(std::string& reason) {
   }
 }
 
+bool XmlStream::close(std::string& reason) {
+  if (ended_) return true;
+  ended_ = true;
+  release();
+  if (entry_.finish()) return true;
+  reason = entry_.reason();
+  return false;
+}
+
 bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reason) {
   if (!begin(zip, entry, reason)) return false;
   Progress progress;

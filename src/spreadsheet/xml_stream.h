@@ -35,11 +35,15 @@ class XmlStream {
   enum class Progress { Paused, Ended, Failed };
   bool begin(ZipReader& zip, std::string_view entry, std::string& reason);
   Progress resume(std::string& reason);
+  // Ends a parse begun, reading the rest of the entry only to check it.
+  bool close(std::string& reason);
 
   // From a callback: ends the parse, a failure when reason is not empty.
   void stop(std::string reason = {});
   void pause();
   bool stopped() const { return stopped_; }
+  // Elements open, the one whose start is being told included.
+  int depth() const { return depth_; }
 
  private:
   Progress fail(std::string& reason, std::string why);
@@ -54,7 +58,7 @@ class XmlStream {
   uint64_t lastEvent_ = 0;  // where the last thing it reported began
   bool paused_ = false;
   bool stopped_ = false;
-  bool ended_ = false;
+  bool ended_ = true;  // or not begun
   std::string reason_;
 
   friend struct XmlStreamCallbacks;

@@ -249,6 +249,7 @@ bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::st
     return false;
   }
   reader.name_ = std::string(name);
+  reader.done_ = false;
   reader.inflated_ = &inflated_;
   reader.packed_ = bytes_.data() + entry->dataOffset;
   reader.packedSize_ = entry->packedSize;

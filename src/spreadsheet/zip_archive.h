@@ -98,7 +98,7 @@ class ZipEntryReader {
   uint64_t total_ = 0;
   uint32_t seen_ = 0;  // CRC of the bytes so far
   bool streamEnded_ = false;
-  bool done_ = false;
+  bool done_ = true;  // until opened
   std::string reason_;
 };
 

@@ -72,6 +72,9 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
   std::string lyingBomb = odsContent(wholeBomb);
   // The local header and the central directory both claim 1000 bytes.
   ASSERT_EQ(understateSizes(lyingBomb, static_cast<uint32_t>(wholeBomb.size()), 1000), 2);
+  std::string manyStrings;
+  const std::string text = noise(34 * 1000 * 1000);
+  for (size_t at = 0; at < text.size(); at += 1000) manyStrings += "<si><t>" + text.substr(at, 1000) + "</t></si>";
   std::string flippedByte = ods;
   flippedByte[flippedByte.size() / 2] ^= 0x55;
   // The sheet is read before the end of content.xml shows the damage: both
@@ -116,7 +119,11 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
        "content.xml: the XML declares a document type"},
       {"rows repeated", odsContent(kOdsOpen + "<table:table><table:table-row table:number-rows-repeated="
                                    "\"999999999999\">" + kTextCell + "</table:table-row>"),
-       "content.xml: the sheet has more than 32769 rows"},
+       "content.xml: the sheet has more than 1048576 rows"},
+      // Row numbers past any integer type are far rows all the same.
+      {"far row", xlsxWithSheet("<row r=\"1\"><c><v>1</v></c></row><row r=\"9223372036854775807\">"
+                                "<c><v>2</v></c></row><row><c><v>3</v></c></row>"),
+       "xl/worksheets/first.xml: the sheet has more than 1048576 rows"},
       {"columns repeated",
        odsContent(kOdsOpen + "<table:table><table:table-row><table:table-cell "
                   "office:value-type=\"string\" table:number-columns-repeated=\"1000000000\">"
@@ -132,12 +139,13 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
        odsContent(kOdsOpen + "<table:table><table:table-row><table:table-cell office:value-type="
                   "\"string\" table:number-columns-repeated=\"300\"><text:p>" +
                   repeated("x", 1000000) + "</text:p></table:table-cell></table:table-row>"),
-       "content.xml: the sheet's cells come to more than 256 MB"},
-      {"big repeated rows",
-       odsContent(kOdsOpen + "<table:table><table:table-row table:number-rows-repeated=\"30000\">"
-                  "<table:table-cell office:value-type=\"string\" table:number-columns-repeated=\"10\">"
-                  "<text:p>" + repeated("x", 1000) + "</text:p></table:table-cell></table:table-row>"),
-       "content.xml: the sheet's cells come to more than 256 MB"},
+       "content.xml: a row holds more than 4 MB"},
+      {"shared string used often",
+       xlsxWithSheet(repeated("<row>" + repeated("<c t=\"s\"><v>0</v></c>", 5) + "</row>", 3),
+                     "<si><t>" + noise(900000) + "</t></si>"),
+       "xl/worksheets/first.xml: a row holds more than 4 MB"},
+      {"many shared strings", xlsxWithSheet("", manyStrings),
+       "xl/sharedStrings.xml: the shared strings come to more than 32 MB"},
       {"missing shared string", xlsxWithSheet("<row><c t=\"s\"><v>3</v></c></row>", "<si><t>a</t></si>"),
        "xl/worksheets/first.xml: a cell refers to a shared string that does not exist"},
       {"damage after the sheet", damagedTail, "content.xml is damaged"},
