@@ -12,7 +12,8 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
 BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools zlib1g-dev libexpat1-dev
-TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n libreoffice-calc-nogui unzip locales
+TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n libreoffice-calc-nogui unzip locales \
+                  python3-openpyxl python3-xlsxwriter python3-odf
 CLANG_PACKAGES := clang
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
 BENCH_PACKAGES := hyperfine time gcc

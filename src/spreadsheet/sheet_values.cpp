@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 std::optional<double> parseSheetNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.remove_prefix(1);
@@ -16,12 +17,36 @@ std::optional<double> parseSheetNumber(std::string_view text) {
 }
 
 std::string shortestDecimal(double value) {
-  if (value == 0) return "0";  // and not "-0"
-  char buffer[400];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return "0";
-  return std::string(buffer, result.ptr);
+  if (value == 0 || !std::isfinite(value)) return "0";  // and not "-0"
+  // The 15 significant digits spreadsheets show, without the zeros that end them.
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.14e", value);
+  const std::string_view text(buffer);
+  const size_t e = text.find('e');
+  std::string digits;
+  for (const char c : text.substr(0, e)) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = 0;
+  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                  exponent);
+  if (digits == "0") return "0";
+  std::string out = value < 0 ? "-" : "";
+  const auto count = static_cast<int>(digits.size());
+  if (exponent < 0) {
+    out += "0.";
+    out.append(static_cast<size_t>(-exponent - 1), '0');
+    out += digits;
+  } else if (exponent + 1 >= count) {
+    out += digits;
+    out.append(static_cast<size_t>(exponent + 1 - count), '0');
+  } else {
+    out += digits.substr(0, static_cast<size_t>(exponent + 1));
+    out += '.';
+    out += digits.substr(static_cast<size_t>(exponent + 1));
+  }
+  return out;
 }
 
 namespace {

@@ -8,8 +8,10 @@
 // A decimal number as written in the files ("14.5", "1.998E3", "-0.25").
 std::optional<double> parseSheetNumber(std::string_view text);
 
-// The shortest decimal text that reads back as value, without an exponent:
-// 1998 gives "1998", 14.5 gives "14.5", 1e-7 gives "0.0000001".
+// The number as spreadsheets show it in their general format: the shortest
+// decimal text that gives back value at 15 significant digits, without an
+// exponent. 1998 gives "1998", 14.5 gives "14.5", 1e-7 gives "0.0000001",
+// 29.879999999999995 gives "29.88", 0.1 + 0.2 gives "0.3".
 std::string shortestDecimal(double value);
 
 // The text of an .xlsx number: itself, or "YYYY-MM-DD" when it is a date

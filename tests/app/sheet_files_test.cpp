@@ -1,12 +1,16 @@
-// A cellar written as a spreadsheet file: what the log tells and the exit status it gives.
+// Spreadsheet files as the conversions read and write them: the sheet and rows taken, what the log tells, the exit status.
 #include "app/sheet_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/conversion.h"
+#include "../foundation/scratch_folder.h"
 #include "front_end_stand_ins.h"
 #include "foundation/log.h"
 
@@ -54,6 +58,111 @@ TEST(SheetFiles, TellTheRecordsWhoseCharactersTheFileCanNotHold) {
     EXPECT_EQ(convertBytes(request, SharedBytes::copyOf(pdb), log, out).exitStatus(), c.exitStatus);
     EXPECT_EQ(sink.lines, c.lines);
     EXPECT_FALSE(out.empty());
+  }
+}
+
+// The bottles as the English CSV export writes them, header left out.
+std::string bottlesOf(const std::string& pdb) {
+  RecordingSink sink;
+  Log log(sink);
+  ConversionRequest english;
+  english.direction = Direction::PdbToCsv;
+  english.language = English;
+  std::string csv;
+  EXPECT_EQ(convertBytes(english, SharedBytes::copyOf(pdb), log, csv).exitStatus(), 0);
+  return csv.substr(csv.find("\r\n") + 2);
+}
+
+std::string bottle(const std::string& quantity, const std::string& appellation,
+                   const std::string& vintage, const std::string& price) {
+  std::string cells[18];
+  cells[0] = quantity;
+  cells[1] = appellation;
+  cells[4] = vintage;
+  cells[15] = price;
+  std::string line;
+  for (const std::string& cell : cells) line += (line.empty() ? "\"" : ",\"") + cell + "\"";
+  return line + "\r\n";
+}
+
+// Files as other programs write them, one shape each (see make_sheet_shapes.py).
+TEST(SheetFiles, ReadTheSheetAndTheRowsPeopleKeep) {
+  ASSERT_STRNE(PYTHON_PATH, "") << "python3 not found in /usr/bin";
+  ScratchFolder folder;
+  const std::string command = std::string(PYTHON_PATH) + " " TEST_DATA_DIR "/make_sheet_shapes.py " +
+                              folder.path() + " > " + folder.file("log") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0)
+      << "install python3-openpyxl, python3-xlsxwriter and python3-odf";
+  const std::string pauillac = bottle("6", "Pauillac", "1998", "14.5");
+  const std::string chablis = bottle("12", "Chablis", "2015", "9");
+  const std::string kDone = "OK, that's done.";
+  const struct {
+    const char* file;
+    Lines lines;
+    std::string bottles;
+    int exitStatus;
+  } cases[] = {
+      {"second_sheet.xlsx",
+       {"The sheet 'Cave' is read", "There is 4 fields in the Bottle definition",
+        "There was '2' bottles read from the CSV file", kDone},
+       pauillac + chablis, 0},
+      {"hidden_first.xlsx",
+       {"The sheet 'Cave' is read", "There is 4 fields in the Bottle definition",
+        "There was '1' bottles read from the CSV file", kDone},
+       pauillac, 0},
+      {"chart_first.xlsx",
+       {"The sheet 'Cave' is read", "There is 4 fields in the Bottle definition",
+        "There was '2' bottles read from the CSV file", kDone},
+       pauillac + chablis, 0},
+      {"computed_price.xlsx",
+       {"There is 4 fields in the Bottle definition", "There was '2' bottles read from the CSV file",
+        kDone},
+       bottle("6", "Pauillac", "1998", "29.88") + bottle("1", "Chablis", "2015", "0.3"), 0},
+      {"formula_without_value.xlsx",
+       {"The cell A2 of the record #1 is a formula without a value",
+        "There is 4 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
+        kDone},
+       bottle("0", "Pauillac", "1998", "14.5"), 3},
+      {"title_and_blank_rows.ods",
+       {"The 2 rows above the header are not read", "There is 5 fields in the Bottle definition",
+        "The date 'not a date' in the record #3 is not a valid date",
+        "There was '2' bottles read from the CSV file", kDone},
+       pauillac + chablis, 3},
+      {"hidden_first_and_formula.ods",
+       {"The sheet 'Cave' is read", "The cell A2 of the record #1 is a formula without a value",
+        "There is 4 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
+        kDone},
+       bottle("0", "Pauillac", "1998", "14.5"), 3},
+  };
+  const auto read = [&](const char* name) {
+    std::ifstream in(folder.file(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  };
+
+  // Damage found once the sheet was read: nothing is written.
+  std::string damaged = read("title_and_blank_rows.ods");
+  // The CRC of content.xml, in its local header and in the directory.
+  damaged[damaged.find("content.xml") - 16] ^= 1;
+  damaged[damaged.rfind("content.xml") - 30] ^= 1;
+  RecordingSink damagedSink;
+  Log damagedLog(damagedSink);
+  std::string former = "former bytes";
+  EXPECT_EQ(convertBytes(ConversionRequest(), SharedBytes::copyOf(damaged), damagedLog, former).exitStatus(), 1);
+  EXPECT_EQ(damagedSink.lines, Lines{"Can't read the spreadsheet file: content.xml is damaged"});
+  EXPECT_EQ(former, "former bytes");
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string bytes = read(c.file);
+    ASSERT_FALSE(bytes.empty());
+    RecordingSink sink;
+    Log log(sink);
+    std::string pdb;
+    EXPECT_EQ(convertBytes(ConversionRequest(), SharedBytes::copyOf(bytes), log, pdb).exitStatus(), c.exitStatus);
+    EXPECT_EQ(sink.lines, c.lines);
+    EXPECT_EQ(bottlesOf(pdb), c.bottles);
   }
 }
 

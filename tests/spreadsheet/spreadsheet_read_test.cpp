@@ -120,6 +120,65 @@ TEST(ReadSpreadsheet, StopsWhenTheSinkSaysSo) {
   EXPECT_EQ(delivered, 10);
 }
 
+std::string odsTables(const std::string& tables) {
+  return zipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                {"content.xml",
+                 "<office:document-content"
+                 " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+                 " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+                 " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+                 " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+                 "<office:automatic-styles><style:style style:name=\"ta2\" style:family=\"table\">"
+                 "<style:table-properties table:display=\"false\"/></style:style></office:automatic-styles>"
+                 "<office:body><office:spreadsheet>" + tables +
+                     "</office:spreadsheet></office:body></office:document-content>"}});
+}
+
+std::string odsRow(const std::string& text) {
+  return text.empty() ? "<table:table-row><table:table-cell/></table:table-row>"
+                      : "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + text +
+                            "</text:p></table:table-cell></table:table-row>";
+}
+
+TEST(SheetReader, ChoosesTheFirstShownSheetWithAHeaderInItsFirstRows) {
+  std::string late;
+  for (int i = 0; i < kHeaderSearchRows; ++i) late += odsRow("");
+  const std::string empty = "<table:table table:name=\"Empty\"></table:table>";
+  const std::string file = odsTables(
+      empty +
+      "<table:table table:name=\"Hidden\" table:style-name=\"ta2\">" + odsRow("Quantity") +
+      odsRow("hidden") + "</table:table>"
+      "<table:table table:name=\"Late\">" + late + odsRow("Quantity") + odsRow("late") + "</table:table>"
+      "<table:table table:name=\"Cellar\">" + odsRow("My cellar") + odsRow("") + odsRow("Quantity") +
+      odsRow("6") + odsRow("") + odsRow("12") + "</table:table>");
+  const auto isHeader = [](const SheetRow& row) { return !row.empty() && row[0].text == "Quantity"; };
+  SheetReader reader;
+  std::string reason;
+  ASSERT_TRUE(reader.open(asBytes(file), isHeader, reason)) << reason;
+  EXPECT_EQ(reader.sheetName(), "Cellar");
+  EXPECT_EQ(reader.sheetIndex(), 3u);
+  EXPECT_EQ(reader.rowsAboveHeader(), 2);
+  EXPECT_TRUE(reader.valueAboveHeader());
+  std::vector<std::pair<int64_t, std::string>> rows;
+  SheetRow row;
+  int64_t number = 0;
+  while (reader.next(row, number, reason)) rows.emplace_back(number, row.empty() ? "" : row[0].text);
+  EXPECT_EQ(reason, "");
+  EXPECT_EQ(rows, (std::vector<std::pair<int64_t, std::string>>{
+                      {3, "Quantity"}, {4, "6"}, {5, ""}, {6, "12"}}));
+
+  // No header anywhere: the first sheet shown, from its first row.
+  const std::string none = odsTables(
+      "<table:table table:name=\"Hidden\" table:style-name=\"ta2\">" + odsRow("x") + "</table:table>"
+      "<table:table table:name=\"Shown\">" + odsRow("Quantité?") + odsRow("6") + "</table:table>");
+  ASSERT_TRUE(reader.open(asBytes(none), isHeader, reason)) << reason;
+  EXPECT_EQ(reader.sheetName(), "Shown");
+  EXPECT_EQ(reader.rowsAboveHeader(), 0);
+  ASSERT_TRUE(reader.next(row, number, reason));
+  EXPECT_EQ(row[0].text, "Quantité?");
+  EXPECT_EQ(number, 1);
+}
+
 TEST(SniffSpreadsheet, TellsTheFormatByContent) {
   std::string ods;
   std::string xlsx;
