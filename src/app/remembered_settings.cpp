@@ -3,11 +3,12 @@
 
 namespace {
 
-constexpr std::string_view kPdbPath = "PdbPath";
-constexpr std::string_view kCsvPath = "CsvPath";
-constexpr std::string_view kLanguage = "Language";
-constexpr std::string_view kUtf8Csv = "Utf8Csv";
-constexpr std::string_view kSeparator = "Separator";
+// The names the Qt window's settings file has always used.
+constexpr std::string_view kPdbPath = "paths/pdb";
+constexpr std::string_view kCsvPath = "paths/csv";
+constexpr std::string_view kLanguage = "options/language";
+constexpr std::string_view kUtf8Csv = "options/utf8";
+constexpr std::string_view kSeparator = "options/separator";
 
 bool isSeparator(char c) { return c == ',' || c == ';' || c == '\t'; }
 
@@ -27,7 +28,7 @@ std::vector<std::pair<std::string_view, std::string>> settingTexts(const Remembe
       {kPdbPath, settings.pdbPath},
       {kCsvPath, settings.csvPath},
       {kLanguage, settings.language == English ? "en" : "fr"},
-      {kUtf8Csv, settings.utf8Csv ? "1" : "0"},
+      {kUtf8Csv, settings.utf8Csv ? "true" : "false"},
       {kSeparator, std::string(1, settings.csvSeparator)},
   };
 }
@@ -41,7 +42,7 @@ void takeSettingText(std::string_view name, std::string_view text, RememberedSet
     if (text == "fr") settings.language = French;
     if (text == "en") settings.language = English;
   } else if (name == kUtf8Csv) {
-    if (text == "1" || text == "0") settings.utf8Csv = text == "1";
+    if (text == "true" || text == "false") settings.utf8Csv = text == "true";
   } else if (name == kSeparator) {
     if (text.size() == 1 && isSeparator(text[0])) settings.csvSeparator = text[0];
   }

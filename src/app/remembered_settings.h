@@ -22,8 +22,9 @@ struct RememberedSettings {
 RememberedSettings firstRunSettings();
 
 // The stored values as name and text, one per setting. The names are the
-// same in every store (the registry, an INI file); the texts are plain:
-// "fr"/"en", "1"/"0", the separator character.
+// same in every store: "group/name", a section and a key of an INI file, a
+// subkey and a value in the registry. The texts are plain: "fr"/"en",
+// "true"/"false", the separator character.
 std::vector<std::pair<std::string_view, std::string>> settingTexts(const RememberedSettings& settings);
 
 // Takes one stored value into settings. A name that is not known, or a text

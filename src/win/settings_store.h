@@ -1,4 +1,4 @@
-// The remembered settings in the registry, under HKEY_CURRENT_USER\Software\Csv2Vinorel.
+// The remembered settings in the registry, under HKEY_CURRENT_USER\Software\Csv2Vinorel (paths\pdb, options\language...).
 #pragma once
 
 #include "app/remembered_settings.h"

@@ -39,13 +39,15 @@ TEST(RememberedSettings, ADamagedValueCostsOnlyItsSetting) {
   const struct {
     const char* name;
     const char* text;
-  } damaged[] = {{"Language", "de"}, {"Language", ""},  {"Utf8Csv", "yes"}, {"Utf8Csv", "10"},
-                 {"Separator", ""},  {"Separator", "|"}, {"Separator", ";;"}, {"Unknown", "x"}};
+  } damaged[] = {{"options/language", "de"}, {"options/language", ""},
+                 {"options/utf8", "yes"},     {"options/utf8", "1"},
+                 {"options/separator", ""},   {"options/separator", "|"},
+                 {"options/separator", ";;"}, {"options/unknown", "x"}};
   for (const auto& d : damaged) takeSettingText(d.name, d.text, settings);
   EXPECT_EQ(settings.language, English);
   EXPECT_TRUE(settings.utf8Csv);
   EXPECT_EQ(settings.csvSeparator, ';');
-  takeSettingText("Separator", "\t", settings);
+  takeSettingText("options/separator", "\t", settings);
   EXPECT_EQ(settings.csvSeparator, '\t');
 }
 
