@@ -111,7 +111,8 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
       log_(*this, clock),
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
-      fileOpener_(QDesktopServices::openUrl) {
+      fileOpener_(QDesktopServices::openUrl),
+      replaceAsker_(askToReplace) {
   setObjectName(QStringLiteral("mainDialog"));
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
   setAcceptDrops(true);
@@ -361,7 +362,15 @@ void MainDialog::chooseLanguage(Language language) {
   showInWindow();
 }
 
-void MainDialog::run(Direction direction) {
+bool MainDialog::mayReplace(const std::string& input, const std::string& output) {
+  const QFileInfo file(pathFromText(output));
+  if (!file.isFile() || written_.contains(file.canonicalFilePath())) return true;
+  // The conversion refuses to write over its input, and says so.
+  if (file.canonicalFilePath() == QFileInfo(pathFromText(input)).canonicalFilePath()) return true;
+  return replaceAsker_(this, file.filePath());
+}
+
+bool MainDialog::run(Direction direction) {
   writtenCsv_.clear();
   openCsvButton_->setEnabled(false);
   takeFromWindow();
@@ -374,16 +383,24 @@ void MainDialog::run(Direction direction) {
   request.language = fields_.language;
   request.utf8Csv = fields_.utf8Output;
   request.csvSeparator = fields_.csvSeparator;
+  if (!request.inputPath.empty() && !mayReplace(request.inputPath, outputPathOf(request))) {
+    return false;
+  }
   lastResult_ = convertFiles(request, log_, [this](const LogEntry& entry) {
     messagePresenter_(this, windowMessage(entry));
   });
   if (!lastResult_.outputPath.empty()) output = lastResult_.outputPath;
+  if (lastResult_.written) {
+    const QString canonical = QFileInfo(pathFromText(output)).canonicalFilePath();
+    if (!canonical.isEmpty() && !written_.contains(canonical)) written_ << canonical;
+  }
   showInWindow();
   rememberChoices(remembered(fields_));
+  return true;
 }
 
 void MainDialog::runCsvToPdb() {
-  run(Direction::CsvToPdb);
+  if (!run(Direction::CsvToPdb)) return;
   if (!lastResult_.written) return;
   QStringList told;
   if (lastResult_.leftOut > 0) {
@@ -397,7 +414,7 @@ void MainDialog::runCsvToPdb() {
 }
 
 void MainDialog::runPdbToCsv() {
-  run(Direction::PdbToCsv);
+  if (!run(Direction::PdbToCsv)) return;
   if (lastResult_.written) {
     writtenCsv_ = QFileInfo(pathFromText(fields_.csvPath)).absoluteFilePath();
     openCsvButton_->setEnabled(true);

@@ -44,6 +44,8 @@ class MainDialog : public QDialog, public LogSink {
   using MessagePresenter = std::function<void(QWidget* owner, const QString& text)>;
   // Opens a file with the desktop's default application; false when none did.
   using FileOpener = std::function<bool(const QUrl& file)>;
+  // Asks whether the existing file at path may be replaced.
+  using ReplaceAsker = std::function<bool(QWidget* owner, const QString& path)>;
 
   // What the controls stand for between two runs.
   struct Fields {
@@ -88,6 +90,7 @@ class MainDialog : public QDialog, public LogSink {
   void setPathChooser(PathChooser chooser) { pathChooser_ = std::move(chooser); }
   void setMessagePresenter(MessagePresenter presenter) { messagePresenter_ = std::move(presenter); }
   void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
+  void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
 
   Fields& fields() { return fields_; }
   // Of the last conversion the window ran.
@@ -122,8 +125,12 @@ class MainDialog : public QDialog, public LogSink {
   void buildMenus();
   void initialise();
   PathRequest requestFor(const std::string& field) const;
-  // Runs the conversion on the fields, then shows them.
-  void run(Direction direction);
+  // Runs the conversion on the fields, then shows them; false when it did
+  // not run, the user keeping the existing output.
+  bool run(Direction direction);
+  // False when the output is an existing file, other than the input, that
+  // this window did not write, and the user keeps it.
+  bool mayReplace(const std::string& input, const std::string& output);
   // The field to which a drop onto the window goes, or null when the
   // dropped data holds no local file.
   QLineEdit* dropTarget(const QMimeData* dropped) const;
@@ -148,5 +155,9 @@ class MainDialog : public QDialog, public LogSink {
   PathChooser pathChooser_;
   MessagePresenter messagePresenter_;
   FileOpener fileOpener_;
+  ReplaceAsker replaceAsker_;
+  // The files this window wrote in this run, which it replaces without
+  // asking: their canonical paths.
+  QStringList written_;
   QString writtenCsv_;
 };

@@ -72,6 +72,11 @@ class MainDialogTest : public ::testing::Test {
       opened.push_back(file);
       return true;
     });
+    dialog.setReplaceAsker([this](QWidget* owner, const QString& file) {
+      EXPECT_EQ(owner, &dialog);
+      askedToReplace << file;
+      return replace;
+    });
     dialog.show();
   }
 
@@ -107,6 +112,8 @@ class MainDialogTest : public ::testing::Test {
   std::vector<QUrl> opened;
   QStringList presented;
   QWidget* presenterOwner = nullptr;
+  QStringList askedToReplace;
+  bool replace = true;
 };
 
 TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultButton) {
@@ -579,6 +586,43 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
                            }
                            return name;
                          });
+
+// After CSV -> PDB both fields are filled: PDB -> CSV would write over the
+// user's own spreadsheet.
+TEST_F(MainDialogTest, AFileThisWindowDidNotWriteIsReplacedOnlyWhenTheUserSaysSo) {
+  write("cellar.csv", kFrenchCsv);
+  write("cellar.pdb", "the user's own database");
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  replace = false;
+  press("csvToPdbButton");
+  EXPECT_EQ(askedToReplace, QStringList{path("cellar.pdb")});
+  EXPECT_EQ(read("cellar.pdb"), QByteArray("the user's own database"));
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
+
+  replace = true;
+  press("csvToPdbButton");
+  EXPECT_EQ(askedToReplace.size(), 2);
+  EXPECT_TRUE(read("cellar.pdb").startsWith("vinorelBottlesDB"));
+  // Written by this window in this run: replaced without a question.
+  press("csvToPdbButton");
+  EXPECT_EQ(askedToReplace.size(), 2);
+
+  replace = false;
+  press("pdbToCsvButton");
+  EXPECT_EQ(askedToReplace.size(), 3);
+  EXPECT_EQ(askedToReplace.last(), path("cellar.csv"));
+  EXPECT_EQ(read("cellar.csv"), QByteArray(kFrenchCsv));
+
+  // A new file, and an output that is the input, which the conversion refuses itself.
+  csvEdit()->setText(path("new.csv"));
+  press("pdbToCsvButton");
+  EXPECT_TRUE(QFile::exists(path("new.csv")));
+  csvEdit()->setText(path("cellar.pdb"));
+  press("pdbToCsvButton");
+  EXPECT_EQ(askedToReplace.size(), 3);
+  EXPECT_EQ(lines(dialog), withPrefix({"The output file is the input file"}));
+}
 
 TEST_F(MainDialogTest, EnterInAPathFieldOrTheListStartsAndEndsNothing) {
   write("cellar.csv", kFrenchCsv);
