@@ -102,7 +102,7 @@ void setText(Cellar& cellar, Bottle& bottle, TextField field, std::string_view t
   bottle.texts[static_cast<size_t>(field)] = cellar.storeText(text);
 }
 
-void addBottle(Random& random, Cellar& cellar) {
+void addBottle(Random& random, Cellar& cellar, int32_t datedNotes) {
   Bottle& bottle = cellar.addBottle();
   bottle.quantity = static_cast<int8_t>(random.between(0, 24));
   const int32_t vintage = random.between(1955, 2023);
@@ -136,6 +136,13 @@ void addBottle(Random& random, Cellar& cellar) {
   setText(cellar, bottle, TextField::Rack,
           static_cast<char>('A' + rackRow) + std::to_string(rackColumn));
   if (random.chance(75)) setText(cellar, bottle, TextField::Note, note(random, random.between(10, 300)));
+  if (datedNotes != kLifelikeNotes) {
+    for (int32_t i = 0; i < datedNotes; ++i) {
+      const TextSpan text = cellar.storeText(sentence(random, random.between(4, 16)));
+      cellar.addEvent(someDate(random, std::min(vintage + 2, 2024), 2025), text);
+    }
+    return;
+  }
   // Most bottles carry a few dated tasting notes, a few bottles many.
   if (random.chance(70)) {
     const int32_t events = random.chance(90) ? random.between(1, 4) : random.between(5, 12);
@@ -148,8 +155,8 @@ void addBottle(Random& random, Cellar& cellar) {
 
 }  // namespace
 
-void makeCellar(Cellar& cellar, int32_t count, uint64_t seed) {
+void makeCellar(Cellar& cellar, int32_t count, uint64_t seed, int32_t datedNotes) {
   Random random(seed);
   cellar.reserve(cellar.bottles().size() + static_cast<size_t>(count), 0);
-  for (int32_t i = 0; i < count; ++i) addBottle(random, cellar);
+  for (int32_t i = 0; i < count; ++i) addBottle(random, cellar, datedNotes);
 }

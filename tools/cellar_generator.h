@@ -10,4 +10,8 @@
 // 300 bytes, one in eight over several lines (LF), dates within the
 // handheld's years, seven bottles in ten with 1 to 4 dated notes, or now and
 // then up to 12.
-void makeCellar(Cellar& cellar, int32_t count, uint64_t seed);
+//
+// With datedNotes of 0 or more, every bottle has that many dated notes of a
+// few words each in place of the mix: the widest rows a database can hold.
+constexpr int32_t kLifelikeNotes = -1;
+void makeCellar(Cellar& cellar, int32_t count, uint64_t seed, int32_t datedNotes = kLifelikeNotes);

@@ -10,14 +10,16 @@
 #include "foundation/output_file.h"
 #include "formats/csv_export.h"
 #include "formats/pdb_file.h"
+#include "model/column_names.h"
 #include "tools/cellar_generator.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: make-cellar [--seed N] [--lang fr|en] BOTTLES CSV_FILE PDB_FILE\n"
+    "Usage: make-cellar [--seed N] [--lang fr|en] [--dated-notes N] BOTTLES CSV_FILE PDB_FILE\n"
     "Writes BOTTLES made-up bottles (at most 32767) as a CSV file, in the handheld's\n"
-    "bytes with a header in the given language (default fr), and as a PDB file.\n";
+    "bytes with a header in the given language (default fr), and as a PDB file.\n"
+    "--dated-notes N gives every bottle N short dated notes (at most 127).\n";
 
 // Shows the writers' messages, if any, on standard error.
 class ErrorSink : public LogSink {
@@ -38,10 +40,14 @@ int usage() {
 int main(int argc, char** argv) {
   uint64_t seed = 1;
   Language language = French;
+  long datedNotes = kLifelikeNotes;
   int arg = 1;
   for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
     if (std::strcmp(argv[arg], "--seed") == 0) {
       seed = std::strtoull(argv[arg + 1], nullptr, 10);
+    } else if (std::strcmp(argv[arg], "--dated-notes") == 0) {
+      datedNotes = std::strtol(argv[arg + 1], nullptr, 10);
+      if (datedNotes < 0 || datedNotes > kMaxEventCells) return usage();
     } else if (std::strcmp(argv[arg], "--lang") == 0 && std::strcmp(argv[arg + 1], "fr") == 0) {
       language = French;
     } else if (std::strcmp(argv[arg], "--lang") == 0 && std::strcmp(argv[arg + 1], "en") == 0) {
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
   ErrorSink sink;
   Log log(sink);
   Cellar cellar;
-  makeCellar(cellar, static_cast<int32_t>(count), seed);
+  makeCellar(cellar, static_cast<int32_t>(count), seed, static_cast<int32_t>(datedNotes));
 
   // The same export and writer as the converter's.
   CsvExportOptions options;
