@@ -347,6 +347,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La fiche n° %1 a %2 cellules au-delà de l&apos;en-tête ; elles ne sont pas importées</translation>
     </message>
     <message>
+        <source>The header of the CSV file has a cell too large</source>
+        <translation>L&apos;en-tête du fichier CSV a une cellule trop grande</translation>
+    </message>
+    <message>
         <source>Can't read the spreadsheet file: %s</source>
         <translation>Impossible de lire le fichier de tableur : %1</translation>
     </message>

@@ -20,8 +20,13 @@ namespace {
 // The rows of a CSV text, cells as they lie in it.
 class CsvRows : public TableRows {
  public:
-  explicit CsvRows(std::string_view text) : text_(text), reader_(text, kMaxHeaderCells + 1) {}
-  void startRows(size_t headerCells) override { reader_.setMaxCells(headerCells); }
+  explicit CsvRows(std::string_view text) : text_(text), reader_(text, kMaxHeaderCells + 1) {
+    reader_.setBounds(kMaxHeaderCells + 1, kMaxRecordSize);
+  }
+  void startRows(size_t headerCells) override {
+    reader_.setMaxCells(headerCells);
+    reader_.setBounds(SIZE_MAX, SIZE_MAX);
+  }
   CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
   bool cellsKeepTheirColumns() const override { return false; }
   // Rows about as long as the header line; where they are shorter, the
@@ -113,6 +118,12 @@ class TableImport {
     if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
       failure_ = makeLogEntry(Message::HeaderTooManyCells, row.cellCount());
       return;
+    }
+    for (const std::string_view cell : row.cells) {
+      if (cell.size() > kMaxRecordSize) {
+        failure_ = makeLogEntry(Message::HeaderCellTooLarge);
+        return;
+      }
     }
     headerRead_ = true;
     if (planHeader(row, encoding_, plan_) == 0) {

@@ -90,6 +90,12 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
 }
 
 #if CSV2VINOREL_BLOCK_MASKS
+void CsvReader::appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_t n) const {
+  const size_t kept = row.text_.size() - ownStart;
+  if (cellBytesKept_ != SIZE_MAX) n = std::min(n, kept > cellBytesKept_ ? 0 : cellBytesKept_ + 1 - kept);
+  row.text_.append(bytes, n);
+}
+
 bool CsvReader::readCommonRow(CsvRow& row) {
   const char* const data = text_.data();
   const size_t size = text_.size();
@@ -238,7 +244,7 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
         }
         if (closing + 1 >= size || data[closing + 1] != kQuote) break;
         if (ownStart == SIZE_MAX) ownStart = row.text_.size();
-        row.text_.append(data + run, closing + 1 - run);
+        appendOwn(row, ownStart, data + run, closing + 1 - run);
         run = closing + 2;
       }
       const size_t tail = closing + 1;
@@ -247,8 +253,8 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
         addCell(row, text_.substr(run, closing - run));
       } else {
         if (ownStart == SIZE_MAX) ownStart = row.text_.size();
-        row.text_.append(data + run, closing - run);
-        row.text_.append(data + tail, p - tail);
+        appendOwn(row, ownStart, data + run, closing - run);
+        appendOwn(row, ownStart, data + tail, p - tail);
         addOwnCell(row, ownStart);
       }
     } else {
@@ -271,6 +277,10 @@ CsvReader::Status CsvReader::readRow(CsvRow& row) {
       break;
     }
     decideSeparator(c);
+    if (row.cellCount() >= cellsRead_) {
+      next_ = size;
+      break;
+    }
     ++p;
   }
   row.end = p;

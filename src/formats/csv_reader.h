@@ -76,6 +76,14 @@ class CsvReader {
 
   // Cells of later rows past maxCells are only counted.
   void setMaxCells(size_t maxCells) { maxCells_ = maxCells; }
+  // Bounds the work on rows that can only fail, such as a header: a row
+  // ends at its cell number cellsRead, nothing after it being read, and a
+  // cell that the reader copies keeps only its first cellBytesKept + 1
+  // bytes. SIZE_MAX, as at first: no bound.
+  void setBounds(size_t cellsRead, size_t cellBytesKept) {
+    cellsRead_ = cellsRead;
+    cellBytesKept_ = cellBytesKept;
+  }
   // ',' until the first row has decided otherwise.
   char separator() const { return separator_; }
   // Where the next row starts in the text.
@@ -95,9 +103,13 @@ class CsvReader {
   void decideSeparator(char c);
   void addCell(CsvRow& row, std::string_view cell) const;
   void addOwnCell(CsvRow& row, size_t offset) const;
+  // Appends to the copy of the cell that starts at ownStart in the row, within the bound.
+  void appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_t n) const;
 
   std::string_view text_;
   size_t maxCells_;
+  size_t cellsRead_ = SIZE_MAX;
+  size_t cellBytesKept_ = SIZE_MAX;
   size_t next_ = 0;
   char separator_ = ',';
   bool separatorKnown_ = false;

@@ -62,6 +62,7 @@ enum class Message : uint16_t {
   NulCharacter,
   HeaderRepeated,
   CellsPastHeader,
+  HeaderCellTooLarge,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -177,6 +178,7 @@ inline constexpr MessageInfo kMessages[] = {
     // A sheet's cells to the right of the header.
     {Message::CellsPastHeader, Severity::Warning,
      "The record #%d has %d cells past the header; they are not imported"},
+    {Message::HeaderCellTooLarge, Severity::Error, "The header of the CSV file has a cell too large"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

@@ -336,7 +336,12 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
       {"a PDB given as CSV", std::string(kPdbStart, sizeof kPdbStart - 1),
        {"The column 'vinorelBottlesDB' can not be found. Ignoring.",
         "No column of the CSV file is known: nothing is written"}},
-      {"header too wide", wideHeader + "\n1\n", {"The header of the CSV file has too many cells (1002)"}},
+      // Counted up to the first cell too many.
+      {"header too wide", wideHeader + "\n1\n", {"The header of the CSV file has too many cells (1001)"}},
+      {"a header cell too large", "Quantite," + bigCell + "\n1,2\n",
+       {"The header of the CSV file has a cell too large"}},
+      {"a quoted header cell too large", "\"" + std::string(2 * kMaxRecordSize + 4, '"') + "\"\n1\n",
+       {"The header of the CSV file has a cell too large"}},
       {"cell too large", "Quantite,Commentaire,Valeur\n1," + bigCell + ",x\n",
        {"The column 'Valeur' can not be found. Ignoring.",
         "There is 2 fields in the Bottle definition",

@@ -97,16 +97,36 @@ TEST(CsvReader, CellsPastTheLimitAreOnlyCounted) {
     Cells cells;
     size_t count;
     bool extraEmpty;
+    size_t filled;
   };
-  const Expected expected[] = {
-      {{"a", "b"}, 3, false}, {{"1", "2"}, 5, true}, {{"1", "2"}, 5, false}, {{"1", "2\""}, 4, false}};
+  const Expected expected[] = {{{"a", "b"}, 3, false, 1},
+                               {{"1", "2"}, 5, true, 0},
+                               {{"1", "2"}, 5, false, 1},
+                               {{"1", "2\""}, 4, false, 2}};
   for (const Expected& e : expected) {
     ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
     EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), e.cells);
     EXPECT_EQ(row.cellCount(), e.count);
     EXPECT_EQ(row.extraCellsEmpty, e.extraEmpty);
+    EXPECT_EQ(row.filledExtraCells, e.filled);
   }
   EXPECT_EQ(reader.readRow(row), CsvReader::Status::End);
+}
+
+// A row that can only fail is read no further than needed to tell it.
+TEST(CsvReader, BoundsEndARowAndKeepLittleOfACopiedCell) {
+  const std::string input = "a,\"" + std::string(40, '"') + "\",c,d,e\nnext\n";
+  CsvReader reader(input);
+  reader.setBounds(3, 5);
+  CsvRow row;
+  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), (Cells{"a", std::string(6, '"'), "c"}));
+  EXPECT_EQ(reader.readRow(row), CsvReader::Status::End);
+
+  CsvReader unbounded(input);
+  ASSERT_EQ(unbounded.readRow(row), CsvReader::Status::Row);
+  EXPECT_EQ(row.cells[1].size(), 20u);
+  EXPECT_EQ(row.cellCount(), 5u);
 }
 
 // What the writer puts in a cell comes back unchanged, line ends and quotes included.
