@@ -89,13 +89,13 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
   row.text_.resize(offset);
 }
 
-#if CSV2VINOREL_BLOCK_MASKS
 void CsvReader::appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_t n) const {
   const size_t kept = row.text_.size() - ownStart;
   if (cellBytesKept_ != SIZE_MAX) n = std::min(n, kept > cellBytesKept_ ? 0 : cellBytesKept_ + 1 - kept);
   row.text_.append(bytes, n);
 }
 
+#if CSV2VINOREL_BLOCK_MASKS
 bool CsvReader::readCommonRow(CsvRow& row) {
   const char* const data = text_.data();
   const size_t size = text_.size();

@@ -38,7 +38,8 @@ int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan
       continue;
     }
     const std::span<const CellRole> roles(plan.map.roles);
-    if (std::ranges::find(roles.first(i), role) != roles.first(i).end()) {
+    const std::span<const CellRole> before = roles.first(i);
+    if (std::find(before.begin(), before.end(), role) != before.end()) {
       plan.notes.push_back({true, nameOf(i)});
     }
     size_t rightmost = roles.size() - 1;
