@@ -10,11 +10,11 @@
 #include "foundation/log.h"
 #include "app/path_field.h"
 #include "foundation/output_file.h"
-#include "foundation/windows1252.h"
 #include "platform/file_kind.h"
 #include "platform/path_text.h"
 #include "platform/wide_text.h"
 #include "win/resource_ids.h"
+#include "win/message_text.h"
 #include "win/settings_store.h"
 
 namespace {
@@ -48,14 +48,6 @@ UINT dpiOf(HWND window) {
   const UINT dpi = static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(window, dc);
   return dpi;
-}
-
-std::wstring fromWindows1252(const char* bytes) {
-  std::wstring text;
-  for (; *bytes != '\0'; ++bytes) {
-    text += static_cast<wchar_t>(windows1252ToUnicode(static_cast<uint8_t>(*bytes)));
-  }
-  return text;
 }
 
 // The program file's name without its extension: the title of its message boxes.
@@ -428,7 +420,7 @@ void MainWindow::insertAtTop(const LogEntry& entry) {
   const LineMark mark = entry.severity == Severity::Error     ? LineMark::Error
                         : entry.severity == Severity::Warning ? LineMark::Warning
                                                               : LineMark::None;
-  messages_.insertAtTop(fromWindows1252(logLine(entry).c_str()), mark);
+  messages_.insertAtTop(windowLine(entry, texts_.french()), mark);
 }
 
 void MainWindow::clearLines() { messages_.clear(); }
@@ -460,7 +452,7 @@ void MainWindow::convert(Direction direction) {
     return;
   }
   const ConversionResult result = convertFiles(request, log_, [this](const LogEntry& entry) {
-    MessageBoxW(window_, fromWindows1252(renderEnglish(entry).c_str()).c_str(), programName().c_str(),
+    MessageBoxW(window_, windowMessage(entry, texts_.french()).c_str(), programName().c_str(),
                 MB_OK | MB_ICONEXCLAMATION);
   });
   // A derived output path shows in its field.

@@ -251,6 +251,11 @@ class Window {
 };
 
 struct Expected {
+  const wchar_t* csvToPdbDone;
+  const wchar_t* pdbToCsvDone;
+  const wchar_t* leftOutLine;
+  const wchar_t* missingCsvBox;
+  const wchar_t* missingPdbLine;
   const wchar_t* replaceQuestion;
   const wchar_t* leftOutBox;
   const wchar_t* quit;
@@ -258,10 +263,17 @@ struct Expected {
   const wchar_t* english;
   const wchar_t* aboutTitle;
 };
-constexpr Expected kEnglishTexts = {L"existing.txt already exists. Replace it?",
+constexpr Expected kEnglishTexts = {L"OK, that's done.", L"OK, all right.",
+                                    L"There is 2 values for the records #2 (row 3) while waiting for 22",
+                                    L"Can't open the CSV file", L"Error while reading from PDB file! Aborting",
+                                    L"existing.txt already exists. Replace it?",
                                     L"1 rows of the CSV file were left out: see the messages",
                                     L"Quit", L"PDB file", L"English", L"About Csv2Vinorel"};
-constexpr Expected kFrenchTexts = {L"existing.txt existe déjà. Le remplacer ?",
+constexpr Expected kFrenchTexts = {L"OK, c'est fait.", L"OK, tout est bon.",
+                                   L"La fiche n° 2 (ligne 3) a 2 valeurs au lieu de 22",
+                                   L"Impossible d'ouvrir le fichier CSV",
+                                   L"Erreur à la lecture du fichier PDB ! Abandon",
+                                   L"existing.txt existe déjà. Le remplacer ?",
                                    L"1 lignes du fichier CSV ont été laissées de côté : voir les messages",
                                    L"Quitter", L"Fichier PDB", L"Anglais", L"À propos de Csv2Vinorel"};
 
@@ -288,13 +300,13 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   w.setText(kPdbPath, in + L"w.pdb");
   check(!w.click(kCsvToPdb), "CSV -> PDB: no box");
   sameFile(in + L"w.pdb", in + L"linux.pdb", "CSV -> PDB: the Linux bytes");
-  check(endsWith(w.topLine(), L"OK, that's done."), "CSV -> PDB: the success line on top", utf8(w.topLine()));
+  check(endsWith(w.topLine(), texts.csvToPdbDone), "CSV -> PDB: the success line on top", utf8(w.topLine()));
 
   w.setText(kPdbPath, in + L"linux.pdb");
   w.setText(kCsvPath, in + L"w-fr.txt");
   check(!w.click(kPdbToCsv), "PDB -> CSV: no box");
   sameFile(in + L"w-fr.txt", in + L"linux-fr.txt", "PDB -> CSV, French header: the Linux bytes");
-  check(endsWith(w.topLine(), L"OK, all right."), "PDB -> CSV: the success line on top", utf8(w.topLine()));
+  check(endsWith(w.topLine(), texts.pdbToCsvDone), "PDB -> CSV: the success line on top", utf8(w.topLine()));
 
   w.menu(kEnglish);
   same(w.text(kLanguageLabel), texts.english, "Language > English: the label");
@@ -335,13 +347,13 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   if (std::optional<HWND> box = w.click(kCsvToPdb)) {
     same(boxText(*box, kMessageBoxText), texts.leftOutBox, "a left-out row: the box");
     w.answer(*box, IDOK);
-    const int leftOut = w.lineEndingWith(L"There is 2 values for the records #2 while waiting for 22");
-    check(leftOut >= 0, "a left-out row: its line in the list");
+    const int leftOut = w.lineEndingWith(texts.leftOutLine);
+    check(leftOut >= 0, "a left-out row: its line in the list, with the sheet's row");
     check(w.markOf(leftOut) == 1, "a left-out row: its line marked as a warning");
-    check(w.markOf(w.lineEndingWith(L"OK, that's done.")) == 0, "the success line: no mark");
+    check(w.markOf(w.lineEndingWith(texts.csvToPdbDone)) == 0, "the success line: no mark");
     w.menu(kCopyAll);
-    check(clipboardText().find(L"OK, that's done.\r\n") != std::wstring::npos &&
-              clipboardText().find(L"while waiting for 22\r\n") != std::wstring::npos,
+    check(clipboardText().find(std::wstring(texts.csvToPdbDone) + L"\r\n") != std::wstring::npos &&
+              clipboardText().find(std::wstring(texts.leftOutLine) + L"\r\n") != std::wstring::npos,
           "Copy all: every line on the clipboard", utf8(clipboardText()));
     check(bytesOf(in + L"left-out.pdb") != "(missing)", "a left-out row: the PDB file written");
   } else {
@@ -351,14 +363,14 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   w.setText(kCsvPath, in + L"missing.csv");
   w.setText(kPdbPath, in + L"missing.pdb");
   if (std::optional<HWND> box = w.click(kCsvToPdb)) {
-    same(boxText(*box, kMessageBoxText), L"Can't open the CSV file", "a missing CSV file: the box");
+    same(boxText(*box, kMessageBoxText), texts.missingCsvBox, "a missing CSV file: the box");
     w.answer(*box, IDOK);
   } else {
     check(false, "a missing CSV file: the box");
   }
   check(bytesOf(in + L"missing.pdb") == "(missing)", "a missing CSV file: no PDB file made");
   check(!w.click(kPdbToCsv), "a missing PDB file: no box");
-  const int missing = w.lineEndingWith(L"Error while reading from PDB file! Aborting");
+  const int missing = w.lineEndingWith(texts.missingPdbLine);
   check(missing >= 0, "a missing PDB file: its line");
   check(w.markOf(missing) == 2, "a missing PDB file: its line marked as an error");
 
