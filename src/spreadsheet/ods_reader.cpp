@@ -121,17 +121,38 @@ class OdsTableReader {
     }
   }
 
+  // One walk over the cell's attributes: a sheet has many cells.
   void startCell(const char** attributes) {
     inCell_ = true;
-    hasFormula_ = findAttribute(attributes, std::string(kTable) + "formula") != nullptr;
-    columnRepeat_ = parseCount(
-        findAttribute(attributes, std::string(kTable) + "number-columns-repeated"), 1);
-    valueType_ = attribute(attributes, kOffice, "value-type");
-    if (attribute(attributes, kCalcExt, "value-type") == "error") valueType_ = "error";
-    value_ = attribute(attributes, kOffice, valueType_ == "date"      ? "date-value"
-                                            : valueType_ == "boolean" ? "boolean-value"
-                                            : valueType_ == "string"  ? "string-value"
-                                                                      : "value");
+    hasFormula_ = false;
+    columnRepeat_ = 1;
+    valueType_.clear();
+    bool error = false;
+    const char* values[4] = {};  // value, date-value, boolean-value, string-value
+    for (; attributes[0] != nullptr; attributes += 2) {
+      const std::string_view name(attributes[0]);
+      const char* value = attributes[1];
+      if (name.starts_with(kOffice)) {
+        const std::string_view local = name.substr(kOffice.size());
+        if (local == "value-type") valueType_ = value;
+        else if (local == "value") values[0] = value;
+        else if (local == "date-value") values[1] = value;
+        else if (local == "boolean-value") values[2] = value;
+        else if (local == "string-value") values[3] = value;
+      } else if (name.starts_with(kTable)) {
+        const std::string_view local = name.substr(kTable.size());
+        if (local == "formula") hasFormula_ = true;
+        else if (local == "number-columns-repeated") columnRepeat_ = parseCount(value, 1);
+      } else if (name.starts_with(kCalcExt) && name.substr(kCalcExt.size()) == "value-type") {
+        error = std::string_view(value) == "error";
+      }
+    }
+    if (error) valueType_ = "error";
+    const char* value = valueType_ == "date"      ? values[1]
+                        : valueType_ == "boolean" ? values[2]
+                        : valueType_ == "string"  ? values[3]
+                                                  : values[0];
+    value_ = value == nullptr ? "" : value;
     text_.clear();
     paragraphs_ = 0;
   }

@@ -28,6 +28,7 @@ bool hexDigit(char c, uint32_t& value) {
 // Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x);
 // surrogates and the two non-characters stay as written.
 std::string decodeEscapes(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
@@ -294,14 +295,22 @@ class WorksheetReader {
     inCell_ = true;
     hasFormula_ = false;
     value_.clear();
-    const char* type = findLocalAttribute(attributes, "t");
+    // One walk over the attributes, which come without a namespace: a sheet has many cells.
+    const char* type = nullptr;
+    const char* styleText = nullptr;
+    const char* ref = nullptr;
+    for (; attributes[0] != nullptr; attributes += 2) {
+      const char* name = attributes[0];
+      if (name[0] == '\0' || name[1] != '\0') continue;
+      if (name[0] == 't') type = attributes[1];
+      else if (name[0] == 's') styleText = attributes[1];
+      else if (name[0] == 'r') ref = attributes[1];
+    }
     type_ = type == nullptr ? "n" : type;
     int64_t style = 0;
-    const char* styleText = findLocalAttribute(attributes, "s");
     dateStyle_ = styleText != nullptr && parseIndex(styleText, style) &&
                  static_cast<uint64_t>(style) < dateStyles_.size() &&
                  dateStyles_[static_cast<size_t>(style)];
-    const char* ref = findLocalAttribute(attributes, "r");
     int64_t column = 0;
     int64_t row = 0;
     if (ref != nullptr && parseReference(ref, column, row)) column_ = column;
