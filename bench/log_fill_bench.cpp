@@ -92,10 +92,10 @@ void BM_WindowListFill(benchmark::State& state) {
   const LogEntry entry = makeLogEntry(Message::WrongValueCount, 1, Record{12345}, 18);
   for (auto _ : state) {
     state.PauseTiming();
-    dialog.clearLines();
+    dialog.log().clear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    for (int64_t i = 0; i < state.range(0); ++i) dialog.insertAtTop(entry);
+    for (int64_t i = 0; i < state.range(0); ++i) dialog.log().add(entry);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -56,7 +56,6 @@ AboutDialog::AboutDialog(QWidget* parent)
 
   auto* ok = new QPushButton(tr("OK"), this);
   ok->setObjectName(QStringLiteral("okButton"));
-  ok->setProperty("controlId", 1);
   ok->setDefault(true);
   ok->setMinimumSize(units.size(44, 14).expandedTo(ok->sizeHint()));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

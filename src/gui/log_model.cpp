@@ -1,12 +1,11 @@
-// Storage of the log lines in arrival order, shown newest first with the signs of their severity.
+// Storage of the log's entries in arrival order, shown newest first with the signs of their severity.
 #include "log_model.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QStyle>
-#include <cstring>
 
-#include "gui/qt_text.h"
+#include "gui/message_text.h"
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
   const QStyle* style = QApplication::style();
@@ -17,63 +16,68 @@ LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
   blank_ = QIcon(blank);
 }
 
-void LogModel::insertAtTop(const QString& line, Severity severity) {
+void LogModel::insertAtTop(const LogEntry& entry) {
+  const qsizetype length = windowLine(entry).size();
   beginInsertRows(QModelIndex(), 0, 0);
-  if (lines_.empty() || line.size() >= lines_[longest_].text.size()) longest_ = lines_.size();
-  lines_.push_back({line, severity});
+  if (entries_.empty() || length >= longestLength_) {
+    longest_ = entries_.size();
+    longestLength_ = length;
+  }
+  entries_.push_back(entry);
   endInsertRows();
-}
-
-void LogModel::insertLineAtTop(const char* line) {
-  insertAtTop(fromWindows1252(line, std::strlen(line)), Severity::Information);
 }
 
 void LogModel::clearLines() {
   beginResetModel();
-  lines_.clear();
+  entries_.clear();
   longest_ = 0;
+  longestLength_ = 0;
   endResetModel();
 }
 
 int LogModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  return parent.isValid() ? 0 : static_cast<int>(entries_.size());
 }
 
-const LogModel::Line* LogModel::at(int row) const {
-  if (row < 0 || static_cast<size_t>(row) >= lines_.size()) return nullptr;
-  return &lines_[lines_.size() - 1 - static_cast<size_t>(row)];
+const LogEntry* LogModel::at(int row) const {
+  if (row < 0 || static_cast<size_t>(row) >= entries_.size()) return nullptr;
+  return &entries_[entries_.size() - 1 - static_cast<size_t>(row)];
 }
 
 QVariant LogModel::data(const QModelIndex& index, int role) const {
-  const Line* line = index.isValid() ? at(index.row()) : nullptr;
-  if (line == nullptr) return QVariant();
+  const LogEntry* entry = index.isValid() ? at(index.row()) : nullptr;
+  if (entry == nullptr) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return line->text;
+      return windowLine(*entry);
     case Qt::DecorationRole:
-      return line->severity == Severity::Error     ? error_
-             : line->severity == Severity::Warning ? warning_
-                                                   : blank_;
-    case Qt::AccessibleTextRole:
-      return line->severity == Severity::Error     ? tr("Error: %1").arg(line->text)
-             : line->severity == Severity::Warning ? tr("Warning: %1").arg(line->text)
-                                                   : line->text;
+      return entry->severity == Severity::Error     ? error_
+             : entry->severity == Severity::Warning ? warning_
+                                                    : blank_;
+    case Qt::AccessibleTextRole: {
+      const QString text = windowLine(*entry);
+      return entry->severity == Severity::Error     ? tr("Error: %1").arg(text)
+             : entry->severity == Severity::Warning ? tr("Warning: %1").arg(text)
+                                                    : text;
+    }
     default:
       return QVariant();
   }
 }
 
 int LogModel::longestRow() const {
-  return lines_.empty() ? -1 : static_cast<int>(lines_.size() - 1 - longest_);
+  return entries_.empty() ? -1 : static_cast<int>(entries_.size() - 1 - longest_);
 }
 
+const LogEntry& LogModel::entry(int row) const { return *at(row); }
+
 QString LogModel::line(int row) const {
-  const Line* found = at(row);
-  return found == nullptr ? QString() : found->text;
+  const LogEntry* found = at(row);
+  return found == nullptr ? QString() : windowLine(*found);
 }
 
 Severity LogModel::severity(int row) const {
-  const Line* found = at(row);
+  const LogEntry* found = at(row);
   return found == nullptr ? Severity::Information : found->severity;
 }

@@ -5,8 +5,6 @@
 #include <QActionGroup>
 #include <QDesktopServices>
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +15,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -39,6 +36,7 @@
 #include "gui/message_list.h"
 #include "gui/message_text.h"
 #include "gui/open_file_dialog.h"
+#include "gui/path_drops.h"
 #include "gui/program_icon.h"
 #include "gui/qt_text.h"
 #include "gui/remembered_paths.h"
@@ -49,15 +47,6 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowCloseButtonHint;
 
-// The numbers of the menu commands; "UTF-8 CSV" and "Semicolons" are the ones
-// added to them.
-constexpr int kFrenchCommand = 32771;
-constexpr int kEnglishCommand = 32772;
-constexpr int kQuitCommand = 32773;
-constexpr int kAboutCommand = 32774;
-constexpr int kUtf8CsvCommand = 32775;
-constexpr int kSemicolonsCommand = 32776;
-
 #ifdef Q_OS_WIN
 // The system menu's About item; the system keeps the low four bits of a
 // command for itself.
@@ -65,9 +54,8 @@ constexpr UINT kAboutSystemCommand = 16;
 #endif
 
 template <typename Widget>
-Widget* named(Widget* widget, const char* name, int controlId) {
+Widget* named(Widget* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
-  widget->setProperty("controlId", controlId);
   return widget;
 }
 
@@ -75,15 +63,6 @@ Widget* named(Widget* widget, const char* name, int controlId) {
 // its text.
 void sizeIn(const DialogUnits& units, QWidget* widget, int width, int height) {
   widget->setFixedSize(units.size(width, height).expandedTo(widget->sizeHint()));
-}
-
-// The first local file among the dropped data's URLs, or the empty text.
-QString droppedPath(const QMimeData* data) {
-  if (data == nullptr || !data->hasUrls()) return QString();
-  for (const QUrl& url : data->urls()) {
-    if (url.isLocalFile()) return QDir::toNativeSeparators(url.toLocalFile());
-  }
-  return QString();
 }
 
 // The folder a path names, when it exists.
@@ -108,14 +87,14 @@ RememberedChoices remembered(const MainDialog::Fields& fields) {
 
 MainDialog::MainDialog(QWidget* parent, LogClock clock)
     : QDialog(parent, kWindowFlags),
-      log_(*this, clock),
+      messages_(new LogModel(this)),
+      log_(*messages_, clock),
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
       fileOpener_(QDesktopServices::openUrl),
       replaceAsker_(askToReplace) {
   setObjectName(QStringLiteral("mainDialog"));
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
-  setAcceptDrops(true);
   setSizeGripEnabled(true);
   const RememberedChoices remembered = loadRememberedChoices();
   fields_.pdbPath = remembered.pdbPath;
@@ -124,6 +103,7 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
   fields_.utf8Output = remembered.utf8Output;
   fields_.csvSeparator = remembered.csvSeparator;
   buildControls();
+  new PathDrops(this, pdbPathEdit_, csvPathEdit_);
   buildMenus();
   initialise();
 }
@@ -134,21 +114,21 @@ void MainDialog::buildControls() {
   const DialogUnits units(font());
 
   // Created in tab order.
-  quitButton_ = named(new QPushButton(tr("Quit"), this), "quitButton", 1);
+  quitButton_ = named(new QPushButton(tr("Quit"), this), "quitButton");
   auto* pdbGroup = new QGroupBox(tr("PDB file"), this);
   pdbGroup->setObjectName(QStringLiteral("pdbGroup"));
-  pdbPathEdit_ = named(new QLineEdit(pdbGroup), "pdbPathEdit", 1000);
+  pdbPathEdit_ = named(new QLineEdit(pdbGroup), "pdbPathEdit");
   auto* csvGroup = new QGroupBox(tr("CSV or spreadsheet file"), this);
   csvGroup->setObjectName(QStringLiteral("csvGroup"));
-  csvPathEdit_ = named(new QLineEdit(csvGroup), "csvPathEdit", 1001);
-  pdbBrowseButton_ = named(new QPushButton(tr("Browse"), this), "pdbBrowseButton", 1002);
-  csvBrowseButton_ = named(new QPushButton(tr("Browse"), this), "csvBrowseButton", 1003);
-  csvToPdbButton_ = named(new QPushButton(tr("CSV -> PDB"), this), "csvToPdbButton", 1004);
-  pdbToCsvButton_ = named(new QPushButton(tr("PDB -> CSV"), this), "pdbToCsvButton", 1005);
-  openCsvButton_ = named(new QPushButton(tr("Open the CSV file"), this), "openCsvButton", 1010);
+  csvPathEdit_ = named(new QLineEdit(csvGroup), "csvPathEdit");
+  pdbBrowseButton_ = named(new QPushButton(tr("Browse"), this), "pdbBrowseButton");
+  csvBrowseButton_ = named(new QPushButton(tr("Browse"), this), "csvBrowseButton");
+  csvToPdbButton_ = named(new QPushButton(tr("CSV -> PDB"), this), "csvToPdbButton");
+  pdbToCsvButton_ = named(new QPushButton(tr("PDB -> CSV"), this), "pdbToCsvButton");
+  openCsvButton_ = named(new QPushButton(tr("Open the CSV file"), this), "openCsvButton");
   openCsvButton_->setEnabled(false);
-  messageList_ = named(new MessageList(this), "messageList", 1007);
-  languageLabelControl_ = named(new QLabel(this), "languageLabel", 1009);
+  messageList_ = named(new MessageList(this), "messageList");
+  languageLabelControl_ = named(new QLabel(this), "languageLabel");
   QWidget::setTabOrder(quitButton_, pdbPathEdit_);
   QWidget::setTabOrder(pdbPathEdit_, csvPathEdit_);
   QWidget::setTabOrder(csvPathEdit_, pdbBrowseButton_);
@@ -164,7 +144,6 @@ void MainDialog::buildControls() {
     button->setDefault(false);
   }
 
-  messages_ = new LogModel(this);
   messageList_->setModel(messages_);
   // One size for every row keeps the layout of a long log linear; the
   // delegate makes it the longest line's, for the horizontal scroll bar.
@@ -181,7 +160,6 @@ void MainDialog::buildControls() {
   for (QLineEdit* edit : {pdbPathEdit_, csvPathEdit_}) {
     edit->setMinimumWidth(std::max(units.x(152), edit->sizeHint().width()));
     edit->setFixedHeight(pathRowHeight);
-    edit->installEventFilter(this);
   }
   for (QPushButton* browse : {pdbBrowseButton_, csvBrowseButton_}) {
     browse->setFixedSize(std::max(units.x(48), browse->sizeHint().width()), pathRowHeight);
@@ -256,15 +234,15 @@ void MainDialog::buildMenus() {
 
   QMenu* file = bar->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("fileMenu"));
-  QAction* quit = named(file->addAction(tr("&Quit")), "quitAction", kQuitCommand);
+  QAction* quit = named(file->addAction(tr("&Quit")), "quitAction");
   connect(quit, &QAction::triggered, this, [this] { done(kMenuQuitResult); });
 
   QMenu* language = bar->addMenu(tr("&Language"));
   language->setObjectName(QStringLiteral("languageMenu"));
   auto* languages = new QActionGroup(language);
-  frenchAction_ = named(language->addAction(tr("&Français")), "frenchAction", kFrenchCommand);
+  frenchAction_ = named(language->addAction(tr("&Français")), "frenchAction");
   connect(frenchAction_, &QAction::triggered, this, [this] { chooseLanguage(French); });
-  englishAction_ = named(language->addAction(tr("&English")), "englishAction", kEnglishCommand);
+  englishAction_ = named(language->addAction(tr("&English")), "englishAction");
   connect(englishAction_, &QAction::triggered, this, [this] { chooseLanguage(English); });
   for (QAction* choice : {frenchAction_, englishAction_}) {
     choice->setCheckable(true);
@@ -273,20 +251,20 @@ void MainDialog::buildMenus() {
 
   QMenu* options = bar->addMenu(tr("&Options"));
   options->setObjectName(QStringLiteral("optionsMenu"));
-  QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction", kUtf8CsvCommand);
+  QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction");
   utf8->setCheckable(true);
   utf8->setChecked(fields_.utf8Output);
   connect(utf8, &QAction::toggled, this, [this](bool on) { fields_.utf8Output = on; });
   // For a French Excel, which opens comma files with every row in one column.
   QAction* semicolons =
-      named(options->addAction(tr("&Semicolons")), "semicolonsAction", kSemicolonsCommand);
+      named(options->addAction(tr("&Semicolons")), "semicolonsAction");
   semicolons->setCheckable(true);
   semicolons->setChecked(fields_.csvSeparator == ';');
   connect(semicolons, &QAction::toggled, this,
           [this](bool on) { fields_.csvSeparator = on ? ';' : ','; });
 
   // A command on the bar itself, with no menu below it.
-  QAction* about = named(bar->addAction(tr("&About")), "aboutAction", kAboutCommand);
+  QAction* about = named(bar->addAction(tr("&About")), "aboutAction");
   connect(about, &QAction::triggered, this, &MainDialog::showAbout);
 
   layout()->setMenuBar(bar);
@@ -306,12 +284,6 @@ void MainDialog::initialise() {
   // The first thing to do is to give a path.
   pdbPathEdit_->setFocus();
 }
-
-void MainDialog::insertAtTop(const LogEntry& entry) {
-  messages_->insertAtTop(windowLine(entry), entry.severity);
-}
-
-void MainDialog::clearLines() { messages_->clearLines(); }
 
 void MainDialog::takeFromWindow() {
   fields_.pdbPath = pathToText(pdbPathEdit_->text());
@@ -423,43 +395,6 @@ void MainDialog::runPdbToCsv() {
 
 void MainDialog::openWrittenCsv() {
   if (!writtenCsv_.isEmpty()) fileOpener_(QUrl::fromLocalFile(writtenCsv_));
-}
-
-QLineEdit* MainDialog::dropTarget(const QMimeData* dropped) const {
-  const QString path = droppedPath(dropped);
-  if (path.isEmpty()) return nullptr;
-  return path.endsWith(QStringLiteral(".pdb"), Qt::CaseInsensitive) ? pdbPathEdit_ : csvPathEdit_;
-}
-
-void MainDialog::dragEnterEvent(QDragEnterEvent* event) {
-  if (dropTarget(event->mimeData()) != nullptr) event->acceptProposedAction();
-}
-
-void MainDialog::dragMoveEvent(QDragMoveEvent* event) {
-  if (dropTarget(event->mimeData()) != nullptr) event->acceptProposedAction();
-}
-
-void MainDialog::dropEvent(QDropEvent* event) {
-  if (QLineEdit* edit = dropTarget(event->mimeData())) {
-    edit->setText(droppedPath(event->mimeData()));
-    event->acceptProposedAction();
-  }
-}
-
-// A path field takes a dropped file whole, in place of its text; other drops
-// (dragged text) it handles as usual.
-bool MainDialog::eventFilter(QObject* watched, QEvent* event) {
-  auto* edit = qobject_cast<QLineEdit*>(watched);
-  const bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
-  if (edit == nullptr || (!drag && event->type() != QEvent::Drop)) {
-    return QDialog::eventFilter(watched, event);
-  }
-  auto* dropping = static_cast<QDropEvent*>(event);
-  const QString path = droppedPath(dropping->mimeData());
-  if (path.isEmpty()) return QDialog::eventFilter(watched, event);
-  if (!drag) edit->setText(path);
-  dropping->acceptProposedAction();
-  return true;
 }
 
 void MainDialog::showAbout() {

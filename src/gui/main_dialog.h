@@ -14,27 +14,23 @@
 class LogModel;
 class QAction;
 class QLabel;
-class QMimeData;
 class QLineEdit;
 class MessageList;
 class QPushButton;
 
-// The window is the log's sink from its construction to its destruction, and
-// runs the conversions with requests made from its fields. Fields (the paths,
-// the language and the options, and languageLabel) and controls meet only in
-// takeFromWindow and showInWindow: text typed into a path field reaches its
-// field at the next takeFromWindow, and is overwritten by the field at the
-// next showInWindow. Each conversion button ends with showInWindow, so a path
-// the conversion derived shows at once, and keeps the two paths for the next
-// run.
+// The dialog moves text between its controls and its fields, runs the
+// conversions with requests made from the fields, and shows the log, whose
+// sink is its list's model. Fields (the paths, the language and the options,
+// and languageLabel) and controls meet only in takeFromWindow and
+// showInWindow: text typed into a path field reaches its field at the next
+// takeFromWindow, and is overwritten by the field at the next showInWindow.
+// Each conversion button ends with showInWindow, so a path the conversion
+// derived shows at once, and keeps the two paths for the next run.
 //
-// A file dropped onto a path field, or onto the window (a .pdb file to the
-// PDB field, any other to the CSV field), replaces that control's text with
-// its local path, as typing would.
+// Files dropped onto it go to a path field (PathDrops).
 //
-// Controls carry an objectName after their role and their number in the
-// window's layout as the property "controlId".
-class MainDialog : public QDialog, public LogSink {
+// Controls carry an objectName after their role.
+class MainDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -65,9 +61,6 @@ class MainDialog : public QDialog, public LogSink {
   // clock: where the log reads the time; the system clock by default.
   explicit MainDialog(QWidget* parent = nullptr, LogClock clock = nullptr);
   ~MainDialog() override;
-
-  void insertAtTop(const LogEntry& entry) override;
-  void clearLines() override;
 
   // Copies the path fields and the label into the fields.
   void takeFromWindow();
@@ -110,10 +103,6 @@ class MainDialog : public QDialog, public LogSink {
   void done(int result) override;
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dragMoveEvent(QDragMoveEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   // Enter presses the button that has the focus, and nothing else.
   void keyPressEvent(QKeyEvent* event) override;
 #ifdef Q_OS_WIN
@@ -131,9 +120,6 @@ class MainDialog : public QDialog, public LogSink {
   // False when the output is an existing file, other than the input, that
   // this window did not write, and the user keeps it.
   bool mayReplace(const std::string& input, const std::string& output);
-  // The field to which a drop onto the window goes, or null when the
-  // dropped data holds no local file.
-  QLineEdit* dropTarget(const QMimeData* dropped) const;
 
   QPushButton* quitButton_ = nullptr;
   QLineEdit* pdbPathEdit_ = nullptr;
@@ -147,8 +133,7 @@ class MainDialog : public QDialog, public LogSink {
   QAction* englishAction_ = nullptr;
   MessageList* messageList_ = nullptr;
   QLabel* languageLabelControl_ = nullptr;
-  LogModel* messages_ = nullptr;
-
+  LogModel* messages_;  // owned by the dialog, and the log's sink
   Log log_;
   Fields fields_;
   ConversionResult lastResult_;

@@ -1,13 +1,28 @@
-// Tests of the message list's model: newest line first, Windows-1252 display, and what it tells a view.
+// Tests of the message list's model: newest line first, Windows-1252 display, the severity of each line, and what it tells a view.
 #include "gui/log_model.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
+#include <QImage>
 #include <QSignalSpy>
 #include <QStringList>
+#include <string>
+
+#include "gui_test_support.h"
 
 namespace {
+
+// An entry whose text ends with cell, logged at the tests' fixed time.
+LogEntry column(const std::string& cell) {
+  LogEntry entry = makeLogEntry(Message::ColumnNotFound, cell);
+  entry.time = fixedLogTime();
+  return entry;
+}
+QString columnLine(const QString& cell) {
+  return logPrefix() + QStringLiteral("The column '") + cell + QStringLiteral("' can not be found. Ignoring.");
+}
 
 QStringList rows(const LogModel& model) {
   QStringList result;
@@ -20,9 +35,11 @@ QStringList rows(const LogModel& model) {
 TEST(LogModel, ShowsTheNewestLineFirstWhateverTheirOrder) {
   LogModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  for (const char* line : {"b", "a", "c", ""}) model.insertLineAtTop(line);
-  EXPECT_EQ(rows(model), (QStringList{"", "c", "a", "b"}));
-  EXPECT_EQ(model.line(3), QStringLiteral("b"));
+  for (const char* cell : {"b", "a", "c", ""}) model.insertAtTop(column(cell));
+  EXPECT_EQ(rows(model),
+            (QStringList{columnLine(""), columnLine("c"), columnLine("a"), columnLine("b")}));
+  EXPECT_EQ(model.line(3), columnLine("b"));
+  EXPECT_EQ(model.entry(3).texts[0], "b");
   EXPECT_EQ(model.line(4), QString());
   EXPECT_EQ(model.line(-1), QString());
   EXPECT_FALSE(model.data(model.index(0, 0), Qt::EditRole).isValid());
@@ -30,9 +47,9 @@ TEST(LogModel, ShowsTheNewestLineFirstWhateverTheirOrder) {
 
 TEST(LogModel, AnnouncesEachLineAsANewRowZero) {
   LogModel model;
-  model.insertLineAtTop("old");
+  model.insertAtTop(column("old"));
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  model.insertLineAtTop("new");
+  model.insertAtTop(column("new"));
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 0);
   EXPECT_EQ(inserted[0][2].toInt(), 0);
@@ -40,38 +57,74 @@ TEST(LogModel, AnnouncesEachLineAsANewRowZero) {
 
 TEST(LogModel, DecodesTheHandheldsBytes) {
   LogModel model;
-  model.insertLineAtTop("\xE9t\xE9 \x80 \x9C \x81");
-  EXPECT_EQ(model.line(0), QString::fromUtf8("été € œ \xC2\x81"));
+  model.insertAtTop(column("\xE9t\xE9 \x80 \x9C \x81"));
+  EXPECT_EQ(model.line(0), columnLine(QString::fromUtf8("été € œ \xC2\x81")));
+}
+
+// Marked by an icon and by what assistive technology reads, not by a colour;
+// an information line's icon is a blank that keeps the texts in line.
+TEST(LogModel, MarksWarningsAndErrorsButNotInformation) {
+  LogModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.insertAtTop(makeLogEntry(Message::CsvBottlesRead, 3));
+  model.insertAtTop(makeLogEntry(Message::RecordCutShort, Record{2}));
+  model.insertAtTop(makeLogEntry(Message::CsvEmpty));
+  const struct {
+    int row;
+    Severity severity;
+    const char* said;  // before the line, to assistive technology
+  } cases[] = {{2, Severity::Information, ""},
+               {1, Severity::Warning, "Warning: "},
+               {0, Severity::Error, "Error: "}};
+  QList<qint64> icons;
+  for (const auto& c : cases) {
+    const QModelIndex index = model.index(c.row);
+    EXPECT_EQ(model.severity(c.row), c.severity) << c.row;
+    const QVariant icon = model.data(index, Qt::DecorationRole);
+    ASSERT_TRUE(icon.canConvert<QIcon>()) << c.row;
+    const QImage shown = icon.value<QIcon>().pixmap(16, 16).toImage();
+    ASSERT_FALSE(shown.isNull()) << c.row;
+    bool blank = true;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) blank = blank && qAlpha(shown.pixel(x, y)) == 0;
+    }
+    EXPECT_EQ(blank, c.severity == Severity::Information) << c.row;
+    icons << icon.value<QIcon>().cacheKey();
+    EXPECT_EQ(model.data(index, Qt::AccessibleTextRole).toString(),
+              QString::fromLatin1(c.said) + model.line(c.row))
+        << c.row;
+  }
+  EXPECT_NE(icons[1], icons[2]) << "a warning looks like an error";
 }
 
 TEST(LogModel, ClearEmptiesItAndStartsAfresh) {
   LogModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  model.insertLineAtTop("one");
-  model.insertLineAtTop("two");
+  model.insertAtTop(column("one"));
+  model.insertAtTop(column("two"));
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
   model.clearLines();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(reset.count(), 1);
-  model.insertLineAtTop("three");
-  EXPECT_EQ(rows(model), QStringList{"three"});
+  model.insertAtTop(column("three"));
+  EXPECT_EQ(rows(model), QStringList{columnLine("three")});
 }
 
 // The row the list sizes every row by, as lines arrive above it.
 TEST(LogModel, LongestRowFollowsTheLongestLine) {
   LogModel model;
   EXPECT_EQ(model.longestRow(), -1);
-  model.insertLineAtTop("a long line");
+  model.insertAtTop(column("a long line"));
   EXPECT_EQ(model.longestRow(), 0);
-  model.insertLineAtTop("short");
+  model.insertAtTop(column("short"));
   EXPECT_EQ(model.longestRow(), 1);
-  model.insertLineAtTop("a longer line still");
+  model.insertAtTop(column("a longer line still"));
   EXPECT_EQ(model.longestRow(), 0);
   EXPECT_EQ(model.data(model.index(0), Qt::ToolTipRole).toString(),
-            QStringLiteral("a longer line still"));
+            columnLine("a longer line still"));
   model.clearLines();
   EXPECT_EQ(model.longestRow(), -1);
-  model.insertLineAtTop("x");
+  model.insertAtTop(column("x"));
   EXPECT_EQ(model.longestRow(), 0);
 }
 

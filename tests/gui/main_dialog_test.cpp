@@ -134,28 +134,22 @@ TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultB
   }
 }
 
-TEST_F(MainDialogTest, ControlsCarryTheirRolesTextsAndNumbers) {
+TEST_F(MainDialogTest, ControlsCarryTheirRolesAndTexts) {
   struct Expected {
     const char* name;
     const char* text;
-    int id;
   };
-  const Expected buttons[] = {{"quitButton", "Quit", 1},
-                              {"pdbBrowseButton", "Browse", 1002},
-                              {"csvBrowseButton", "Browse", 1003},
-                              {"csvToPdbButton", "CSV -> PDB", 1004},
-                              {"pdbToCsvButton", "PDB -> CSV", 1005},
-                              {"openCsvButton", "Open the CSV file", 1010}};
+  const Expected buttons[] = {{"quitButton", "Quit"},
+                              {"pdbBrowseButton", "Browse"},
+                              {"csvBrowseButton", "Browse"},
+                              {"csvToPdbButton", "CSV -> PDB"},
+                              {"pdbToCsvButton", "PDB -> CSV"},
+                              {"openCsvButton", "Open the CSV file"}};
   for (const Expected& e : buttons) {
     QPushButton* button = control<QPushButton>(e.name);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QString::fromLatin1(e.text)) << e.name;
-    EXPECT_EQ(button->property("controlId").toInt(), e.id) << e.name;
   }
-  EXPECT_EQ(pdbEdit()->property("controlId").toInt(), 1000);
-  EXPECT_EQ(csvEdit()->property("controlId").toInt(), 1001);
-  EXPECT_EQ(control<QListView>("messageList")->property("controlId").toInt(), 1007);
-  EXPECT_EQ(control<QLabel>("languageLabel")->property("controlId").toInt(), 1009);
   EXPECT_EQ(pdbEdit()->parentWidget()->property("title").toString(), QStringLiteral("PDB file"));
   EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(),
             QStringLiteral("CSV or spreadsheet file"));
@@ -179,21 +173,18 @@ TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
     const char* menu;
     const char* name;
     QString text;
-    int id;
   };
-  const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("&Quit"), 32773},
-                            {"languageMenu", "frenchAction", QStringLiteral("&Français"), 32771},
-                            {"languageMenu", "englishAction", QStringLiteral("&English"), 32772},
-                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV"), 32775},
-                            {"optionsMenu", "semicolonsAction", QStringLiteral("&Semicolons"), 32776}};
+  const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("&Quit")},
+                            {"languageMenu", "frenchAction", QStringLiteral("&Français")},
+                            {"languageMenu", "englishAction", QStringLiteral("&English")},
+                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV")},
+                            {"optionsMenu", "semicolonsAction", QStringLiteral("&Semicolons")}};
   for (const Expected& e : items) {
     QAction* action = control<QAction>(e.name);
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(control<QMenu>(e.menu)->actions().contains(action)) << e.name;
     EXPECT_EQ(action->text(), e.text) << e.name;
-    EXPECT_EQ(action->property("controlId").toInt(), e.id) << e.name;
   }
-  EXPECT_EQ(control<QAction>("aboutAction")->property("controlId").toInt(), 32774);
   EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
   EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
   for (const char* option : {"utf8CsvAction", "semicolonsAction"}) {
