@@ -17,7 +17,8 @@ LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
 }
 
 void LogModel::insertAtTop(const LogEntry& entry) {
-  const qsizetype length = windowLine(entry).size();
+  // Every line's time takes the same room.
+  const qsizetype length = windowMessage(entry).size();
   beginInsertRows(QModelIndex(), 0, 0);
   if (entries_.empty() || length >= longestLength_) {
     longest_ = entries_.size();

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -149,6 +150,10 @@ void MainDialog::buildControls() {
   // delegate makes it the longest line's, for the horizontal scroll bar.
   messageList_->setItemDelegate(new LogDelegate(messageList_));
   messageList_->setUniformItemSizes(true);
+  // The signs of severity at the size of the text beside them, as large as
+  // an information line's blank.
+  const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, messageList_);
+  messageList_->setIconSize(QSize(iconSize, iconSize));
   messageList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   messageList_->setTextElideMode(Qt::ElideNone);
   messageList_->setWordWrap(false);

@@ -839,6 +839,25 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
   }
 }
 
+// A warning's sign and an information line's blank take the same room, so
+// that every line's text starts in one column.
+TEST(MainDialogLog, SignsOfSeverityLineTheTextsUp) {
+  MainDialog dialog;
+  dialog.log().add(Message::PdbStored);
+  dialog.log().add(Message::RecordCutShort, Record{1});
+  dialog.log().add(Message::CsvEmpty);
+  // Without a size of its own the list shows each icon at its largest.
+  QSize room = findControl<QListView>(dialog, "messageList")->iconSize();
+  if (!room.isValid()) room = QSize(256, 256);
+  std::vector<QSize> shown;
+  for (int row = 0; row < 3; ++row) {
+    const QIcon sign =
+        dialog.messages().data(dialog.messages().index(row), Qt::DecorationRole).value<QIcon>();
+    shown.push_back(sign.actualSize(room));
+  }
+  EXPECT_EQ(shown, std::vector<QSize>(3, shown.back()));
+}
+
 TEST(MainDialogLog, ShowsItsLogNewestFirst) {
   MainDialog dialog;
   dialog.log().add(Message::PdbStored);
