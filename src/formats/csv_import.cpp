@@ -14,6 +14,7 @@
 #include "formats/header_plan.h"
 #include "formats/import_report.h"
 #include "formats/pdb_file.h"
+#include "formats/utf16_rows.h"
 
 namespace {
 
@@ -279,19 +280,19 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
                CsvImportReport& report) {
   const std::string_view bytes = source.view();
   const CsvEncoding encoding = csvEncodingOf(bytes);
-  SharedBytes kept = source;
-  std::string_view text = bytes.substr(encoding.textStart);
+  const std::string_view text = bytes.substr(encoding.textStart);
   if (encoding.encoding == TextEncoding::Utf16) {
-    std::string utf8;
-    appendUtf16AsUtf8(utf8, text.data(), text.size(), encoding.order);
-    kept = SharedBytes::adopt(std::move(utf8));
-    text = kept.view();
     log.add(Message::ReadAsUtf16);
-  } else if (encoding.encoding == TextEncoding::Utf8) {
-    log.add(Message::ReadAsUtf8);
+    // Decoded a row at a time: every text is copied.
+    cellar = Cellar();
+    Utf16Rows rows(text, encoding.order);
+    TableImport import(rows, encoding.encoding, language, cellar);
+    import.read();
+    return import.finish(log, report);
   }
-  // Texts of the handheld's encoding stay in the bytes.
-  cellar = Cellar(kept);
+  if (encoding.encoding == TextEncoding::Utf8) log.add(Message::ReadAsUtf8);
+  // Texts that need no decoding stay in the bytes.
+  cellar = Cellar(source);
   CsvRows rows(text);
   TableImport import(rows, encoding.encoding, language, cellar);
   import.read();

@@ -86,6 +86,13 @@ class CsvReader {
   }
   // ',' until the first row has decided otherwise.
   char separator() const { return separator_; }
+  bool separatorKnown() const { return separatorKnown_; }
+  // Goes on in another text, which must outlive the reader and the rows it
+  // fills, from its start; the separator, once decided, and the limits stay.
+  void resume(std::string_view text) {
+    text_ = text;
+    next_ = 0;
+  }
   // Where the next row starts in the text.
   size_t position() const { return next_; }
 
