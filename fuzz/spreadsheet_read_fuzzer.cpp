@@ -60,6 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       archiveFor(data[0], std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   const std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 
+  // The choice of a sheet and its header, as the import makes it.
+  {
+    SheetReader reader;
+    std::string why;
+    const auto isHeader = [](const SheetRow& row) { return !row.empty() && row[0].text == "Quantity"; };
+    if (reader.open(file, isHeader, why)) {
+      SheetRow row;
+      int64_t number = 0;
+      int64_t last = 0;
+      while (reader.next(row, number, why)) {
+        if (number <= last || number > kMaxSheetRows) propertyFailed("rows out of order");
+        last = number;
+      }
+      if (reader.rowsAboveHeader() >= kHeaderSearchRows) propertyFailed("a header found too low");
+    } else if (why.empty()) {
+      propertyFailed("a failed opening gave no reason");
+    }
+  }
+
   std::vector<SheetRow> rows;
   std::string reason;
   const bool read = readSpreadsheet(file, rows, reason);
