@@ -15,11 +15,16 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QEventLoop>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStringList>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <initializer_list>
+#include <thread>
 #include <utility>
 
 #ifdef Q_OS_WIN
@@ -84,6 +89,25 @@ RememberedChoices remembered(const MainDialog::Fields& fields) {
   return choices;
 }
 
+// Hands the entries logged on a conversion's thread to the window's sink on
+// the window's thread, in their order.
+class QueuedSink : public LogSink {
+ public:
+  explicit QueuedSink(LogModel& sink) : sink_(sink) {}
+  void insertAtTop(const LogEntry& entry) override {
+    LogModel* sink = &sink_;
+    QMetaObject::invokeMethod(sink, [sink, entry] { sink->insertAtTop(entry); },
+                              Qt::QueuedConnection);
+  }
+  void clearLines() override {
+    LogModel* sink = &sink_;
+    QMetaObject::invokeMethod(sink, [sink] { sink->clearLines(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  LogModel& sink_;
+};
+
 }  // namespace
 
 MainDialog::MainDialog(QWidget* parent, LogClock clock)
@@ -93,7 +117,11 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
       pathChooser_(chooseFileInDialog),
       messagePresenter_(showMessageBox),
       fileOpener_(QDesktopServices::openUrl),
-      replaceAsker_(askToReplace) {
+      replaceAsker_(askToReplace),
+      conversionRunner_([](const ConversionRequest& request, Log& log, const ShowMessage& show) {
+        return convertFiles(request, log, show);
+      }),
+      clock_(clock) {
   setObjectName(QStringLiteral("mainDialog"));
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
   setSizeGripEnabled(true);
@@ -130,6 +158,16 @@ void MainDialog::buildControls() {
   openCsvButton_->setEnabled(false);
   messageList_ = named(new MessageList(this), "messageList");
   languageLabelControl_ = named(new QLabel(this), "languageLabel");
+  progressBar_ = named(new QProgressBar(this), "progressBar");
+  // The core tells no share done: the bar says that the run goes on.
+  progressBar_->setRange(0, 0);
+  progressBar_->setTextVisible(false);
+  progressBar_->setAccessibleName(tr("Converting"));
+  // Its room is kept while it is hidden, so that showing it moves nothing.
+  QSizePolicy keepsItsRoom(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  keepsItsRoom.setRetainSizeWhenHidden(true);
+  progressBar_->setSizePolicy(keepsItsRoom);
+  progressBar_->hide();
   QWidget::setTabOrder(quitButton_, pdbPathEdit_);
   QWidget::setTabOrder(pdbPathEdit_, csvPathEdit_);
   QWidget::setTabOrder(csvPathEdit_, pdbBrowseButton_);
@@ -176,6 +214,7 @@ void MainDialog::buildControls() {
   openCsvButton_->setMinimumSize(units.size(64, 12).expandedTo(openCsvButton_->sizeHint()));
   openCsvButton_->setFixedHeight(openCsvButton_->minimumHeight());
   languageLabelControl_->setMinimumWidth(units.x(44));
+  progressBar_->setFixedSize(units.x(48), units.y(8));
   languageLabelControl_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   messageList_->setMinimumSize(units.size(232, 64));
 
@@ -208,6 +247,7 @@ void MainDialog::buildControls() {
   commands->addWidget(csvToPdbButton_, 0, Qt::AlignBottom);
   commands->addWidget(pdbToCsvButton_, 0, Qt::AlignBottom);
   commands->addWidget(languageLabelControl_, 0, Qt::AlignVCenter);
+  commands->addWidget(progressBar_, 0, Qt::AlignVCenter);
   commands->addStretch();
   commands->addWidget(openCsvButton_, 0, Qt::AlignBottom);
   top->addLayout(commands, 2, 0);
@@ -363,9 +403,7 @@ bool MainDialog::run(Direction direction) {
   if (!request.inputPath.empty() && !mayReplace(request.inputPath, outputPathOf(request))) {
     return false;
   }
-  lastResult_ = convertFiles(request, log_, [this](const LogEntry& entry) {
-    messagePresenter_(this, windowMessage(entry));
-  });
+  lastResult_ = runAside(request);
   if (!lastResult_.outputPath.empty()) output = lastResult_.outputPath;
   if (lastResult_.written) {
     const QString canonical = QFileInfo(pathFromText(output)).canonicalFilePath();
@@ -373,11 +411,58 @@ bool MainDialog::run(Direction direction) {
   }
   showInWindow();
   rememberChoices(remembered(fields_));
+  if (closeAfterRun_ >= 0) done(closeAfterRun_);
   return true;
 }
 
+ConversionResult MainDialog::runAside(const ConversionRequest& request) {
+  showBusy(true);
+  QTimer progress;
+  progress.setSingleShot(true);
+  connect(&progress, &QTimer::timeout, progressBar_, &QWidget::show);
+  progress.start(kProgressDelayMilliseconds);
+  QEventLoop running;
+  ConversionResult result;
+  QueuedSink queued(*messages_);
+  Log log(queued, clock_);
+  // The one message box waits for the user, and the conversion for it.
+  const ShowMessage show = [this](const LogEntry& entry) {
+    QMetaObject::invokeMethod(
+        this, [this, entry] { messagePresenter_(this, windowMessage(entry)); },
+        Qt::BlockingQueuedConnection);
+  };
+  std::thread worker([&] {
+    result = conversionRunner_(request, log, show);
+    // After the entries, which are queued first.
+    QMetaObject::invokeMethod(&running, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  running.exec();
+  worker.join();
+  progress.stop();
+  progressBar_->hide();
+  showBusy(false);
+  return result;
+}
+
+void MainDialog::showBusy(bool busy) {
+  busy_ = busy;
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           pdbPathEdit_, csvPathEdit_, pdbBrowseButton_, csvBrowseButton_, csvToPdbButton_,
+           pdbToCsvButton_}) {
+    control->setEnabled(!busy);
+  }
+  for (QWidget* target : std::initializer_list<QWidget*>{this, pdbPathEdit_, csvPathEdit_}) {
+    target->setAcceptDrops(!busy);
+  }
+  if (busy) {
+    setCursor(Qt::BusyCursor);
+  } else {
+    unsetCursor();
+  }
+}
+
 void MainDialog::runCsvToPdb() {
-  if (!run(Direction::CsvToPdb)) return;
+  if (!run(Direction::CsvToPdb) || closeAfterRun_ >= 0) return;
   if (!lastResult_.written) return;
   QStringList told;
   if (lastResult_.leftOut > 0) {
@@ -391,7 +476,7 @@ void MainDialog::runCsvToPdb() {
 }
 
 void MainDialog::runPdbToCsv() {
-  if (!run(Direction::PdbToCsv)) return;
+  if (!run(Direction::PdbToCsv) || closeAfterRun_ >= 0) return;
   if (lastResult_.written) {
     writtenCsv_ = QFileInfo(pathFromText(fields_.csvPath)).absoluteFilePath();
     openCsvButton_->setEnabled(true);
@@ -413,6 +498,10 @@ void MainDialog::accept() {
 }
 
 void MainDialog::done(int result) {
+  if (busy_) {
+    closeAfterRun_ = result;
+    return;
+  }
   // Whatever closes the window, the paths it shows are kept: the fields
   // are left as the closing found them.
   RememberedChoices shown = remembered(fields_);

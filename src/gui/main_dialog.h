@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class MessageList;
+class QProgressBar;
 class QPushButton;
 
 // The dialog moves text between its controls and its fields, runs the
@@ -42,6 +43,13 @@ class MainDialog : public QDialog {
   using FileOpener = std::function<bool(const QUrl& file)>;
   // Asks whether the existing file at path may be replaced.
   using ReplaceAsker = std::function<bool(QWidget* owner, const QString& path)>;
+  // Runs one conversion; called on a thread of its own, it logs through log
+  // and shows its one message through showMessage.
+  using ConversionRunner = std::function<ConversionResult(
+      const ConversionRequest& request, Log& log, const ShowMessage& showMessage)>;
+
+  // A run that lasts longer shows a progress bar.
+  static constexpr int kProgressDelayMilliseconds = 500;
 
   // What the controls stand for between two runs.
   struct Fields {
@@ -84,6 +92,10 @@ class MainDialog : public QDialog {
   void setMessagePresenter(MessagePresenter presenter) { messagePresenter_ = std::move(presenter); }
   void setFileOpener(FileOpener opener) { fileOpener_ = std::move(opener); }
   void setReplaceAsker(ReplaceAsker asker) { replaceAsker_ = std::move(asker); }
+  // convertFiles by default.
+  void setConversionRunner(ConversionRunner runner) { conversionRunner_ = std::move(runner); }
+  // A conversion is running.
+  bool busy() const { return busy_; }
 
   Fields& fields() { return fields_; }
   // Of the last conversion the window ran.
@@ -100,6 +112,7 @@ class MainDialog : public QDialog {
   // Escape and the close box: close.
   void reject() override;
   // Every way of closing ends here: keeps the paths shown and the options.
+  // During a conversion the window closes once it has ended.
   void done(int result) override;
 
  protected:
@@ -120,6 +133,10 @@ class MainDialog : public QDialog {
   // False when the output is an existing file, other than the input, that
   // this window did not write, and the user keeps it.
   bool mayReplace(const std::string& input, const std::string& output);
+  // Runs the conversion on a thread of its own while the window repaints,
+  // shows that it is busy and takes no other conversion.
+  ConversionResult runAside(const ConversionRequest& request);
+  void showBusy(bool busy);
 
   QPushButton* quitButton_ = nullptr;
   QLineEdit* pdbPathEdit_ = nullptr;
@@ -134,6 +151,7 @@ class MainDialog : public QDialog {
   MessageList* messageList_ = nullptr;
   QLabel* languageLabelControl_ = nullptr;
   LogModel* messages_;  // owned by the dialog, and the log's sink
+  QProgressBar* progressBar_ = nullptr;
   Log log_;
   Fields fields_;
   ConversionResult lastResult_;
@@ -141,6 +159,10 @@ class MainDialog : public QDialog {
   MessagePresenter messagePresenter_;
   FileOpener fileOpener_;
   ReplaceAsker replaceAsker_;
+  ConversionRunner conversionRunner_;
+  LogClock clock_;
+  bool busy_ = false;
+  int closeAfterRun_ = -1;  // the result to close with once the run ends
   // The files this window wrote in this run, which it replaces without
   // asking: their canonical paths.
   QStringList written_;

@@ -14,13 +14,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -613,6 +618,71 @@ TEST_F(MainDialogTest, AFileThisWindowDidNotWriteIsReplacedOnlyWhenTheUserSaysSo
   press("pdbToCsvButton");
   EXPECT_EQ(askedToReplace.size(), 3);
   EXPECT_EQ(lines(dialog), withPrefix({"The output file is the input file"}));
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(MainDialogTest, ALongRunGoesAsideWhileTheWindowRepaintsShowsItIsBusyAndWaitsToClose) {
+  write("cellar.csv", kFrenchCsv);
+  csvEdit()->setText(path("cellar.csv"));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  std::atomic<bool> release{false};
+  std::thread::id ranOn;
+  dialog.setConversionRunner(
+      [&](const ConversionRequest& request, Log& log, const ShowMessage& show) {
+        ranOn = std::this_thread::get_id();
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return convertFiles(request, log, show);
+      });
+  PaintCounter counter;
+  dialog.installEventFilter(&counter);
+  struct {
+    bool busy = false;
+    bool convertible = true;
+    bool barEarly = true;
+    bool barLate = false;
+    bool openAfterClose = false;
+    int paintsBefore = 0;
+    int paintsAfter = 0;
+  } seen;
+  QTimer::singleShot(100, [&] {
+    seen.busy = dialog.busy();
+    seen.convertible = control<QPushButton>("csvToPdbButton")->isEnabled() ||
+                       control<QPushButton>("pdbToCsvButton")->isEnabled();
+    seen.barEarly = control<QProgressBar>("progressBar")->isVisible();
+    seen.paintsBefore = counter.paints;
+    dialog.update();
+    // Escape during the run: the window closes once it has ended.
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    seen.openAfterClose = dialog.isVisible();
+  });
+  QTimer::singleShot(MainDialog::kProgressDelayMilliseconds + 300, [&] {
+    seen.barLate = control<QProgressBar>("progressBar")->isVisible();
+    seen.paintsAfter = counter.paints;
+    release = true;
+  });
+  press("csvToPdbButton");
+  EXPECT_NE(ranOn, std::this_thread::get_id());
+  EXPECT_TRUE(seen.busy);
+  EXPECT_FALSE(seen.convertible);
+  EXPECT_FALSE(seen.barEarly);
+  EXPECT_TRUE(seen.barLate);
+  EXPECT_GT(seen.paintsAfter, seen.paintsBefore);
+  EXPECT_TRUE(seen.openAfterClose);
+  // The run ended whole, its lines shown, and then the window closed.
+  EXPECT_TRUE(QFile::exists(path("cellar.pdb")));
+  EXPECT_EQ(lines(dialog).first(), logPrefix() + "OK, that's done.");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), MainDialog::kCancelResult);
+  EXPECT_FALSE(dialog.busy());
 }
 
 TEST_F(MainDialogTest, EnterInAPathFieldOrTheListStartsAndEndsNothing) {
