@@ -32,6 +32,10 @@ constexpr int kSemicolons = 32776;
 constexpr int kAbout = 32774;
 constexpr int kAboutSystemCommand = 16;
 constexpr int kCopyAll = 32778;
+constexpr int kPdbBrowse = 1002;
+// The file dialog's list of file types and its file name.
+constexpr int kFileTypes = 0x470;
+constexpr int kFileName = 0x47C;
 // A message box's text control.
 constexpr int kMessageBoxText = 0xFFFF;
 
@@ -262,20 +266,24 @@ struct Expected {
   const wchar_t* pdbGroup;
   const wchar_t* english;
   const wchar_t* aboutTitle;
+  const wchar_t* pdbTitle;
+  const wchar_t* pdbFilter;
 };
 constexpr Expected kEnglishTexts = {L"OK, that's done.", L"OK, all right.",
                                     L"There is 2 values for the records #2 (row 3) while waiting for 22",
                                     L"Can't open the CSV file", L"Error while reading from PDB file! Aborting",
                                     L"existing.txt already exists. Replace it?",
                                     L"1 rows of the CSV file were left out: see the messages",
-                                    L"Quit", L"PDB file", L"English", L"About Csv2Vinorel"};
+                                    L"Quit", L"PDB file", L"English", L"About Csv2Vinorel",
+                                    L"PDB file", L"Palm databases (*.pdb)"};
 constexpr Expected kFrenchTexts = {L"OK, c'est fait.", L"OK, tout est bon.",
                                    L"La fiche n° 2 (ligne 3) a 2 valeurs au lieu de 22",
                                    L"Impossible d'ouvrir le fichier CSV",
                                    L"Erreur à la lecture du fichier PDB ! Abandon",
                                    L"existing.txt existe déjà. Le remplacer ?",
                                    L"1 lignes du fichier CSV ont été laissées de côté : voir les messages",
-                                   L"Quitter", L"Fichier PDB", L"Anglais", L"À propos de Csv2Vinorel"};
+                                   L"Quitter", L"Fichier PDB", L"Anglais", L"À propos de Csv2Vinorel",
+                                   L"Fichier PDB", L"Bases de données Palm (*.pdb)"};
 
 std::wstring boxText(HWND box, int id) { return textOf(GetDlgItem(box, id)); }
 
@@ -295,6 +303,27 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   SendMessageW(w.handle(), WM_NULL, 0, 0);
   Sleep(200);
   check(IsWindow(w.handle()) && w.lines().empty(), "Enter in a path field does nothing");
+
+  // Browse: the field's own kind first in the filters; Cancel leaves the field, OK fills it.
+  w.setText(kPdbPath, in + L"typed.pdb");
+  if (std::optional<HWND> dialog = w.click(kPdbBrowse)) {
+    same(textOf(*dialog), texts.pdbTitle, "Browse: the dialog's title");
+    wchar_t first[256] = {};
+    SendDlgItemMessageW(*dialog, kFileTypes, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first));
+    same(first, texts.pdbFilter, "Browse: the PDB field's own kind first");
+    w.answer(*dialog, IDCANCEL);
+    same(w.text(kPdbPath), in + L"typed.pdb", "Browse, Cancel: the field kept");
+  } else {
+    check(false, "Browse: the file dialog");
+  }
+  if (std::optional<HWND> dialog = w.click(kPdbBrowse)) {
+    const std::wstring chosen = in + L"linux.pdb";
+    SetDlgItemTextW(*dialog, kFileName, chosen.c_str());
+    w.answer(*dialog, IDOK);
+    same(w.text(kPdbPath), chosen, "Browse, OK: the chosen file in the field");
+  } else {
+    check(false, "Browse again: the file dialog");
+  }
 
   w.setText(kCsvPath, in + L"cellar.csv");
   w.setText(kPdbPath, in + L"w.pdb");
