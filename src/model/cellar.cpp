@@ -16,12 +16,32 @@ std::string_view upToNul(std::string_view bytes) {
 }
 
 Cellar::Cellar(SharedBytes source)
-    : source_(std::move(source)) {}
+    : source_(std::move(source)),
+      borrowable_(static_cast<uint32_t>(std::min(source_.view().size(), kMaxBorrowed))) {}
+
+Cellar::Cellar(Cellar&& other) noexcept
+    : bottles_(std::move(other.bottles_)),
+      events_(std::move(other.events_)),
+      source_(std::move(other.source_)),
+      borrowable_(std::exchange(other.borrowable_, 0)),
+      store_(std::move(other.store_)) {
+  other.clear();
+}
+
+Cellar& Cellar::operator=(Cellar&& other) noexcept {
+  bottles_ = std::move(other.bottles_);
+  events_ = std::move(other.events_);
+  source_ = std::move(other.source_);
+  borrowable_ = std::exchange(other.borrowable_, 0);
+  store_ = std::move(other.store_);
+  other.clear();
+  return *this;
+}
 
 TextSpan Cellar::storeText(std::string_view bytes) { return storeNulFreeText(upToNul(bytes)); }
 
 TextSpan Cellar::copyText(std::string_view bytes) {
-  const auto offset = static_cast<uint32_t>(source_.view().size() + store_.size());
+  const auto offset = static_cast<uint32_t>(borrowable_ + store_.size());
   const TextSpan span{offset, static_cast<uint32_t>(bytes.size())};
   store_.append(bytes);
   return span;
@@ -39,14 +59,10 @@ void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
   store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
 }
 
-void Cellar::replaceStore(std::string store) {
-  store_ = std::move(store);
-  source_ = {};
-}
-
 void Cellar::clear() {
   bottles_.clear();
   events_.clear();
   store_.clear();
   source_ = {};
+  borrowable_ = 0;
 }

@@ -1,6 +1,7 @@
 // The cellar in memory: bottles as plain values, their texts in one byte store, their dated notes in one list.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -78,14 +79,18 @@ std::string_view upToNul(std::string_view bytes);
 // added; each bottle's events follow each other in events().
 //
 // A cellar may be made on the bytes it is read from: a text that lies in
-// them is left there, the others are copied into the cellar's own store.
-// The cellar holds a handle on those bytes, so they live as long as it (or
-// a copy of it) does.
+// them is left there (in their first 2 GB; one past them is copied), the
+// others are copied into the cellar's own store. The cellar holds a handle
+// on those bytes, so they live as long as it (or a copy of it) does.
 class Cellar {
  public:
   Cellar() = default;
-  // The source must be smaller than 2 GB.
   explicit Cellar(SharedBytes source);
+  Cellar(const Cellar&) = default;
+  Cellar& operator=(const Cellar&) = default;
+  // A cellar moved from is empty.
+  Cellar(Cellar&& other) noexcept;
+  Cellar& operator=(Cellar&& other) noexcept;
 
   std::span<const Bottle> bottles() const { return bottles_; }
   // The bottles' values may be changed in place; their events only through addEvent.
@@ -98,9 +103,8 @@ class Cellar {
 
   std::string_view text(TextSpan span) const {
     // The source's bytes come first, then the store's.
-    const std::string_view source = source_.view();
-    if (span.offset < source.size()) return {source.data() + span.offset, span.size};
-    return {store_.data() + (span.offset - source.size()), span.size};
+    if (span.offset < borrowable_) return {source_.view().data() + span.offset, span.size};
+    return {store_.data() + (span.offset - borrowable_), span.size};
   }
   std::string_view text(const Bottle& bottle, TextField field) const {
     return text(bottle.texts[static_cast<size_t>(field)]);
@@ -112,16 +116,13 @@ class Cellar {
   // The same for bytes already known to hold no NUL; inline, since reading
   // a file calls it for every text.
   TextSpan storeNulFreeText(std::string_view bytes) {
-    const std::string_view source = source_.view();
+    const char* source = source_.view().data();
     const std::less_equal<const char*> notAfter;
-    if (notAfter(source.data(), bytes.data()) && notAfter(bytes.data() + bytes.size(), source.data() + source.size())) {
-      return {static_cast<uint32_t>(bytes.data() - source.data()), static_cast<uint32_t>(bytes.size())};
+    if (notAfter(source, bytes.data()) && notAfter(bytes.data() + bytes.size(), source + borrowable_)) {
+      return {static_cast<uint32_t>(bytes.data() - source), static_cast<uint32_t>(bytes.size())};
     }
     return copyText(bytes);
   }
-  // Takes store as the only home of the texts, whose spans the caller has
-  // rewritten as offsets into it; the source is let go.
-  void replaceStore(std::string store);
 
   // Adds a new bottle (see Bottle) and returns it.
   Bottle& addBottle() {
@@ -138,10 +139,15 @@ class Cellar {
   void clear();
 
  private:
+  // Texts left in the source and texts copied share 32-bit offsets: the
+  // first 2 GB of the source, then the store.
+  static constexpr size_t kMaxBorrowed = size_t{1} << 31;
+
   TextSpan copyText(std::string_view bytes);
 
   std::vector<Bottle, LargePageAllocator<Bottle>> bottles_;
   std::vector<Event> events_;
   SharedBytes source_;
+  uint32_t borrowable_ = 0;  // the source's first bytes, up to kMaxBorrowed
   std::string store_;
 };

@@ -3,6 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
+
+#include <cstddef>
+#include <cstring>
+#include <cstdint>
+#include <memory>
+
 #include <string>
 #include <string_view>
 #include <utility>
@@ -152,6 +161,37 @@ TEST(Cellar, KeepsItsSourceAliveInEveryCopy) {
   // The caller's handle and the first cellar are gone; the copy still reads both.
   EXPECT_EQ(kept.text(inSource), "Pauillac");
   EXPECT_EQ(kept.text(copied), "Graves");
+}
+
+// Spans are 32-bit offsets: a text far into a source of more than 4 GB (a
+// huge CSV file of empty lines, say) must still read as itself, and so must
+// the texts copied beside it.
+TEST(Cellar, TextsFarIntoAHugeSourceReadAsThemselves) {
+#if defined(__unix__) && UINTPTR_MAX > 0xFFFFFFFFu
+  constexpr size_t kSize = size_t{5} << 30;
+  void* pages = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (pages == MAP_FAILED) GTEST_SKIP() << "no room for 5 GB of address space";
+  const std::shared_ptr<char> owner(static_cast<char*>(pages), [](char* p) { munmap(p, kSize); });
+  const std::string_view view(owner.get(), kSize);
+  const size_t offsets[] = {0, (size_t{1} << 31) - 8, size_t{1} << 31, size_t{9} << 29, kSize - 8};
+  for (const size_t at : offsets) std::memcpy(owner.get() + at, "Pauillac", 8);
+
+  Cellar cellar(SharedBytes::heldBy(owner, view));
+  std::vector<TextSpan> spans;
+  for (const size_t at : offsets) {
+    spans.push_back(cellar.storeText(view.substr(at, 8)));
+    spans.push_back(cellar.storeText("Graves " + std::to_string(at)));
+  }
+  for (size_t i = 0; i < std::size(offsets); ++i) {
+    EXPECT_EQ(cellar.text(spans[2 * i]), "Pauillac") << offsets[i];
+    EXPECT_EQ(cellar.text(spans[2 * i + 1]), "Graves " + std::to_string(offsets[i]));
+  }
+  // Those in the first 2 GB stay in place.
+  EXPECT_EQ(cellar.text(spans[0]).data(), owner.get());
+  EXPECT_EQ(cellar.text(spans[2]).data(), owner.get() + offsets[1]);
+#else
+  GTEST_SKIP() << "needs a 64-bit POSIX system";
+#endif
 }
 
 TEST(Cellar, ClearForgetsEverything) {
