@@ -33,7 +33,7 @@ BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 RELEASE_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 
-.PHONY: all build test demo gui fuzz bench clean packages test-packages release install package \
+.PHONY: all build test slow-test demo gui fuzz bench clean packages test-packages release install package \
   windows windows-test web web-test
 
 all: build
@@ -50,14 +50,14 @@ build: packages
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: test-packages build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 	@$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" > /dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 	@$(CONFIGURE) -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ > /dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS) -LE slow
 	@$(MAKE) --no-print-directory package
 	scripts/package-test $(RELEASE_BUILD)
 	@$(MAKE) --no-print-directory web-test
@@ -68,6 +68,10 @@ demo: build
 
 gui: build
 	$(BUILD)/bin/csv2vinorel
+
+# The tests that take minutes: a full cellar through LibreOffice and Gnumeric.
+slow-test: test-packages build
+	cd $(BUILD) && ctest --output-on-failure -L slow
 
 fuzz: packages
 	@scripts/ensure-packages $(FUZZ_PACKAGES)
