@@ -1,4 +1,4 @@
-// Where a dropped file goes: the field it was dropped on, or the field its name says.
+// Where a dropped file goes: the field it was dropped on, or the field of its kind.
 #include "path_drops.h"
 
 #include <QDir>
@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
+
+#include "app/path_field.h"
+#include "gui/qt_text.h"
 
 namespace {
 
@@ -39,7 +42,8 @@ bool PathDrops::eventFilter(QObject* watched, QEvent* event) {
   QLineEdit* field = qobject_cast<QLineEdit*>(watched);
   if (field == nullptr) {
     if (watched != window_) return false;
-    field = path.endsWith(QStringLiteral(".pdb"), Qt::CaseInsensitive) ? pdbField_ : csvField_;
+    // Dragging over the window only asks whether it takes files; the drop reads the file's start.
+    field = drag || fieldForFile(pathToText(path)) == PathField::Csv ? csvField_ : pdbField_;
   }
   if (!drag) field->setText(path);
   dropping->acceptProposedAction();

@@ -4,26 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/content_kind.h"
+#include "app/path_field.h"
 #include "app/version.h"
+#include "gui/qt_text.h"
 
 namespace {
 
 bool belongsInPdbField(const QString& path) {
-  QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray start = file.read(static_cast<qint64>(kContentKindBytes));
-    switch (kindOfContent(std::string_view(start.constData(), static_cast<size_t>(start.size())))) {
-      case ContentKind::CellarDatabase:
-        return true;
-      case ContentKind::Spreadsheet:
-      case ContentKind::Csv:
-        return false;
-      case ContentKind::Other:
-        break;
-    }
-  }
-  return path.endsWith(QStringLiteral(".pdb"), Qt::CaseInsensitive);
+  return fieldForFile(pathToText(path)) == PathField::Pdb;
 }
 
 }  // namespace

@@ -360,11 +360,20 @@ void MainWindow::close() {
   DestroyWindow(window_);
 }
 
+// A file dropped on a path field goes there; files dropped elsewhere go
+// each to the field of its kind.
 void MainWindow::dropFiles(HDROP drop) {
+  POINT at{};
+  DragQueryPoint(drop, &at);
+  const int target = GetDlgCtrlID(ChildWindowFromPointEx(window_, at, CWP_SKIPINVISIBLE));
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
     std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    if (target == IDC_PDB_PATH || target == IDC_CSV_PATH) {
+      SetDlgItemTextW(window_, target, path.c_str());
+      break;
+    }
     putInItsField(narrowToUtf8(path.c_str()));
   }
   DragFinish(drop);

@@ -803,6 +803,19 @@ TEST_F(MainDialogTest, ADroppedFileReplacesItsFieldsText) {
   }
 }
 
+TEST_F(MainDialogTest, AFileDroppedOnTheWindowGoesByItsContent) {
+  QFile sample(QStringLiteral(TEST_DATA_DIR "/../../examples/cellar.pdb"));
+  ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+  write("database.txt", sample.readAll());
+  write("notes.pdb", kFrenchCsv);
+  pdbEdit()->setText(QStringLiteral("old.pdb"));
+  csvEdit()->setText(QStringLiteral("old.csv"));
+  EXPECT_TRUE(dropOnto(&dialog, {QUrl::fromLocalFile(path("database.txt")).toString()}));
+  EXPECT_TRUE(dropOnto(&dialog, {QUrl::fromLocalFile(path("notes.pdb")).toString()}));
+  EXPECT_EQ(pdbEdit()->text(), path("database.txt"));
+  EXPECT_EQ(csvEdit()->text(), path("notes.pdb"));
+}
+
 TEST_F(MainDialogTest, ADropWithNoLocalFileChangesNothing) {
   pdbEdit()->setText(QStringLiteral("old.pdb"));
   EXPECT_FALSE(dropOnto(&dialog, {QStringLiteral("https://example.org/cellar.pdb")}));
