@@ -235,6 +235,14 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Le fichier d'entrée a changé pendant sa lecture : rien n'est écrit</translation>
     </message>
     <message>
+        <source>Can't open %s: %s</source>
+        <translation>Impossible d'ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>Can't create %s: %s</source>
+        <translation>Impossible de créer %1 : %2</translation>
+    </message>
+    <message>
         <source>The CSV file is empty: nothing is written</source>
         <translation>Le fichier CSV est vide : rien n'est écrit</translation>
     </message>

@@ -151,6 +151,10 @@ void logOutputProblem(const OutputFile& out, const std::string& path, Log& log) 
 void logNotStored(const ConversionRequest& request, const OpenedWhenNeeded& file,
                   const std::string& path, Log& log) {
   logOutputProblem(file.out(), path, log);
+  if (file.openFailed() && file.out().problem() == OutputProblem::None &&
+      file.out().systemError() != 0) {
+    log.add(Message::FileNotCreated, path, std::strerror(file.out().systemError()));
+  }
   if (request.direction == Direction::CsvToPdb) {
     if (!file.openFailed()) log.add(Message::PdbWriteFailed);
     log.add(Message::PdbCreateFailed);
@@ -186,6 +190,8 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
 
   const auto input = std::make_shared<FileView>();
   if (!input->open(request.inputPath.c_str())) {
+    // The same line for either input, then what each direction adds.
+    log.add(Message::FileNotOpened, request.inputPath, std::strerror(input->systemError()));
     if (!toPdb) {
       log.add(Message::PdbReadFailed);
     } else if (showMessage) {

@@ -1,6 +1,7 @@
 // Mapping (or reading) a regular file whole, and telling whether it changed meanwhile.
 #include "file_view.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "platform/file_map.h"
@@ -25,9 +26,19 @@ void FileView::close() {
 bool FileView::open(const char* path) {
   close();
   uint64_t length = 0;
+  systemError_ = 0;
   fd_ = openForReading(path, length);
-  if (fd_ < 0) return false;
-  if (length > SIZE_MAX || !stampOf(fd_, stamp_)) {
+  if (fd_ < 0) {
+    systemError_ = errno;
+    return false;
+  }
+  if (length > SIZE_MAX) {
+    close();
+    systemError_ = EFBIG;
+    return false;
+  }
+  if (!stampOf(fd_, stamp_)) {
+    systemError_ = errno;
     close();
     return false;
   }
@@ -44,6 +55,7 @@ bool FileView::open(const char* path) {
   while (got < size) {
     const int64_t n = readSome(fd_, buffer + got, size - got);
     if (n < 0) {
+      systemError_ = errno;
       delete[] buffer;
       close();
       return false;

@@ -17,8 +17,11 @@ class FileView {
   FileView& operator=(const FileView&) = delete;
 
   // False when the path is missing, unreadable or not a regular file, or
-  // reading fails.
+  // reading fails; systemError() then tells why.
   bool open(const char* path);
+  // The system's error number behind the last failed open(): EISDIR for a
+  // folder, ENODEV for another file that is not a regular one.
+  int systemError() const { return systemError_; }
   // Valid until the view is closed or destroyed. Where the file was cut
   // short while it was mapped, the missing bytes read as zeros.
   std::string_view bytes() const { return {data_, size_}; }
@@ -34,4 +37,5 @@ class FileView {
   int mapping_ = -1;  // data_ is mapped when not -1
   bool cutShort_ = false;  // reading ended before the size the file had
   FileStamp stamp_;
+  int systemError_ = 0;
 };

@@ -32,6 +32,8 @@ enum class Message : uint16_t {
   LinkUnusable,
   ModeNotKept,
   InputChanged,
+  FileNotOpened,
+  FileNotCreated,
 
   // CSV import
   CsvEmpty,
@@ -123,6 +125,9 @@ inline constexpr MessageInfo kMessages[] = {
     // The file is written whole, but not with the mode the old one had.
     {Message::ModeNotKept, Severity::Warning, "The mode of %s could not be kept"},
     {Message::InputChanged, Severity::Error, "The input file changed while it was read: nothing is written"},
+    // The file's name and the system's reason, before the general line.
+    {Message::FileNotOpened, Severity::Error, "Can't open %s: %s"},
+    {Message::FileNotCreated, Severity::Error, "Can't create %s: %s"},
 
     // CSV import
     {Message::CsvEmpty, Severity::Error, "The CSV file is empty: nothing is written"},

@@ -85,11 +85,13 @@ bool OutputFile::open(const char* path) {
   switch (place_.kind()) {
     case FileKind::Folder:
       place_.close();
+      systemError_ = EISDIR;
       return false;
     case FileKind::Device: {
       // A device or a pipe (/dev/null, NUL) is written in place: renaming
       // over it would replace the device itself.
       const int fd = openDeviceForWriting(place_);
+      if (fd < 0) systemError_ = errno;
       place_.close();
       return fd >= 0 && startWriting(fd, false);
     }
@@ -114,6 +116,7 @@ bool OutputFile::open(const char* path) {
     }
   }
   if (createNamed()) return true;
+  systemError_ = errno;
   place_.close();
   return false;
 }

@@ -78,7 +78,8 @@ class OutputFile {
 
   bool failed() const { return failed_; }
   OutputProblem problem() const { return problem_; }
-  // The system's error number behind LinkUnusable.
+  // The system's error number behind LinkUnusable, or behind an open() that
+  // could not make the file (EISDIR for a folder).
   int systemError() const { return systemError_; }
 
  private:

@@ -20,13 +20,25 @@
 
 int openForReading(const char* path, uint64_t& size) {
   const std::wstring wide = widenUtf8(path);
-  if (wide.empty()) return -1;
+  if (wide.empty()) {
+    errno = EINVAL;
+    return -1;
+  }
   const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return -1;
   struct _stati64 info {};
   // NUL, CON and pipes are character devices or FIFOs here.
-  if (_fstati64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
+  int error = 0;
+  if (_fstati64(fd, &info) != 0) {
+    error = errno;
+  } else if ((info.st_mode & _S_IFMT) == _S_IFDIR) {
+    error = EISDIR;
+  } else if ((info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
+    error = ENODEV;
+  }
+  if (error != 0) {
     _close(fd);
+    errno = error;
     return -1;
   }
   size = static_cast<uint64_t>(info.st_size);
@@ -76,9 +88,20 @@ int openForReading(const char* path, uint64_t& size) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return -1;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // The reason is told to the user: a folder, or another kind of file.
+  int error = 0;
+  if (fstat(fd, &info) != 0) {
+    error = errno;
+  } else if (S_ISDIR(info.st_mode)) {
+    error = EISDIR;
+  } else if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+    error = ENODEV;
+  } else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
     ::close(fd);
+    errno = error;
     return -1;
   }
   size = static_cast<uint64_t>(info.st_size);

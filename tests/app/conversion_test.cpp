@@ -450,13 +450,21 @@ TEST_F(ConversionTest, CsvToPdbFailures) {
     lines.insert(lines.end(), more);
     return lines;
   };
+  // The file's name and the system's reason, for an input as for an output.
+  auto why = [this](const char* verb, const char* name, int error) {
+    return std::string(verb) + " " + path(name) + ": " + std::strerror(error);
+  };
   const Case cases[] = {
       {"", "", -1, {"The name for the CSV file is not set"}, {}},
       {"", "old.pdb", -1, {"The name for the CSV file is not set"}, {}},
-      {"missing.csv", "new.pdb", -1, {}, {"Can't open the CSV file"}},
-      {"folder.csv", "new.pdb", -1, {}, {"Can't open the CSV file"}},
-      {"cellar.csv", "no/such/folder.pdb", -1, then({"Can't create the PDB file"}), {}},
-      {"cellar.csv", "folder.pdb", -1, then({"Can't create the PDB file"}), {}},
+      {"missing.csv", "new.pdb", -1, {why("Can't open", "missing.csv", ENOENT)},
+       {"Can't open the CSV file"}},
+      {"folder.csv", "new.pdb", -1, {why("Can't open", "folder.csv", EISDIR)},
+       {"Can't open the CSV file"}},
+      {"cellar.csv", "no/such/folder.pdb", -1,
+       then({why("Can't create", "no/such/folder.pdb", ENOENT), "Can't create the PDB file"}), {}},
+      {"cellar.csv", "folder.pdb", -1,
+       then({why("Can't create", "folder.pdb", EISDIR), "Can't create the PDB file"}), {}},
       // The whole database is one write, then the commit.
       {"cellar.csv", "old.pdb", 0, then({"Error while writing the PDB file",
                                          "Can't create the PDB file"}), {}},
@@ -507,6 +515,9 @@ TEST_F(ConversionTest, PdbToCsvFailures) {
 
   const std::string kAbort = "Error while reading from PDB file! Aborting";
   const std::string kCreate = "Error while creating CSV file! Aborting";
+  auto why = [this](const char* verb, const char* name, int error) {
+    return std::string(verb) + " " + path(name) + ": " + std::strerror(error);
+  };
   struct Case {
     const char* pdb;
     const char* csv;
@@ -515,15 +526,17 @@ TEST_F(ConversionTest, PdbToCsvFailures) {
   };
   const Case cases[] = {
       {"", "old.txt", -1, {"The name for the PDB file is not set"}},
-      {"missing.pdb", "old.txt", -1, {kAbort}},
-      {"folder.pdb", "old.txt", -1, {kAbort}},
+      {"missing.pdb", "old.txt", -1, {why("Can't open", "missing.pdb", ENOENT), kAbort}},
+      {"folder.pdb", "old.txt", -1, {why("Can't open", "folder.pdb", EISDIR), kAbort}},
       {"short.pdb", "old.txt", -1, {kAbort}},
       {"type.pdb", "old.txt", -1, {"The Type is not 'BOTL'", kAbort}},
       {"creator.pdb", "old.txt", -1, {"The creator ID is not 'VNRL'", kAbort}},
       {"count.pdb", "old.txt", -1, {"The number of records (-32768) is not right.", kAbort}},
       {"offset.pdb", "old.txt", -1, {"The offset of the record #1 (4096) is not right.", kAbort}},
-      {"good.pdb", "folder.txt", -1, {"Can't open the CSV file", kCreate}},
-      {"good.pdb", "no/such/folder.txt", -1, {"Can't open the CSV file", kCreate}},
+      {"good.pdb", "folder.txt", -1,
+       {why("Can't create", "folder.txt", EISDIR), "Can't open the CSV file", kCreate}},
+      {"good.pdb", "no/such/folder.txt", -1,
+       {why("Can't create", "no/such/folder.txt", ENOENT), "Can't open the CSV file", kCreate}},
       {"good.pdb", "old.txt", 0, {"Error while writing the CSV file", kCreate}},
       {"good.pdb", "old.txt", 1, {"Error while writing the CSV file", kCreate}},
   };

@@ -157,7 +157,10 @@ struct BadPathCase {
 };
 
 TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
-  const std::vector<std::string> csvNotOpened;
+  // The file's name and the system's reason; the box says the rest.
+  auto notOpened = [this](const char* name, int error) {
+    return std::vector<std::string>{"Can't open " + path(name) + ": " + std::strerror(error)};
+  };
   const std::vector<std::string> pdbNotRead = {"Error while reading from PDB file! Aborting"};
   const std::vector<std::string> pdbNotCreated = {"Can't create the PDB file"};
   const std::vector<std::string> csvNotCreated = {"Can't open the CSV file",
@@ -165,10 +168,10 @@ TEST_F(WriteFailure, BadPathsAreRefusedWithAMessageAndNothingWritten) {
   const std::vector<std::string> sameFile = {"The output file is the input file"};
   const std::string loop = "can not be followed: " + std::string(std::strerror(ELOOP));
   const BadPathCase cases[] = {
-      {"CSV input missing", Direction::CsvToPdb, nullptr, "missing.csv", "out.pdb", csvNotOpened,
-       "Can't open the CSV file"},
+      {"CSV input missing", Direction::CsvToPdb, nullptr, "missing.csv", "out.pdb",
+       notOpened("missing.csv", ENOENT), "Can't open the CSV file"},
       {"CSV input is a folder", Direction::CsvToPdb, "folder.csv", "folder.csv",
-       "out.pdb", csvNotOpened, "Can't open the CSV file"},
+       "out.pdb", notOpened("folder.csv", EISDIR), "Can't open the CSV file"},
       {"PDB output folder missing", Direction::CsvToPdb, nullptr, "cellar.csv", "nowhere/out.pdb",
        pdbNotCreated, nullptr},
       {"PDB output is a folder", Direction::CsvToPdb, "folder.pdb", "cellar.csv",

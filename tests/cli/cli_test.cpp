@@ -1,5 +1,8 @@
 // End to end: the csv2vinorel-cli executable on real files, its output streams and exit codes.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <string>
@@ -283,6 +286,9 @@ TEST(Cli, FailuresExitWithOne) {
   const Lines kFolder = filesIn(folder.path());
 
   const std::string kAbort = "Error while reading from PDB file! Aborting";
+  auto why = [&folder](const char* verb, const char* name, int error) {
+    return std::string(verb) + " " + (folder / name) + ": " + std::strerror(error);
+  };
   struct Case {
     Lines args;
     Lines messages;
@@ -291,8 +297,10 @@ TEST(Cli, FailuresExitWithOne) {
   const Case cases[] = {
       {{"csv2pdb", ""}, {"The name for the CSV file is not set"}, ""},
       {{"pdb2csv", "", folder / "old.txt"}, {"The name for the PDB file is not set"}, ""},
-      {{"csv2pdb", folder / "missing.csv"}, {}, "Can't open the CSV file\n"},
-      {{"csv2pdb", folder / "folder", folder / "new.pdb"}, {}, "Can't open the CSV file\n"},
+      {{"csv2pdb", folder / "missing.csv"}, {why("Can't open", "missing.csv", ENOENT)},
+       "Can't open the CSV file\n"},
+      {{"csv2pdb", folder / "folder", folder / "new.pdb"}, {why("Can't open", "folder", EISDIR)},
+       "Can't open the CSV file\n"},
       {{"csv2pdb", folder / "cellar.pdb"}, {"The output file is the input file"}, ""},
       {{"csv2pdb", folder / "cellar.csv", folder / "link.pdb"},
        {"The output file is the input file"}, ""},
@@ -300,13 +308,16 @@ TEST(Cli, FailuresExitWithOne) {
        {"The output file is the input file"}, ""},
       {{"csv2pdb", folder / "cellar.csv", folder / "no/such/folder.pdb"},
        {"There is 1 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
-        "Can't create the PDB file"}, ""},
-      {{"pdb2csv", folder / "missing.pdb", folder / "old.txt"}, {kAbort}, ""},
-      {{"pdb2csv", folder / "folder", folder / "old.txt"}, {kAbort}, ""},
+        why("Can't create", "no/such/folder.pdb", ENOENT), "Can't create the PDB file"}, ""},
+      {{"pdb2csv", folder / "missing.pdb", folder / "old.txt"},
+       {why("Can't open", "missing.pdb", ENOENT), kAbort}, ""},
+      {{"pdb2csv", folder / "folder", folder / "old.txt"}, {why("Can't open", "folder", EISDIR), kAbort},
+       ""},
       {{"pdb2csv", folder / "type.pdb", folder / "old.txt"},
        {"The Type is not 'BOTL'", kAbort}, ""},
       {{"pdb2csv", folder / "good.pdb", folder / "folder"},
-       {"Can't open the CSV file", "Error while creating CSV file! Aborting"}, ""},
+       {why("Can't create", "folder", EISDIR), "Can't open the CSV file",
+        "Error while creating CSV file! Aborting"}, ""},
       {{"csv2pdb", folder / "cellar.csv", folder / "kept.pdb"},
        {"There is 1 fields in the Bottle definition", "There was '1' bottles read from the CSV file",
         "The file " + folder / "kept.pdb" + " is read-only: nothing is written", "Can't create the PDB file"},

@@ -1,5 +1,8 @@
 // End to end: exit status 3, streams as outputs, inputs that would block, log lines on a UTF-8 terminal, and runs killed over an existing output.
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -143,7 +146,8 @@ TEST_F(CliPaths, FifoInputIsRefusedAtOnce) {
   const cli::Result pdb =
       cli::runProgram("timeout", {"10", cli::kCli, "pdb2csv", folder_ / "f.pdb", folder_ / "x.txt"});
   EXPECT_EQ(pdb.exitCode, 1);
-  EXPECT_EQ(pdb.messages, Lines{"Error while reading from PDB file! Aborting"});
+  EXPECT_EQ(pdb.messages, (Lines{"Can't open " + (folder_ / "f.pdb") + ": " + std::strerror(ENODEV),
+                                 "Error while reading from PDB file! Aborting"}));
   EXPECT_FALSE(cli::exists(folder_ / "x.pdb"));
   EXPECT_FALSE(cli::exists(folder_ / "x.txt"));
 }

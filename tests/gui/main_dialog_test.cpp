@@ -24,6 +24,8 @@
 #include <QUrl>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <thread>
 #include <functional>
@@ -357,14 +359,24 @@ TEST_F(MainDialogTest, SemicolonsAndSpreadsheetNamesChooseWhatIsWritten) {
   }
 }
 
-TEST_F(MainDialogTest, UnopenableCsvInputShowsTheBoxAndLogsNothing) {
+// A missing CSV file and a missing PDB file are told the same way, with
+// the file's name and the system's reason; the CSV file also in the box.
+TEST_F(MainDialogTest, AMissingInputIsToldByNameAndReasonInBothDirections) {
   pdbEdit()->setText(path("never.pdb"));
   csvEdit()->setText(path("no-such.csv"));
   press("csvToPdbButton");
   EXPECT_EQ(presented, QStringList{"Can't open the CSV file"});
   EXPECT_EQ(presenterOwner, &dialog);
-  EXPECT_EQ(dialog.messages().rowCount(), 0);
+  const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+  EXPECT_EQ(lines(dialog), withPrefix({"Can't open " + path("no-such.csv") + ": " + reason}));
+  EXPECT_EQ(dialog.messages().severity(0), Severity::Error);
   EXPECT_FALSE(QFile::exists(path("never.pdb")));
+
+  press("pdbToCsvButton");
+  EXPECT_EQ(lines(dialog), withPrefix({"Error while reading from PDB file! Aborting",
+                                       "Can't open " + path("never.pdb") + ": " + reason}));
+  EXPECT_EQ(presented.size(), 1);
+  EXPECT_FALSE(QFile::exists(path("no-such.csv")));
 }
 
 TEST_F(MainDialogTest, BrowseSetsItsFieldAndCancelLeavesItAsItWas) {

@@ -48,7 +48,8 @@ TEST(MessageBox, IsWhatTheWindowShowsForAnUnopenableCsvFile) {
   whenShown<QMessageBox>([&](QMessageBox* box) { expectTheBox(box, &window, seen); });
   findControl<QPushButton>(window, "csvToPdbButton")->click();
   EXPECT_TRUE(seen);
-  EXPECT_EQ(window.messages().rowCount(), 0);
+  // Behind the box, the line with the file's name and the reason.
+  EXPECT_EQ(window.messages().rowCount(), 1);
 }
 
 TEST(ReplaceQuestion, NamesTheFileAndKeepsItUnlessReplaceIsChosen) {
