@@ -148,6 +148,21 @@ void BottleBuilder::countCellsNotImported(const CsvRow& row) {
   }
 }
 
+// Texts tell nothing, so they go first, in a loop of their own: one branch
+// on each cell's kind would mostly be mispredicted.
+void BottleBuilder::storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge) {
+  const size_t cellCount = row.cells.size();
+  for (const HeaderPlan::TextCell& text : plan_.texts) {
+    if (text.cell >= cellCount) break;
+    const std::string_view cell = row.cells[text.cell];
+    if (cell.size() > kMaxRecordSize) {
+      tooLarge = std::min<size_t>(tooLarge, text.cell);
+      continue;
+    }
+    bottle.texts[static_cast<size_t>(text.field)] = storeText(cell);
+  }
+}
+
 bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarge) {
   Bottle& bottle = cellar_.addBottle();
   const auto index = static_cast<uint32_t>(cellar_.bottles().size() - 1);
@@ -161,17 +176,7 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
   // The first cell too large for any record, in the row's order.
   size_t tooLarge = cellCount;
 
-  // Texts tell nothing, so they go first, in a loop of their own: one
-  // branch on each cell's kind would mostly be mispredicted.
-  for (const HeaderPlan::TextCell& text : plan_.texts) {
-    if (text.cell >= cellCount) break;
-    const std::string_view cell = row.cells[text.cell];
-    if (cell.size() > kMaxRecordSize) {
-      tooLarge = std::min<size_t>(tooLarge, text.cell);
-      continue;
-    }
-    bottle.texts[static_cast<size_t>(text.field)] = storeText(cell);
-  }
+  storeTexts(row, bottle, tooLarge);
 
   // Per event: the rightmost date and note cells.
   const auto events = static_cast<size_t>(plan_.events);

@@ -44,6 +44,8 @@ class BottleBuilder {
   PackedDate readDate(std::string_view cell, uint32_t bottle, int32_t event);
   void readNumber(Bottle& bottle, int32_t column, std::string_view cell);
   void noteNul(std::string_view cell);
+  // The row's texts; tooLarge: the first cell too large, if before it.
+  void storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge);
   void countCellsNotImported(const CsvRow& row);
 
   const HeaderPlan& plan_;
