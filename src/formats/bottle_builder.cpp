@@ -80,7 +80,7 @@ TextSpan BottleBuilder::storeText(std::string_view cell) {
 }
 
 void BottleBuilder::noteSlashDate(std::string_view cell) {
-  cell = upToNul(cell);
+  cell = wholeText(cell);
   if (!hasSlash(cell)) return;
   PackedDate date;
   PackedDate::Fields fields;
@@ -92,7 +92,7 @@ void BottleBuilder::noteSlashDate(std::string_view cell) {
 
 PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32_t event) {
   noteNul(cell);
-  const std::string_view text = upToNul(decode(cell, scratch_));
+  const std::string_view text = wholeText(decode(cell, scratch_));
   PackedDate date;
   if (text.empty()) return date;
   // Their order is known only at the end of the file.
@@ -108,7 +108,7 @@ PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32
 
 void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view cell) {
   noteNul(cell);
-  const std::string_view number = upToNul(decode(cell, scratch_));
+  const std::string_view number = wholeText(decode(cell, scratch_));
   const Field& field = fieldOfColumn(column);
   const bool vintage = field.year == &Bottle::vintage;
   int64_t value = 0;

@@ -36,6 +36,10 @@ class BottleBuilder {
   int32_t cellsNotImported() const { return cellsNotImported_; }
 
  private:
+  // A cell of the row up to its NUL; most rows have none to look for.
+  std::string_view wholeText(std::string_view cell) const {
+    return rowNulFree_ ? cell : upToNul(cell);
+  }
   // The cell as the handheld stores it, its '?' counted.
   std::string_view decode(std::string_view cell, std::string& scratch);
   TextSpan storeText(std::string_view cell);
