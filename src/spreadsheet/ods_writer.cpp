@@ -202,10 +202,12 @@ bool writeContent(const std::string& sheetName, const SheetRowWalk& rows,
 
 }  // namespace
 
-bool writeOds(const std::string& sheetName, const SheetRowWalk& rows,
-              const std::vector<int>& widths, ZipWriter& zip) {
+bool writeOds(const std::string& sheetName, const SheetRowWalk& rows, ZipWriter& zip,
+              SheetMeasure& measure) {
+  rows([&](const std::vector<std::string>& cells) { measure.add(SheetFormat::Ods, cells); });
+  if (!measure.valid) return false;
   // The mimetype comes first and uncompressed, so that it can be found at a fixed offset.
   return zip.add("mimetype", kMimeType, true) && zip.add("META-INF/manifest.xml", kManifest) &&
-         writeContent(sheetName, rows, widths, zip) && zip.add("styles.xml", stylesXml()) &&
+         writeContent(sheetName, rows, measure.widths, zip) && zip.add("styles.xml", stylesXml()) &&
          zip.add("settings.xml", settingsXml(sheetName)) && zip.finish();
 }

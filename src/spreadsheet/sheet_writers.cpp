@@ -36,24 +36,18 @@ bool odsChanges(std::string_view text) {
 
 }  // namespace
 
-bool measureRows(SheetFormat format, const SheetRowWalk& rows, SheetMeasure& measure) {
-  measure = {};
-  bool valid = true;
-  int32_t row = 0;
-  rows([&](const std::vector<std::string>& cells) {
-    if (cells.size() > measure.widths.size()) measure.widths.resize(cells.size(), kMinWidth);
-    bool changed = false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const std::string& text = cells[i];
-      if (text.empty()) continue;
-      measure.widths[i] = std::max(measure.widths[i], std::min(longestLine(text), kMaxWidth));
-      if (!checkUtf8(text.data(), text.size()).valid) valid = false;
-      if (format == SheetFormat::Ods && !changed) changed = odsChanges(text);
-    }
-    if (changed) measure.rowsChanged.push_back(row);
-    ++row;
-  });
-  return valid;
+void SheetMeasure::add(SheetFormat format, const std::vector<std::string>& cells) {
+  if (cells.size() > widths.size()) widths.resize(cells.size(), kMinWidth);
+  bool changed = false;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const std::string& text = cells[i];
+    if (text.empty()) continue;
+    widths[i] = std::max(widths[i], std::min(longestLine(text), kMaxWidth));
+    if (!checkUtf8(text.data(), text.size()).valid) valid = false;
+    if (format == SheetFormat::Ods && !changed) changed = odsChanges(text);
+  }
+  if (changed) rowsChanged.push_back(rows);
+  ++rows;
 }
 
 void appendXmlEscaped(std::string& out, std::string_view text) {

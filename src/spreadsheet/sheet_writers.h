@@ -9,19 +9,25 @@
 #include "spreadsheet/spreadsheet.h"
 #include "spreadsheet/zip_archive.h"
 
-// What a first walk over the rows finds.
+// What a walk over the rows finds, a row at a time.
 struct SheetMeasure {
+  void add(SheetFormat format, const std::vector<std::string>& cells);
+
   // Of each column in characters: its longest line, header included, within 6..50.
   std::vector<int> widths;
   std::vector<int32_t> rowsChanged;  // as SheetWriteReport says
+  bool valid = true;                 // every text is UTF-8
+  int32_t rows = 0;
 };
-// False when a text is not valid UTF-8.
-bool measureRows(SheetFormat format, const SheetRowWalk& rows, SheetMeasure& measure);
 
-bool writeOds(const std::string& sheetName, const SheetRowWalk& rows,
-              const std::vector<int>& widths, ZipWriter& zip);
-bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows,
-               const std::vector<int>& widths, ZipWriter& zip);
+// Each measures the rows where it needs their widths: .ods in a walk of
+// its own before its one part, .xlsx while it writes its shared strings,
+// which come before its sheet. Both fail on a text that is not UTF-8, .ods
+// before writing anything.
+bool writeOds(const std::string& sheetName, const SheetRowWalk& rows, ZipWriter& zip,
+              SheetMeasure& measure);
+bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows, ZipWriter& zip,
+               SheetMeasure& measure);
 
 // The XML of one entry, handed to the deflater in pieces of about 64 KB.
 class PartWriter {

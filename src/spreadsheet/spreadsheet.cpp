@@ -134,11 +134,11 @@ bool writeSpreadsheet(SheetFormat format, const std::string& sheetName, const Sh
                       ByteOutput& out, SheetWriteReport& report) {
   if (!checkUtf8(sheetName.data(), sheetName.size()).valid) return false;
   SheetMeasure measure;
-  if (!measureRows(format, rows, measure)) return false;
-  report.rowsChanged = std::move(measure.rowsChanged);
   ZipWriter zip(out);
-  return format == SheetFormat::Ods ? writeOds(sheetName, rows, measure.widths, zip)
-                                    : writeXlsx(sheetName, rows, measure.widths, zip);
+  const bool written = format == SheetFormat::Ods ? writeOds(sheetName, rows, zip, measure)
+                                                  : writeXlsx(sheetName, rows, zip, measure);
+  report.rowsChanged = std::move(measure.rowsChanged);
+  return written;
 }
 
 bool writeSpreadsheet(SheetFormat format, const std::string& sheetName,

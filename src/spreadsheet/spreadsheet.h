@@ -154,8 +154,9 @@ struct SheetWriteReport {
 // within bounds; "\n" inside a cell is a line break; empty cells are left
 // out (.xlsx) or written as runs (.ods). The sheet's part goes through
 // deflate to out as it is made. The same rows give the same bytes. Fails when
-// a text is not valid UTF-8 (before anything is written), or the archive
-// can't be built or out fails.
+// a text is not valid UTF-8 (.xlsx may have written its first parts by
+// then, and out holds no whole file), or the archive can't be built or out
+// fails.
 bool writeSpreadsheet(SheetFormat format, const std::string& sheetName, const SheetRowWalk& rows,
                       ByteOutput& out, SheetWriteReport& report);
 

@@ -1,4 +1,5 @@
 // An Office Open XML workbook of one worksheet of text cells, through shared strings.
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -42,12 +43,13 @@ constexpr const char* kStyles =
     R"(<xf numFmtId="49" fontId="1" fillId="0" borderId="0" xfId="0" applyNumberFormat="1" applyFont="1" applyAlignment="1"><alignment wrapText="1"/></xf>)"
     R"(</cellXfs><cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)";
 
-std::string columnName(size_t column) {
-  std::string name;
-  for (size_t n = column + 1; n > 0; n = (n - 1) / 26) {
-    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+void appendColumnName(std::string& out, size_t column) {
+  char name[8];
+  size_t at = sizeof name;
+  for (size_t n = column + 1; n > 0 && at > 0; n = (n - 1) / 26) {
+    name[--at] = static_cast<char>('A' + (n - 1) % 26);
   }
-  return name;
+  out.append(name + at, sizeof name - at);
 }
 
 bool isHex(char c) {
@@ -126,7 +128,7 @@ class SharedStringIndexes {
   size_t next_ = 0;
 };
 
-bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip) {
+bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip, SheetMeasure& measure) {
   PartWriter part(zip, "xl/sharedStrings.xml");
   std::string& out = part.out();
   out += kXmlDeclaration;
@@ -134,6 +136,7 @@ bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip) {
   SharedStringIndexes indexes;
   rows([&](const std::vector<std::string>& cells) {
     if (!part.ok()) return;
+    measure.add(SheetFormat::Xlsx, cells);
     for (const std::string& text : cells) {
       bool isNew = false;
       if (text.empty()) continue;
@@ -146,7 +149,7 @@ bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip) {
     part.piece();
   });
   out += "</sst>\n";
-  return part.end();
+  return part.end() && measure.valid;
 }
 
 bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, ZipWriter& zip) {
@@ -181,8 +184,17 @@ bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, Zi
       const int format = r == 0 ? (breaks ? kBoldWrappedText : kBoldText)
                                 : (breaks ? kWrappedText : kText);
       bool isNew = false;
-      out += "<c r=\"" + columnName(c) + rowNumber + "\" s=\"" + std::to_string(format) +
-             "\" t=\"s\"><v>" + std::to_string(indexes.indexOf(text, isNew)) + "</v></c>";
+      // Appended piece by piece: a sheet has many cells.
+      out += "<c r=\"";
+      appendColumnName(out, c);
+      out += rowNumber;
+      out += "\" s=\"";
+      out += static_cast<char>('0' + format);
+      out += "\" t=\"s\"><v>";
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, indexes.indexOf(text, isNew)).ptr;
+      out.append(digits, end);
+      out += "</v></c>";
     }
     out += "</row>";
     ++r;
@@ -194,8 +206,8 @@ bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, Zi
 
 }  // namespace
 
-bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows,
-               const std::vector<int>& widths, ZipWriter& zip) {
+bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows, ZipWriter& zip,
+               SheetMeasure& measure) {
   return zip.add("[Content_Types].xml", std::string(kXmlDeclaration) + kContentTypes) &&
          zip.add("_rels/.rels",
                  relationships(relationship("rId1", "officeDocument", "xl/workbook.xml"))) &&
@@ -207,5 +219,6 @@ bool writeXlsx(const std::string& sheetName, const SheetRowWalk& rows,
          zip.add("xl/styles.xml",
                  std::string(kXmlDeclaration) + "<styleSheet xmlns=\"" + kMain + "\">" + kStyles +
                      "</styleSheet>\n") &&
-         writeSharedStrings(rows, zip) && writeWorksheet(rows, widths, zip) && zip.finish();
+         writeSharedStrings(rows, zip, measure) && writeWorksheet(rows, measure.widths, zip) &&
+         zip.finish();
 }
