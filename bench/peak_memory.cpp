@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
   // little more than was ever resident at once, never less.
   long anonymousPeak = 0;
   long otherFilesPeak = 0;
+  long lastOtherFiles = 0;
   bool mappedOnce = false;
   int status = 0;
   struct rusage usage {};
@@ -121,8 +122,14 @@ int main(int argc, char** argv) {
       // the other files are then no longer looked at.
       const long mapped = apartPath != nullptr ? residentPagesOf(child, apart.st_dev, apart.st_ino) : -1;
       if (mapped >= 0) mappedOnce = true;
+      // A value counts when two samples in a row show it: the program's code
+      // stays, while a file mapped anew as another goes can show for one look.
       if (mapped >= 0 || !mappedOnce) {
-        otherFilesPeak = std::max(otherFilesPeak, resident.files - std::max(mapped, 0L));
+        const long otherFiles = resident.files - std::max(mapped, 0L);
+        otherFilesPeak = std::max(otherFilesPeak, std::min(otherFiles, lastOtherFiles));
+        lastOtherFiles = otherFiles;
+      } else {
+        lastOtherFiles = 0;
       }
     }
     const pid_t done = wait4(child, &status, WNOHANG, &usage);
