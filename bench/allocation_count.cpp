@@ -1,4 +1,4 @@
-// Counts the heap allocations of each conversion on made-up cellars, to show that none is made per bottle.
+// Counts the heap allocations of each conversion on made-up cellars, CSV and spreadsheets, to show that none is made per bottle.
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -22,10 +22,26 @@ class QuietSink : public LogSink {
   void clearLines() override {}
 };
 
+// The allocations of each direction, CSV and spreadsheets, for one size.
 struct Counts {
-  size_t csvToPdb;
-  size_t pdbToCsv;
+  size_t csvToPdb = 0;
+  size_t pdbToCsv = 0;
+  size_t sheetToPdb[2] = {};  // .ods, .xlsx
+  size_t pdbToSheet[2] = {};
+  bool sheets = false;  // where the build reads and writes them
 };
+
+constexpr CellarFormat kSheets[] = {CellarFormat::Ods, CellarFormat::Xlsx};
+
+// Runs one conversion on bytes; sets out and returns its allocations.
+size_t allocationsOf(const ConversionRequest& request, const std::string& input, Log& log,
+                     std::string& out, bool& written) {
+  const SharedBytes bytes = SharedBytes::copyOf(input);
+  out = std::string();
+  const size_t before = allocations;
+  written = convertBytes(request, bytes, log, out).written;
+  return allocations - before;
+}
 
 Counts count(int32_t bottles) {
   QuietSink sink;
@@ -37,20 +53,27 @@ Counts count(int32_t bottles) {
   std::string pdb;
   writePdb(cellar, log, pdb);
 
-  Counts counts{};
+  Counts counts;
   ConversionRequest toPdb;
   ConversionRequest toCsv;
   toCsv.direction = Direction::PdbToCsv;
   std::string out;
-  size_t before = allocations;
-  convertBytes(toPdb, SharedBytes::copyOf(csv), log, out);
-  counts.csvToPdb = allocations - before;
+  bool written = false;
+  counts.csvToPdb = allocationsOf(toPdb, csv, log, out, written);
   if (out != pdb) std::fprintf(stderr, "csv2pdb gave other bytes than expected\n");
-  out = std::string();
-  before = allocations;
-  convertBytes(toCsv, SharedBytes::copyOf(pdb), log, out);
-  counts.pdbToCsv = allocations - before;
+  counts.pdbToCsv = allocationsOf(toCsv, pdb, log, out, written);
   if (out != csv) std::fprintf(stderr, "pdb2csv gave other bytes than expected\n");
+  counts.sheets = true;
+  for (size_t i = 0; i < 2; ++i) {
+    ConversionRequest toSheet = toCsv;
+    toSheet.outputFormat = kSheets[i];
+    std::string sheet;
+    counts.pdbToSheet[i] = allocationsOf(toSheet, pdb, log, sheet, written);
+    counts.sheets = counts.sheets && written;
+    if (!written) continue;
+    counts.sheetToPdb[i] = allocationsOf(toPdb, sheet, log, out, written);
+    if (out != pdb) std::fprintf(stderr, "a spreadsheet read back gave other bytes than expected\n");
+  }
   return counts;
 }
 
@@ -85,5 +108,11 @@ int main() {
   };
   row("csv2pdb", small.csvToPdb, large.csvToPdb);
   row("pdb2csv", small.pdbToCsv, large.pdbToCsv);
+  if (small.sheets && large.sheets) {
+    row("ods2pdb", small.sheetToPdb[0], large.sheetToPdb[0]);
+    row("pdb2ods", small.pdbToSheet[0], large.pdbToSheet[0]);
+    row("xlsx2pdb", small.sheetToPdb[1], large.sheetToPdb[1]);
+    row("pdb2xlsx", small.pdbToSheet[1], large.pdbToSheet[1]);
+  }
   return 0;
 }
