@@ -105,6 +105,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Bases de données Palm (*.pdb)</translation>
     </message>
     <message>
+        <source>Converting</source>
+        <translation>Conversion en cours</translation>
+    </message>
+    <message>
         <source>CSV and spreadsheet files (*.csv *.txt *.ods *.xlsx)</source>
         <translation>Fichiers CSV et tableurs (*.csv *.txt *.ods *.xlsx)</translation>
     </message>
