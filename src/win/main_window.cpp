@@ -231,7 +231,16 @@ void MainWindow::initialise() {
 
   setFieldText(IDC_PDB_PATH, settings_.pdbPath);
   setFieldText(IDC_CSV_PATH, settings_.csvPath);
-  for (const std::string& file : files_) putInItsField(file);
+  // The first file of each kind: a second one would only replace it.
+  bool pdbGiven = false;
+  bool csvGiven = false;
+  for (const std::string& file : files_) {
+    const bool pdb = fieldForFile(file) == PathField::Pdb;
+    bool& given = pdb ? pdbGiven : csvGiven;
+    if (given) continue;
+    given = true;
+    setFieldText(pdb ? IDC_PDB_PATH : IDC_CSV_PATH, file);
+  }
   chooseLanguage(settings_.language);
   HMENU menu = GetMenu(window_);
   CheckMenuItem(menu, IDM_UTF8_CSV, settings_.utf8Csv ? MF_CHECKED : MF_UNCHECKED);

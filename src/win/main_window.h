@@ -15,7 +15,7 @@
 
 class MainWindow : public LogSink {
  public:
-  // files: the paths given on the command line, each put in the field of its kind.
+  // files: the full paths given on the command line, the first of each kind put in its field.
   MainWindow(const WindowTexts& texts, std::vector<std::string> files);
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

@@ -287,6 +287,53 @@ constexpr Expected kFrenchTexts = {L"OK, c'est fait.", L"OK, tout est bon.",
 
 std::wstring boxText(HWND box, int id) { return textOf(GetDlgItem(box, id)); }
 
+struct ProcessBox {
+  DWORD process;
+  HWND found;
+};
+BOOL CALLBACK findProcessBox(HWND window, LPARAM lParam) {
+  auto* box = reinterpret_cast<ProcessBox*>(lParam);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t kind[16] = {};
+  GetClassNameW(window, kind, 16);
+  if (process == box->process && IsWindowVisible(window) && lstrcmpW(kind, L"#32770") == 0) {
+    box->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// An option that the program answers in a box and ends: the box's text starts
+// with expected, and closing it ends the program with status.
+void answeredInABox(const std::wstring& exe, const wchar_t* option, const wchar_t* expected,
+                    DWORD status) {
+  const std::string what = "csv2vinorel " + utf8(option);
+  std::wstring line = L"\"" + exe + L"\" " + option;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    check(false, what + ": started");
+    return;
+  }
+  ProcessBox box{process.dwProcessId, nullptr};
+  for (int i = 0; i < 200 && box.found == nullptr; ++i) {
+    EnumWindows(findProcessBox, reinterpret_cast<LPARAM>(&box));
+    if (box.found == nullptr) Sleep(50);
+  }
+  const std::wstring text = box.found != nullptr ? boxText(box.found, kMessageBoxText) : L"";
+  check(text.rfind(expected, 0) == 0, what + ": the box", utf8(text));
+  if (box.found != nullptr) PostMessageW(box.found, WM_COMMAND, IDOK, 0);
+  DWORD exitCode = 99;
+  const bool ended = WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process.hProcess, &exitCode);
+  check(ended && exitCode == status, what + ": the exit status", std::to_string(exitCode));
+  if (!ended) TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
 // The first start in a fresh prefix: every conversion, option and box.
 void firstStart(const std::wstring& exe, const std::wstring& in, const Expected& texts) {
   Window w(exe, L"");
@@ -456,6 +503,9 @@ void secondStart(const std::wstring& exe, const std::wstring& in, const Expected
   same(w.text(kCsvPath), in + L"cellar.csv", "a CSV file on the command line: the CSV field");
   PostMessageW(w.handle(), WM_COMMAND, IDCANCEL, 0);
   check(w.ended(), "Escape ends the program");
+  answeredInABox(exe, L"--version", L"Csv2Vinorel Version 1.3\nCopyright (c) 2027", 0);
+  answeredInABox(exe, L"--help", L"Usage: csv2vinorel [FILE...]", 0);
+  answeredInABox(exe, L"--bogus", L"csv2vinorel: unknown option '--bogus'", 2);
 }
 
 // For a screenshot: the window with the sample's files from the command line,
