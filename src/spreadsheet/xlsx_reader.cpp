@@ -178,6 +178,7 @@ class SharedStrings {
     bool inText = false;
     std::string item;
     XmlStream stream;
+    stream.namespaces = false;
     stream.onStart = [&](std::string_view name, const char**) {
       const std::string_view local = localName(name);
       if (local == "si") {
@@ -395,6 +396,7 @@ class XlsxSheets : public SheetReader::Sheets {
     };
     stream_.onEnd = [this](std::string_view name) { reader_->end(name); };
     stream_.onText = [this](std::string_view text) { reader_->text(text); };
+    stream_.namespaces = false;
     return stream_.begin(zip_, book_.sheets[index].path, reason);
   }
 

@@ -79,7 +79,8 @@ bool XmlStream::begin(ZipReader& zip, std::string_view entry, std::string& reaso
     ended_ = true;
     return false;
   }
-  XML_Parser parser = XML_ParserCreateNS("UTF-8", kNamespaceSeparator);
+  XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", kNamespaceSeparator)
+                                 : XML_ParserCreate("UTF-8");
   if (parser == nullptr) {
     reason = "out of memory";
     ended_ = true;
@@ -172,7 +173,8 @@ bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reaso
 }
 
 std::string_view localName(std::string_view name) {
-  const size_t separator = name.rfind(kNamespaceSeparator);
+  // "uri|local" with namespaces, "prefix:local" without.
+  const size_t separator = name.find_last_of("|:");
   return separator == std::string_view::npos ? name : name.substr(separator + 1);
 }
 

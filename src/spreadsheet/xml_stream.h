@@ -26,6 +26,9 @@ class XmlStream {
   std::function<void(std::string_view name, const char** attributes)> onStart;
   std::function<void(std::string_view name)> onEnd;
   std::function<void(std::string_view text)> onText;
+  // Without, names come as written ("x:c", "c"): for readers that go by the
+  // local name alone, which then costs less to find.
+  bool namespaces = true;
 
   // The whole entry: true when it parsed or a callback stopped it without a reason.
   bool parse(ZipReader& zip, std::string_view entry, std::string& reason);
@@ -64,7 +67,7 @@ class XmlStream {
   friend struct XmlStreamCallbacks;
 };
 
-// The local part of a name as XmlStream gives it.
+// The local part of a name as XmlStream gives it, with or without namespaces.
 std::string_view localName(std::string_view name);
 // The value of the attribute whose full name is name, or null.
 const char* findAttribute(const char** attributes, std::string_view name);
