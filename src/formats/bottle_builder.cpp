@@ -10,14 +10,6 @@
 
 namespace {
 
-// Dates are short: a loop beats a call to the library's search.
-bool hasSlash(std::string_view cell) {
-  for (const char c : cell) {
-    if (c == '/') return true;
-  }
-  return false;
-}
-
 bool isDate(CellRole role) {
   return role.kind == CellRole::Kind::EventDate || role.isColumn(kPurchaseDateColumn);
 }
@@ -26,21 +18,25 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A whole number as spreadsheets write one: spaces around it, a sign, and
 // maybe a fraction of one zero ("12.0", "12,0"). Far beyond 32 bits, value
-// saturates, as cellNumber does.
+// saturates, as cellNumber does. False for an empty cell too.
 bool readWholeNumber(std::string_view text, int64_t& value) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-  const size_t fraction = text.find_first_of(".,");
-  if (fraction != std::string_view::npos) {
-    if (text.substr(fraction + 1) != "0") return false;
-    text = text.substr(0, fraction);
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && isBlank(text[begin])) ++begin;
+  while (end > begin && isBlank(text[end - 1])) --end;
+  if (end - begin >= 2 && text[end - 1] == '0' && (text[end - 2] == '.' || text[end - 2] == ',')) {
+    end -= 2;
   }
-  size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  if (digits == text.size()) return false;
-  for (size_t i = digits; i < text.size(); ++i) {
+  const bool negative = begin < end && text[begin] == '-';
+  size_t i = begin < end && (negative || text[begin] == '+') ? begin + 1 : begin;
+  if (i == end) return false;
+  constexpr int64_t kCeiling = int64_t{1} << 40;
+  int64_t number = 0;
+  for (; i < end; ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
+    if (number < kCeiling) number = number * 10 + (text[i] - '0');
   }
-  value = cellNumber(text);
+  value = negative ? -number : number;
   return true;
 }
 
@@ -65,21 +61,10 @@ BottleBuilder::BottleBuilder(const HeaderPlan& plan, TextEncoding encoding, Cell
       cellar_(cellar),
       report_(report) {}
 
-std::string_view BottleBuilder::decode(std::string_view cell, std::string& scratch) {
-  return rowAscii_ ? cell : decodedCell(cell, encoding_, scratch, replaced_);
-}
 
-void BottleBuilder::noteNul(std::string_view cell) {
-  if (!rowNulFree_ && cell.find('\0') != std::string_view::npos) nulCut_ = true;
-}
 
-TextSpan BottleBuilder::storeText(std::string_view cell) {
-  noteNul(cell);
-  const std::string_view bytes = decode(cell, scratch_);
-  return rowNulFree_ ? cellar_.storeNulFreeText(bytes) : cellar_.storeText(bytes);
-}
 
-void BottleBuilder::noteSlashDate(std::string_view cell) {
+void BottleBuilder::noteSlashDateCell(std::string_view cell) {
   cell = wholeText(cell);
   if (!hasSlash(cell)) return;
   PackedDate date;
@@ -112,10 +97,9 @@ void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view 
   const Field& field = fieldOfColumn(column);
   const bool vintage = field.year == &Bottle::vintage;
   int64_t value = 0;
-  if (isEmptyCell(number)) {
-    setColumn(cellar_, bottle, column, {});
-  } else if (!readWholeNumber(number, value)) {
-    if (!vintage || !isNoVintage(number)) report_.numberNotStored(record_, column, number);
+  if (!readWholeNumber(number, value)) {
+    const bool told = !isEmptyCell(number) && (!vintage || !isNoVintage(number));
+    if (told) report_.numberNotStored(record_, column, number);
     setColumn(cellar_, bottle, column, {});
   } else if (field.kind == FieldKind::Quantity) {
     bottle.quantity = quantityOf(value);

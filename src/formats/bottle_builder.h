@@ -12,6 +12,14 @@
 #include "formats/import_report.h"
 #include "model/cellar.h"
 
+// Dates are short: a loop beats a call to the library's search.
+inline bool hasSlash(std::string_view cell) {
+  for (const char c : cell) {
+    if (c == '/') return true;
+  }
+  return false;
+}
+
 // Builds the bottles of one table into one cellar, whose source holds the
 // rows' bytes where texts may stay. The plan and the report must outlive
 // the builder.
@@ -41,13 +49,26 @@ class BottleBuilder {
     return rowNulFree_ ? cell : upToNul(cell);
   }
   // The cell as the handheld stores it, its '?' counted.
-  std::string_view decode(std::string_view cell, std::string& scratch);
-  TextSpan storeText(std::string_view cell);
-  void noteSlashDate(std::string_view cell);
+  std::string_view decode(std::string_view cell, std::string& scratch) {
+    return rowAscii_ ? cell : decodedCell(cell, encoding_, scratch, replaced_);
+  }
+  // Inline, as the cells of a file are mostly texts.
+  TextSpan storeText(std::string_view cell) {
+    noteNul(cell);
+    const std::string_view bytes = decode(cell, scratch_);
+    return rowNulFree_ ? cellar_.storeNulFreeText(bytes) : cellar_.storeText(bytes);
+  }
+  // Most date cells have no slash: that is told inline.
+  void noteSlashDate(std::string_view cell) {
+    if (hasSlash(cell)) noteSlashDateCell(cell);
+  }
+  void noteSlashDateCell(std::string_view cell);
   // A date cell of the bottle: read now unless written with slashes.
   PackedDate readDate(std::string_view cell, uint32_t bottle, int32_t event);
   void readNumber(Bottle& bottle, int32_t column, std::string_view cell);
-  void noteNul(std::string_view cell);
+  void noteNul(std::string_view cell) {
+    if (!rowNulFree_ && cell.find('\0') != std::string_view::npos) nulCut_ = true;
+  }
   // The row's texts; tooLarge: the first cell too large, if before it.
   void storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge);
   void countCellsNotImported(const CsvRow& row);
