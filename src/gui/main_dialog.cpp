@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <thread>
 #include <utility>
@@ -431,12 +433,17 @@ ConversionResult MainDialog::runAside(const ConversionRequest& request) {
         this, [this, entry] { messagePresenter_(this, windowMessage(entry)); },
         Qt::BlockingQueuedConnection);
   };
+  std::atomic<bool> finished{false};
   std::thread worker([&] {
     result = conversionRunner_(request, log, show);
+    finished = true;
     // After the entries, which are queued first.
     QMetaObject::invokeMethod(&running, &QEventLoop::quit, Qt::QueuedConnection);
   });
   running.exec();
+  // The loop ends early when the application is told to quit: the run may
+  // still wait for its message box, which only this thread can show.
+  while (!finished) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   worker.join();
   progress.stop();
   progressBar_->hide();
