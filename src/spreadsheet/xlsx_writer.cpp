@@ -1,5 +1,6 @@
-// An Office Open XML workbook of one worksheet of text cells, through shared strings.
+// An Office Open XML workbook of one worksheet of text cells, short ones shared, the others inline.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <unordered_map>
@@ -102,30 +103,33 @@ std::string relationships(const std::string& list) {
          list + "</Relationships>\n";
 }
 
-// Gives each cell's text its shared string: short texts seen before take the
-// index they had, within a bounded table; every other text a new one. The
-// same walk gives the same indexes, so the strings' part and the sheet's are
-// written one after the other, without keeping either.
+// Shares the texts that are likely to repeat: a short text takes the index
+// it had when seen before, or a new one while the table has room. Any other
+// text (a note, a text seen once the table is full) is written inline in its
+// cell, so the shared strings stay a small part whatever the cellar holds,
+// which a reader has to keep whole. The same walk gives the same indexes, so
+// the strings' part and the sheet's are written one after the other, without
+// keeping either.
 class SharedStringIndexes {
  public:
-  // The index of text; isNew when its string is to be written.
+  static constexpr size_t kInline = SIZE_MAX;
+
+  // The index of text, or kInline; isNew when its string is to be written.
   size_t indexOf(const std::string& text, bool& isNew) {
-    isNew = true;
-    if (text.size() > kMaxSharedBytes) return next_++;
+    isNew = false;
+    if (text.size() > kMaxSharedBytes) return kInline;
     const auto found = known_.find(text);
-    if (found != known_.end()) {
-      isNew = false;
-      return found->second;
-    }
-    if (known_.size() < kMaxKnown) known_.emplace(text, next_);
-    return next_++;
+    if (found != known_.end()) return found->second;
+    if (known_.size() == kMaxKnown) return kInline;
+    isNew = true;
+    known_.emplace(text, known_.size());
+    return known_.size() - 1;
   }
 
  private:
   static constexpr size_t kMaxSharedBytes = 48;
   static constexpr size_t kMaxKnown = 32768;
   std::unordered_map<std::string, size_t> known_;
-  size_t next_ = 0;
 };
 
 bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip, SheetMeasure& measure) {
@@ -190,9 +194,16 @@ bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, Zi
       out += rowNumber;
       out += "\" s=\"";
       out += static_cast<char>('0' + format);
+      const size_t index = indexes.indexOf(text, isNew);
+      if (index == SharedStringIndexes::kInline) {
+        out += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
+        out += workbookText(text);
+        out += "</t></is></c>";
+        continue;
+      }
       out += "\" t=\"s\"><v>";
       char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, indexes.indexOf(text, isNew)).ptr;
+      const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
       out.append(digits, end);
       out += "</v></c>";
     }

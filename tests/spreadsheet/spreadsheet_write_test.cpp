@@ -172,6 +172,58 @@ TEST(WriteSpreadsheet, HandsTheBytesOnAsTheRowsAreMade) {
   }
 }
 
+// Bottles of 127 dated notes each, every note its own: what a full database
+// makes of them must read back, though their notes alone come to more than
+// a reader keeps of shared strings.
+TEST(WriteSpreadsheet, ReadsBackBottlesOfDatedNotesBeyondTheSharedStringsBound) {
+  constexpr int kBottles = 1200;
+  const auto rowOf = [](int b, std::vector<std::string>& cells) {
+    cells.assign(18, "");
+    cells[0] = std::to_string(b % 24);
+    cells[1] = "Château n°" + std::to_string(b);
+    for (int j = 0; j < 127; ++j) {
+      cells.push_back(std::to_string(1 + j % 28) + "-06-2001");
+      std::string note = "Bottle " + std::to_string(b) + ", note " + std::to_string(j) + ":";
+      while (note.size() < 240) note += " fruité, tannins souples, à boire";
+      cells.push_back(std::move(note));
+    }
+  };
+  for (const SheetFormat format : kFormats) {
+    SCOPED_TRACE(format);
+    std::string bytes;
+    ByteOutput out(bytes);
+    SheetWriteReport report;
+    ASSERT_TRUE(writeSpreadsheet(
+        format, "Cave",
+        [&](const SheetRowVisitor& visit) {
+          std::vector<std::string> cells;
+          for (int b = 0; b < kBottles; ++b) {
+            rowOf(b, cells);
+            visit(cells);
+          }
+        },
+        out, report));
+    ASSERT_TRUE(out.finish());
+    int read = 0;
+    int differing = 0;
+    std::vector<std::string> expected;
+    std::string reason;
+    EXPECT_TRUE(readSpreadsheet(
+        asBytes(bytes),
+        [&](const SheetRow& row) {
+          rowOf(read++, expected);
+          std::vector<std::string> texts;
+          for (const SheetCell& cell : row) texts.push_back(cell.text);
+          if (texts != expected) ++differing;
+          return true;
+        },
+        reason))
+        << reason;
+    EXPECT_EQ(read, kBottles);
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(WriteSpreadsheet, RefusesTextThatIsNotUtf8) {
   std::string bytes;
   for (const SheetFormat format : kFormats) {
