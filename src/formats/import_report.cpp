@@ -61,7 +61,11 @@ void ImportReport::insert(size_t at, Kind kind, int32_t record) {
                 Note{kind, record, 0, 0, static_cast<uint32_t>(cells_.size()), 0});
 }
 
-void ImportReport::repeatedHeader(int32_t record) { add(Kind::RepeatedHeader, record, 0, 0, {}); }
+void ImportReport::repeatedHeader(int32_t record) {
+  if (keep(Kind::MoreRepeatedHeaders, headersKept_, headersMore_)) {
+    add(Kind::RepeatedHeader, record, 0, 0, {});
+  }
+}
 
 void ImportReport::numberNotStored(int32_t record, int32_t column, std::string_view cell) {
   add(Kind::NumberNotStored, record, column, 0, cell);
@@ -95,6 +99,9 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) 
         break;
       case Kind::MoreLeftOutRows:
         log.add(Message::MoreRowsLeftOut, leftOutMore_);
+        break;
+      case Kind::MoreRepeatedHeaders:
+        log.add(Message::MoreRowsRepeatHeader, headersMore_);
         break;
       case Kind::QuantityTooLarge:
         changed = true;

@@ -16,7 +16,8 @@ class Log;
 // The rows' messages, in file order. Each stays small: its kind, its record
 // and the cell it quotes. A date written with slashes waits here for the
 // order that the whole file decides, and is stored into its bottle when the
-// messages are told. Rows without a bottle are told at most kKeptRows times
+// messages are told. Rows without a bottle (empty, left out, the header
+// again) are told at most kKeptRows times
 // a kind; one line counts the others, in the place of the first of them.
 class ImportReport {
  public:
@@ -59,6 +60,7 @@ class ImportReport {
     LeftOutRow,
     MoreEmptyRows,
     MoreLeftOutRows,
+    MoreRepeatedHeaders,
     QuantityTooLarge,
     InvalidDate,
     SlashDate,
@@ -94,6 +96,8 @@ class ImportReport {
   int32_t emptyMore_ = 0;
   int32_t leftOutKept_ = 0;
   int32_t leftOutMore_ = 0;
+  int32_t headersKept_ = 0;
+  int32_t headersMore_ = 0;
 };
 
 // A date cell read, true when its numbers are in the date's range; false,

@@ -65,6 +65,7 @@ enum class Message : uint16_t {
   HeaderRepeated,
   CellsPastHeader,
   HeaderCellTooLarge,
+  MoreRowsRepeatHeader,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -184,6 +185,7 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::CellsPastHeader, Severity::Warning,
      "The record #%d has %d cells past the header; they are not imported"},
     {Message::HeaderCellTooLarge, Severity::Error, "The header of the CSV file has a cell too large"},
+    {Message::MoreRowsRepeatHeader, Severity::Information, "%d more rows repeat the header"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

@@ -51,18 +51,21 @@ TEST(ImportReport, RowsWithoutABottleAreToldAtMostSoManyTimes) {
   report.quantityTooLarge(++record, "300", 44);
   for (int32_t i = 0; i < ImportReport::kKeptRows + 2; ++i) report.leftOutRow(++record, 3, 2);
   report.emptyRow(++record);
+  for (int32_t i = 0; i < ImportReport::kKeptRows + 3; ++i) report.repeatedHeader(++record);
 
   Cellar cellar;
   CapturedLog log;
   EXPECT_TRUE(report.tell(PackedDate::SlashOrder::MonthFirst, cellar, log.log));
   const Lines& lines = log.lines();
   const auto kept = static_cast<size_t>(ImportReport::kKeptRows);
-  ASSERT_EQ(lines.size(), 2 * kept + 3);
+  ASSERT_EQ(lines.size(), 3 * kept + 4);
   EXPECT_EQ(lines[kept - 1], "The record #1000 is empty. Ignoring.");
   EXPECT_EQ(lines[kept], "6 more rows are empty");
   EXPECT_EQ(lines[kept + 1], "The quantity '300' in the record #1006 does not fit; 44 is stored");
   EXPECT_EQ(lines[kept + 2], "There is 3 values for the records #1007 while waiting for 2");
   EXPECT_EQ(lines[2 * kept + 2], "2 more rows were left out for the same reason");
+  EXPECT_EQ(lines[2 * kept + 3], "The record #2010 repeats the header. Ignoring.");
+  EXPECT_EQ(lines[3 * kept + 3], "3 more rows repeat the header");
 }
 
 }  // namespace
