@@ -17,8 +17,8 @@ class Log;
 // and the cell it quotes. A date written with slashes waits here for the
 // order that the whole file decides, and is stored into its bottle when the
 // messages are told. Rows without a bottle (empty, left out, the header
-// again) are told at most kKeptRows times
-// a kind; one line counts the others, in the place of the first of them.
+// again) are told at most kKeptRows times a kind; one line counts the
+// others, in the place of the first of them.
 class ImportReport {
  public:
   static constexpr int32_t kKeptRows = 1000;
