@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cli_runner.h"
 #include "foundation/log.h"
+#include "foundation/temporary_files.h"
 #include "formats/csv_export.h"
 #include "formats/pdb_file.h"
 #include "model/cellar.h"
@@ -182,7 +184,8 @@ class DiscardingSink : public LogSink {
   void clearLines() override {}
 };
 
-// A run killed at any moment leaves the old output and nothing else.
+// A run killed at any moment leaves the old output or the whole new one, and
+// nothing else but what SIGKILL in the instant before the rename must leave.
 TEST(CliInterrupted, KilledRunsLeaveTheOldOutputAndNoLeftover) {
   cli::ScratchFolder folder;
   {
@@ -227,7 +230,19 @@ TEST(CliInterrupted, KilledRunsLeaveTheOldOutputAndNoLeftover) {
         EXPECT_TRUE(now == old || now == whole) << d.command << " signal " << signalNumber
                                                 << " after " << delay << " us";
         if (WIFSIGNALED(status) && now == old) ++killedBeforeTheEnd;
-        const Lines names = namesIn(folder.path());
+        Lines names = namesIn(folder.path());
+        // SIGKILL between the link of the whole temporary and its rename
+        // leaves it under its marked name, for a later run to sweep; the
+        // output is then still the old one.
+        const auto leftover = std::find_if(names.begin(), names.end(), [&](const std::string& name) {
+          return isTemporaryName(name.c_str()) && name.starts_with("." + std::string(d.output) + ".");
+        });
+        if (signalNumber == SIGKILL && leftover != names.end()) {
+          EXPECT_EQ(readFile(folder / *leftover), whole) << d.command << " after " << delay << " us";
+          EXPECT_EQ(now, old) << d.command << " after " << delay << " us";
+          unlink((folder / *leftover).c_str());
+          names.erase(leftover);
+        }
         EXPECT_EQ(names, (Lines{"big.csv", "big.pdb", d.output}))
             << d.command << " signal " << signalNumber << " after " << delay << " us";
       }
