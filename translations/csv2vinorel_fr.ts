@@ -407,6 +407,34 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La cellule %1 de la fiche n° %2 est une formule sans valeur</translation>
     </message>
     <message>
+        <source>The spreadsheet file is empty: nothing is written</source>
+        <translation>Le fichier de tableur est vide : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>The header of the spreadsheet file has too many cells (%d)</source>
+        <translation>L'en-tête du fichier de tableur a trop de cellules (%1)</translation>
+    </message>
+    <message>
+        <source>No column of the spreadsheet file is known: nothing is written</source>
+        <translation>Aucune colonne du fichier de tableur n'est connue : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>No row of the spreadsheet file could be read: nothing is written</source>
+        <translation>Aucune ligne du fichier de tableur n'a pu être lue : rien n'est écrit</translation>
+    </message>
+    <message>
+        <source>There was '%d' bottles read from the spreadsheet file</source>
+        <translation>%1 bouteilles lues dans le fichier de tableur</translation>
+    </message>
+    <message>
+        <source>%d rows of the spreadsheet file were left out</source>
+        <translation>%1 lignes du fichier de tableur ont été laissées de côté</translation>
+    </message>
+    <message>
+        <source>The header of the spreadsheet file has a cell too large</source>
+        <translation>L&apos;en-tête du fichier de tableur a une cellule trop grande</translation>
+    </message>
+    <message>
         <source>Too many bottles (%d) for a PDB file: at most %d</source>
         <translation>Trop de bouteilles (%1) pour un fichier PDB : au plus %2</translation>
     </message>

@@ -92,6 +92,7 @@ class SheetRowSource : public TableRows {
   }
   void startRows(size_t headerCells) override { maxCells_ = headerCells; }
   bool cellsKeepTheirColumns() const override { return true; }
+  TableKind kind() const override { return TableKind::Spreadsheet; }
   size_t likelyRows(const CsvRow&) const override { return 0; }
 
   // Why the file turned out damaged or hostile; empty when it read whole.

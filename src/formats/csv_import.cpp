@@ -30,6 +30,7 @@ class CsvRows : public TableRows {
   }
   CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
   bool cellsKeepTheirColumns() const override { return false; }
+  TableKind kind() const override { return TableKind::Csv; }
   // Rows about as long as the header line; where they are shorter, the
   // cellar grows.
   size_t likelyRows(const CsvRow& header) const override {
@@ -54,6 +55,7 @@ class SheetRows : public TableRows {
     return CsvReader::Status::Row;
   }
   bool cellsKeepTheirColumns() const override { return true; }
+  TableKind kind() const override { return TableKind::Spreadsheet; }
   size_t likelyRows(const CsvRow&) const override { return rows_.size(); }
 
  private:
@@ -109,7 +111,7 @@ class TableImport {
     CsvRow row;
     const CsvReader::Status headerStatus = readHeader(rows_, row);
     if (headerStatus == CsvReader::Status::End) {
-      failure_ = makeLogEntry(Message::CsvEmpty);
+      failure_ = makeLogEntry(named(Message::CsvEmpty));
       return;
     }
     if (headerStatus == CsvReader::Status::OpenQuote) {
@@ -117,18 +119,18 @@ class TableImport {
       return;
     }
     if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
-      failure_ = makeLogEntry(Message::HeaderTooManyCells, row.cellCount());
+      failure_ = makeLogEntry(named(Message::HeaderTooManyCells), row.cellCount());
       return;
     }
     for (const std::string_view cell : row.cells) {
       if (cell.size() > kMaxRecordSize) {
-        failure_ = makeLogEntry(Message::HeaderCellTooLarge);
+        failure_ = makeLogEntry(named(Message::HeaderCellTooLarge));
         return;
       }
     }
     headerRead_ = true;
     if (planHeader(row, encoding_, plan_) == 0) {
-      failure_ = makeLogEntry(Message::NoColumnKnown);
+      failure_ = makeLogEntry(named(Message::NoColumnKnown));
       return;
     }
     headerMapped_ = true;
@@ -173,14 +175,14 @@ class TableImport {
     if (firstTooLarge_) return fail(*firstTooLarge_, log, result);
     if (cellar_.bottles().empty() && rowsWithContent_ > 0) {
       report_.tell(order, cellar_, log);
-      return fail(makeLogEntry(Message::NoCsvRowRead), log, result);
+      return fail(makeLogEntry(named(Message::NoCsvRowRead)), log, result);
     }
     result.valuesChanged = report_.tell(order, cellar_, log);
     result.rowsLeftOut = rowsLeftOut_;
     result.bottlesRead = static_cast<int32_t>(cellar_.bottles().size());
-    log.add(Message::CsvBottlesRead, result.bottlesRead);
+    log.add(named(Message::CsvBottlesRead), result.bottlesRead);
     if (result.rowsLeftOut > 0) {
-      log.add(Message::CsvRowsLeftOut, result.rowsLeftOut);
+      log.add(named(Message::CsvRowsLeftOut), result.rowsLeftOut);
     }
     result.cellsNotImported = cellsNotImported_;
     if (result.cellsNotImported > 0) log.add(Message::CellsNotImported, result.cellsNotImported);
@@ -188,6 +190,21 @@ class TableImport {
   }
 
  private:
+  // A message that names the CSV file, as it reads for the kind of file read.
+  Message named(Message kind) const {
+    if (rows_.kind() == TableKind::Csv) return kind;
+    switch (kind) {
+      case Message::CsvEmpty: return Message::SheetEmpty;
+      case Message::HeaderTooManyCells: return Message::SheetHeaderTooManyCells;
+      case Message::HeaderCellTooLarge: return Message::SheetHeaderCellTooLarge;
+      case Message::NoColumnKnown: return Message::SheetNoColumnKnown;
+      case Message::NoCsvRowRead: return Message::SheetNoRowRead;
+      case Message::CsvBottlesRead: return Message::SheetBottlesRead;
+      case Message::CsvRowsLeftOut: return Message::SheetRowsLeftOut;
+      default: return kind;
+    }
+  }
+
   // False on a failure, which ends the reading.
   bool readRow(const CsvRow& row, int32_t record, BottleBuilder& builder) {
     switch (classify(row, plan_, rows_.cellsKeepTheirColumns())) {

@@ -6,6 +6,9 @@
 
 #include "formats/csv_reader.h"
 
+// The kind of file the rows come from, which the import's messages name.
+enum class TableKind { Csv, Spreadsheet };
+
 // A table read once, header first. The import asks for rows until End or
 // OpenQuote; a source never holds the whole table on its account.
 //
@@ -33,6 +36,8 @@ class TableRows {
   // columns. False for CSV, where a separator typed inside an unquoted
   // cell shifts every later cell of its row.
   virtual bool cellsKeepTheirColumns() const = 0;
+
+  virtual TableKind kind() const = 0;
 
   // About as many data rows as follow the header: the room the import
   // makes for bottles at once. A guess; 0 is allowed.

@@ -22,6 +22,7 @@ class Utf16Rows : public TableRows {
   CsvReader::Status next(CsvRow& row) override;
   void startRows(size_t headerCells) override;
   bool cellsKeepTheirColumns() const override { return false; }
+  TableKind kind() const override { return TableKind::Csv; }
   size_t likelyRows(const CsvRow& header) const override;
 
  private:

@@ -78,6 +78,13 @@ enum class Message : uint16_t {
   SheetRead,
   SheetRowsAboveHeader,
   SheetFormulaWithoutValue,
+  SheetEmpty,
+  SheetHeaderTooManyCells,
+  SheetNoColumnKnown,
+  SheetNoRowRead,
+  SheetBottlesRead,
+  SheetRowsLeftOut,
+  SheetHeaderCellTooLarge,
 
   // PDB file
   TooManyBottles,
@@ -204,6 +211,21 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::SheetRowsAboveHeader, Severity::Information, "The %d rows above the header are not read"},
     {Message::SheetFormulaWithoutValue, Severity::Warning,
      "The cell %s of the record #%d is a formula without a value"},
+    // The import's texts for a spreadsheet: the CSV import's with the kind of file.
+    {Message::SheetEmpty, Severity::Error,
+     "The spreadsheet file is empty: nothing is written"},
+    {Message::SheetHeaderTooManyCells, Severity::Error,
+     "The header of the spreadsheet file has too many cells (%d)"},
+    {Message::SheetNoColumnKnown, Severity::Error,
+     "No column of the spreadsheet file is known: nothing is written"},
+    {Message::SheetNoRowRead, Severity::Error,
+     "No row of the spreadsheet file could be read: nothing is written"},
+    {Message::SheetBottlesRead, Severity::Information,
+     "There was '%d' bottles read from the spreadsheet file"},
+    {Message::SheetRowsLeftOut, Severity::Warning,
+     "%d rows of the spreadsheet file were left out"},
+    {Message::SheetHeaderCellTooLarge, Severity::Error,
+     "The header of the spreadsheet file has a cell too large"},
 
     // PDB file
     {Message::TooManyBottles, Severity::Error, "Too many bottles (%d) for a PDB file: at most %d"},

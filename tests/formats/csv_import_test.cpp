@@ -553,6 +553,34 @@ TEST(CsvImport, NumbersAreStoredOnlyAsWritten) {
 
 // In a sheet each cell has its column: a remark right of the header keeps
 // its row's bottle. In a CSV file the same row may be shifted, and is left out.
+// A sheet's failures name the kind of file read, where a CSV file's name it.
+TEST(CsvImport, ASheetsMessagesNameTheSpreadsheetFile) {
+  using Sheet = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* name;
+    Sheet sheet;
+    std::string line;
+  } cases[] = {
+      {"empty", {}, "The spreadsheet file is empty: nothing is written"},
+      {"blank rows only", {{}, {}}, "The spreadsheet file is empty: nothing is written"},
+      {"no column known", {{"Colour", "Shelf"}, {"red", "3"}},
+       "No column of the spreadsheet file is known: nothing is written"},
+      {"header too wide", {std::vector<std::string>(1001, "Quantite"), {"1"}},
+       "The header of the spreadsheet file has too many cells (1001)"},
+      {"header cell too large", {{"Quantite", std::string(70000, 'x')}, {"1"}},
+       "The header of the spreadsheet file has a cell too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CapturedLog log;
+    Cellar cellar;
+    CsvImportReport report;
+    EXPECT_FALSE(importSheet(c.sheet, French, cellar, log.log, report));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back(), c.line);
+  }
+}
+
 TEST(CsvImport, CellsPastTheHeaderOfASheetAreToldAndTheBottleKept) {
   const std::vector<std::vector<std::string>> sheet = {
       {"Quantite", "Appelation"}, {"1", "Pauillac", "", "to drink first", "x"}, {"2"}};
@@ -562,7 +590,7 @@ TEST(CsvImport, CellsPastTheHeaderOfASheetAreToldAndTheBottleKept) {
   ASSERT_TRUE(importSheet(sheet, French, cellar, log.log, report));
   EXPECT_EQ(log.lines(), (Lines{"There is 2 fields in the Bottle definition",
                                 "The record #1 has 2 cells past the header; they are not imported",
-                                "There was '2' bottles read from the CSV file"}));
+                                "There was '2' bottles read from the spreadsheet file"}));
   EXPECT_EQ(cellar.text(cellar.bottles()[0], TextField::Appellation), "Pauillac");
   EXPECT_TRUE(report.valuesChanged);
 

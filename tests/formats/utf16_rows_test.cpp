@@ -46,6 +46,7 @@ Rows readUtf8(const std::string& text, size_t headerCells) {
     CsvReader::Status next(CsvRow& row) override { return reader.readRow(row); }
     void startRows(size_t cells) override { reader.setMaxCells(cells); }
     bool cellsKeepTheirColumns() const override { return false; }
+    TableKind kind() const override { return TableKind::Csv; }
     size_t likelyRows(const CsvRow&) const override { return 0; }
     CsvReader reader;
   } rows(text);
