@@ -8,6 +8,7 @@
 #include "foundation/byte_output.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
+#include "foundation/progress.h"
 #include "formats/csv_export.h"
 #include "formats/csv_import.h"
 #include "formats/pdb_file.h"
@@ -24,14 +25,23 @@ struct Made {
   int32_t cellsNotImported = 0;
 };
 
-Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb) {
+// The shares of a run's bar where the reading ends: what takes the longer
+// gets the more of it.
+constexpr int64_t kImportShare = ProgressMeter::kTotal * 9 / 10;
+constexpr int64_t kPdbReadShare = ProgressMeter::kTotal / 10;
+
+Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb,
+             ProgressMeter& progress) {
   Made made;
   Cellar cellar;
   CsvImportReport report;
+  progress.startStep(kImportShare);
   const bool imported = looksLikeSpreadsheet(csv.view())
-                            ? importSpreadsheet(csv.view(), language, cellar, log, report)
-                            : importCsv(csv, language, cellar, log, report);
-  if (!imported || !writePdb(cellar, log, pdb)) return made;
+                            ? importSpreadsheet(csv.view(), language, cellar, log, report, &progress)
+                            : importCsv(csv, language, cellar, log, report, &progress);
+  if (!imported) return made;
+  progress.startStep(ProgressMeter::kTotal);
+  if (!writePdb(cellar, log, pdb, &progress)) return made;
   made.made = true;
   made.bottles = report.bottlesRead;
   made.leftOut = report.rowsLeftOut;
@@ -41,11 +51,12 @@ Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pd
 }
 
 Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFormat format, Log& log,
-             ByteOutput& csv) {
+             ByteOutput& csv, ProgressMeter& progress) {
   Made made;
   Cellar cellar;
   PdbReadReport report;
-  if (!readPdb(pdb, cellar, log, report)) {
+  progress.startStep(kPdbReadShare);
+  if (!readPdb(pdb, cellar, log, report, nullptr, &progress)) {
     log.add(Message::PdbReadFailed);
     return made;
   }
@@ -56,8 +67,10 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
     log.add(Message::NoPdbRecordRead);
     return made;
   }
+  progress.startStep(ProgressMeter::kTotal);
   if (format != CellarFormat::Csv) {
-    if (!exportSpreadsheet(cellar, format, request.language, log, csv, made.valuesChanged)) {
+    if (!exportSpreadsheet(cellar, format, request.language, log, csv, made.valuesChanged,
+                           &progress)) {
       return made;
     }
   } else {
@@ -65,7 +78,7 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
     options.language = request.language;
     options.utf8 = request.utf8Csv;
     options.separator = request.csvSeparator;
-    exportCsv(cellar, options, csv);
+    exportCsv(cellar, options, csv, &progress);
   }
   made.made = true;
   made.bottles = static_cast<int32_t>(cellar.bottles().size());
@@ -74,8 +87,12 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
 
 Made make(const ConversionRequest& request, CellarFormat format, const SharedBytes& input, Log& log,
           ByteOutput& output) {
-  return request.direction == Direction::CsvToPdb ? makePdb(input, request.language, log, output)
-                                                  : makeCsv(input, request, format, log, output);
+  ProgressMeter progress(request.progress);
+  const Made made = request.direction == Direction::CsvToPdb
+                        ? makePdb(input, request.language, log, output, progress)
+                        : makeCsv(input, request, format, log, output, progress);
+  if (made.made) progress.finish();
+  return made;
 }
 
 // The result of what was made; written only once it is stored.

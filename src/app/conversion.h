@@ -8,6 +8,7 @@
 
 #include "app/sheet_files.h"
 #include "foundation/output_file.h"
+#include "foundation/progress.h"
 #include "foundation/shared_bytes.h"
 #include "model/fields.h"
 
@@ -34,6 +35,10 @@ struct ConversionRequest {
   // PdbToCsv: what is written; unset, what the output's name says (.ods,
   // .xlsx, any case; else CSV), and CSV for convertBytes.
   std::optional<CellarFormat> outputFormat;
+  // May be empty. Called from the conversion's thread some 64 times a run,
+  // with values that only grow, of ProgressMeter::kTotal: the last, once
+  // the output is made, is the total.
+  ProgressCallback progress;
 };
 
 // What a conversion came to. New outcomes go here, and into incomplete()

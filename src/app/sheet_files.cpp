@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "foundation/progress.h"
 #include "foundation/windows1252.h"
 #include "formats/csv_export.h"
 #include "formats/csv_reader.h"
@@ -124,7 +125,7 @@ class HeldEntries : public LogSink {
 }  // namespace
 
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report) {
+                       CsvImportReport& report, ProgressMeter* progress) {
   std::string reason;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   SheetReader reader;
@@ -135,7 +136,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   SheetRowSource rows(reader);
   HeldEntries held;
   Log heldLog(held);
-  const bool imported = importSheet(rows, language, cellar, heldLog, report);
+  const bool imported = importSheet(rows, language, cellar, heldLog, report, progress);
   if (!rows.reason().empty()) {
     cellar = Cellar();
     report = CsvImportReport();
@@ -157,7 +158,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
 }
 
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       ByteOutput& out, bool& valuesChanged) {
+                       ByteOutput& out, bool& valuesChanged, ProgressMeter* progress) {
   // The rows are made again for each walk the writer makes, so that no more
   // than one is held at a time.
   std::vector<std::string> header;
@@ -165,6 +166,9 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
     appendWindows1252AsUtf8(header.emplace_back(), name.data(), name.size());
   }
   const uint32_t events = maxEventCount(cellar);
+  // Both writers walk the rows twice: measuring them, then writing them.
+  const auto walked = static_cast<int64_t>(2 * cellar.bottles().size());
+  int64_t done = 0;
   const SheetRowWalk rows = [&](const SheetRowVisitor& visit) {
     visit(header);
     std::vector<std::string> cells;
@@ -177,6 +181,7 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
         appendWindows1252AsUtf8(row[i], cells[i].data(), cells[i].size());
       }
       visit(row);
+      if (progress != nullptr) progress->advance(++done, walked);
     }
   };
   const SheetFormat sheetFormat = format == CellarFormat::Ods ? SheetFormat::Ods : SheetFormat::Xlsx;
@@ -192,12 +197,14 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
 
 #else
 
-bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportReport&) {
+bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportReport&,
+                       ProgressMeter*) {
   log.add(Message::SheetReadingNotBuilt);
   return false;
 }
 
-bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, bool&) {
+bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, bool&,
+                       ProgressMeter*) {
   log.add(Message::SheetWritingNotBuilt);
   return false;
 }

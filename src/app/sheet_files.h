@@ -10,6 +10,7 @@
 
 class ByteOutput;
 class Log;
+class ProgressMeter;
 
 enum class CellarFormat { Csv, Ods, Xlsx };
 
@@ -26,10 +27,10 @@ bool looksLikeSpreadsheet(std::string_view bytes);
 // Imports the first sheet with the CSV import's rules and messages. A file
 // that can't be read fails with "Can't read the spreadsheet file: <why>".
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report);
+                       CsvImportReport& report, ProgressMeter* progress = nullptr);
 
 // Writes the cellar to out as one sheet ("Cave" or "Cellar") of text cells:
 // the export's header and cells, as Unicode characters. Each record whose
 // characters the file can't hold is logged, and valuesChanged set.
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       ByteOutput& out, bool& valuesChanged);
+                       ByteOutput& out, bool& valuesChanged, ProgressMeter* progress = nullptr);

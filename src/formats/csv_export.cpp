@@ -8,6 +8,7 @@
 
 #include "foundation/byte_output.h"
 #include "foundation/byte_words.h"
+#include "foundation/progress.h"
 #include "foundation/windows1252.h"
 #include "model/column_access.h"
 #include "model/column_names.h"
@@ -278,15 +279,19 @@ void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::strin
   exportCsv(cellar, options, output);
 }
 
-void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output) {
+void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output,
+               ProgressMeter* progress) {
   std::string& out = output.bytes();
   reserveFor(cellar, options, output);
   if (options.utf8) out.append(reinterpret_cast<const char*>(kUtf8ByteOrderMark), sizeof kUtf8ByteOrderMark);
   const uint32_t events = maxEventCount(cellar);
   LineWriter lines(options);
   lines.header(csvHeaderCells(cellar, options.language), out);
+  const auto count = static_cast<int64_t>(cellar.bottles().size());
+  int64_t done = 0;
   for (const Bottle& bottle : cellar.bottles()) {
     lines.bottle(cellar, bottle, events, out);
     if (!output.piece()) return;
+    if (progress != nullptr) progress->advance(++done, count);
   }
 }

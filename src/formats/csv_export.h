@@ -7,6 +7,7 @@
 #include "model/cellar.h"
 
 class ByteOutput;
+class ProgressMeter;
 #include "model/fields.h"
 
 struct CsvExportOptions {
@@ -32,5 +33,6 @@ uint32_t maxEventCount(const Cellar& cellar);
 // quote inside doubled, lines ending with CR LF.
 void exportCsv(const Cellar& cellar, const CsvExportOptions& options, std::string& out);
 // The same into an output that may hand its bytes on as they come; it stops
-// early when the output fails.
-void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output);
+// early when the output fails. progress, when given, is told the bottles written.
+void exportCsv(const Cellar& cellar, const CsvExportOptions& options, ByteOutput& output,
+               ProgressMeter* progress = nullptr);

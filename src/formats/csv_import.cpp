@@ -31,6 +31,9 @@ class CsvRows : public TableRows {
   CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
   bool cellsKeepTheirColumns() const override { return false; }
   TableKind kind() const override { return TableKind::Csv; }
+  Progress readSoFar() const override {
+    return Progress{static_cast<int64_t>(reader_.position()), static_cast<int64_t>(text_.size())};
+  }
   // Rows about as long as the header line; where they are shorter, the
   // cellar grows.
   size_t likelyRows(const CsvRow& header) const override {
@@ -57,6 +60,9 @@ class SheetRows : public TableRows {
   bool cellsKeepTheirColumns() const override { return true; }
   TableKind kind() const override { return TableKind::Spreadsheet; }
   size_t likelyRows(const CsvRow&) const override { return rows_.size(); }
+  Progress readSoFar() const override {
+    return Progress{static_cast<int64_t>(next_), static_cast<int64_t>(rows_.size())};
+  }
 
  private:
   const std::vector<std::vector<std::string>>& rows_;
@@ -103,8 +109,14 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
 // a table that can't give a cellar is told as such.
 class TableImport {
  public:
-  TableImport(TableRows& rows, TextEncoding encoding, Language language, Cellar& cellar)
-      : rows_(rows), encoding_(encoding), language_(language), cellar_(cellar), report_(language) {}
+  TableImport(TableRows& rows, TextEncoding encoding, Language language, Cellar& cellar,
+              ProgressMeter* progress)
+      : rows_(rows),
+        encoding_(encoding),
+        language_(language),
+        cellar_(cellar),
+        report_(language),
+        progress_(progress) {}
 
   // Reads the whole table, or up to the first failure.
   void read() {
@@ -148,6 +160,8 @@ class TableImport {
         return;
       }
       if (!readRow(row, record, builder)) return;
+      // Every few hundred rows: the source's count costs a call.
+      if (progress_ != nullptr && record % 256 == 0) tellProgress(record);
     }
     slashOrder_ = slashOrder(builder);
     slashDates_ = builder.slashDates();
@@ -269,6 +283,17 @@ class TableImport {
     return false;
   }
 
+  // Where the source can't tell how far it is: rows against the most a
+  // cellar holds.
+  void tellProgress(int32_t record) {
+    const Progress read = rows_.readSoFar();
+    if (read.total > 0) {
+      progress_->advance(read.done, read.total);
+    } else {
+      progress_->advance(record, kMaxRecords);
+    }
+  }
+
   TableRows& rows_;
   TextEncoding encoding_;
   Language language_;
@@ -284,17 +309,18 @@ class TableImport {
   bool slashDates_ = false;
   int32_t cellsNotImported_ = 0;
   std::optional<PackedDate::SlashOrder> slashOrder_;
+  ProgressMeter* progress_;
 };
 
 }  // namespace
 
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report) {
-  return importCsv(SharedBytes::copyOf(bytes), language, cellar, log, report);
+               CsvImportReport& report, ProgressMeter* progress) {
+  return importCsv(SharedBytes::copyOf(bytes), language, cellar, log, report, progress);
 }
 
 bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report) {
+               CsvImportReport& report, ProgressMeter* progress) {
   const std::string_view bytes = source.view();
   const CsvEncoding encoding = csvEncodingOf(bytes);
   const std::string_view text = bytes.substr(encoding.textStart);
@@ -303,7 +329,7 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
     // Decoded a row at a time: every text is copied.
     cellar = Cellar();
     Utf16Rows rows(text, encoding.order);
-    TableImport import(rows, encoding.encoding, language, cellar);
+    TableImport import(rows, encoding.encoding, language, cellar, progress);
     import.read();
     return import.finish(log, report);
   }
@@ -311,21 +337,21 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
   // Texts that need no decoding stay in the bytes.
   cellar = Cellar(source);
   CsvRows rows(text);
-  TableImport import(rows, encoding.encoding, language, cellar);
+  TableImport import(rows, encoding.encoding, language, cellar, progress);
   import.read();
   return import.finish(log, report);
 }
 
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
-                 Cellar& cellar, Log& log, CsvImportReport& report) {
+                 Cellar& cellar, Log& log, CsvImportReport& report, ProgressMeter* progress) {
   SheetRows rows(rowsUtf8);
-  return importSheet(rows, language, cellar, log, report);
+  return importSheet(rows, language, cellar, log, report, progress);
 }
 
 bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report) {
+                 CsvImportReport& report, ProgressMeter* progress) {
   cellar = Cellar();
-  TableImport import(rows, TextEncoding::Utf8, language, cellar);
+  TableImport import(rows, TextEncoding::Utf8, language, cellar, progress);
   import.read();
   return import.finish(log, report);
 }

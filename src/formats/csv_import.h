@@ -12,6 +12,7 @@
 #include "model/column_names.h"
 
 class Log;
+class ProgressMeter;
 
 struct CsvImportReport {
   int32_t bottlesRead = 0;
@@ -39,17 +40,19 @@ struct CsvImportReport {
 // Windows-1252 bytes; those that need no decoding stay in `bytes`, which
 // the cellar keeps alive. `language` only breaks the tie when nothing else
 // tells the order of dates written with slashes.
+// progress, when given, is told how far the rows are read.
 bool importCsv(const SharedBytes& bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report);
+               CsvImportReport& report, ProgressMeter* progress = nullptr);
 // The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report);
+               CsvImportReport& report, ProgressMeter* progress = nullptr);
 
 // The same rules, messages and counts for the first sheet of a spreadsheet
 // file, whose cells are UTF-8 texts (no encoding line is logged). Texts are
 // copied: rows may go once read.
 bool importSheet(TableRows& rowsUtf8, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report);
+                 CsvImportReport& report, ProgressMeter* progress = nullptr);
 // The same for a sheet held whole.
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
-                 Cellar& cellar, Log& log, CsvImportReport& report);
+                 Cellar& cellar, Log& log, CsvImportReport& report,
+                 ProgressMeter* progress = nullptr);

@@ -9,6 +9,7 @@
 #include "foundation/byte_output.h"
 #include "foundation/byte_words.h"
 #include "foundation/log.h"
+#include "foundation/progress.h"
 #include "formats/bottle_record.h"
 
 namespace {
@@ -80,7 +81,7 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
   return writePdb(cellar, log, output);
 }
 
-bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter* progress) {
   const size_t count = cellar.bottles().size();
   if (count > static_cast<size_t>(kMaxRecords)) {
     log.add(Message::TooManyBottles, count, kMaxRecords);
@@ -118,9 +119,10 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output) {
   // In memory the whole file then takes one more allocation at most.
   if (!output.draining()) out.reserve(start + offset);
 
-  for (const Bottle& bottle : cellar.bottles()) {
-    packBottle(cellar, bottle, output.bytes());
+  for (size_t i = 0; i < count; ++i) {
+    packBottle(cellar, cellar.bottles()[i], output.bytes());
     if (!output.piece()) break;
+    if (progress != nullptr) progress->advance(static_cast<int64_t>(i + 1), static_cast<int64_t>(count));
   }
   return true;
 }
@@ -131,7 +133,7 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
 }
 
 bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport& report,
-             PdbHeader* headerOut) {
+             PdbHeader* headerOut, ProgressMeter* progress) {
   report = PdbReadReport();
   const std::string_view file = source.view();
   PdbHeader header;
@@ -190,6 +192,7 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
   Cellar read(source);
   read.reserve(entries.size(), 0);
   for (size_t i = 0; i < entries.size(); ++i) {
+    if (progress != nullptr) progress->advance(static_cast<int64_t>(i), static_cast<int64_t>(entries.size()));
     const auto number = static_cast<int32_t>(i + 1);
     const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
     if (entries[i].attributes & kDeletedRecord) {

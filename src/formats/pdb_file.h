@@ -11,6 +11,7 @@
 
 class ByteOutput;
 class Log;
+class ProgressMeter;
 
 // File layout, big-endian:
 //   name[32] attributes(2) version(2) creationDate(4) modificationDate(4)
@@ -68,8 +69,9 @@ struct PdbReadReport {
 // events), or a count byte of events above 127, gives its bottle and is
 // logged as damaged (see unpackBottle). No more than
 // kMaxRecordSize bytes of a record are looked at, whatever the offsets say.
+// progress, when given, is told the records read.
 bool readPdb(const SharedBytes& file, Cellar& cellar, Log& log, PdbReadReport& report,
-             PdbHeader* header = nullptr);
+             PdbHeader* header = nullptr, ProgressMeter* progress = nullptr);
 // The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,
              PdbHeader* header = nullptr);
@@ -80,4 +82,5 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
 bool writePdb(const Cellar& cellar, Log& log, std::string& out);
 // The same into an output that may hand its bytes on as they come; it stops
 // early when the output fails, which the caller tells from output.failed().
-bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output);
+// progress, when given, is told the records written.
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter* progress = nullptr);

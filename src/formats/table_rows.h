@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "foundation/progress.h"
 #include "formats/csv_reader.h"
 
 // The kind of file the rows come from, which the import's messages name.
@@ -42,6 +43,10 @@ class TableRows {
   // About as many data rows as follow the header: the room the import
   // makes for bottles at once. A guess; 0 is allowed.
   virtual size_t likelyRows(const CsvRow& header) const = 0;
+
+  // How far the reading has come, for a progress bar: bytes of a CSV text,
+  // rows of a sheet held whole. A total of 0: not known.
+  virtual Progress readSoFar() const { return Progress(); }
 };
 
 // At most this many cells in a header row.

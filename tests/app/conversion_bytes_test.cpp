@@ -162,4 +162,55 @@ TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
   }
 }
 
+// Enough rows that every step reports on its way, not only at its end.
+std::string manyRowsCsv(int rows) {
+  std::string csv = "Quantite,Appelation\r\n";
+  for (int i = 0; i < rows; ++i) csv += std::to_string(i % 90) + ",Pauillac " + std::to_string(i) + "\r\n";
+  return csv;
+}
+
+// What a run told its progress callback.
+std::vector<Progress> progressOf(ConversionRequest request, const std::string& input,
+                                 std::string& output) {
+  std::vector<Progress> told;
+  request.progress = [&told](Progress progress) { told.push_back(progress); };
+  RecordingSink sink;
+  Log log(sink);
+  convertBytes(request, SharedBytes::copyOf(input), log, output);
+  return told;
+}
+
+TEST(ConversionBytes, ProgressGrowsStepByStepToTheTotalOfEachDirection) {
+  ConversionRequest toPdb;
+  std::string pdb;
+  const std::vector<Progress> imported = progressOf(toPdb, manyRowsCsv(20000), pdb);
+  ConversionRequest toCsv;
+  toCsv.direction = Direction::PdbToCsv;
+  std::string csv;
+  const std::vector<Progress> exported = progressOf(toCsv, pdb, csv);
+  for (const std::vector<Progress>* told : {&imported, &exported}) {
+    SCOPED_TRACE(told == &imported ? "CSV to PDB" : "PDB to CSV");
+    // Some steps on the way, not one call a row.
+    ASSERT_GE(told->size(), 16u);
+    EXPECT_LE(told->size(), 2u * ProgressMeter::kCalls + 2);
+    for (size_t i = 0; i < told->size(); ++i) {
+      EXPECT_EQ((*told)[i].total, ProgressMeter::kTotal);
+      if (i > 0) {
+        EXPECT_GT((*told)[i].done, (*told)[i - 1].done) << i;
+      }
+    }
+    EXPECT_EQ(told->back().done, ProgressMeter::kTotal);
+    // Told all the way, not jumping from early to the end.
+    EXPECT_GE((*told)[told->size() - 2].done, ProgressMeter::kTotal * 9 / 10);
+  }
+}
+
+TEST(ConversionBytes, ProgressOfAFailedRunNeverReachesTheTotal) {
+  std::string csv = manyRowsCsv(20000) + "1,\"never closed\r\n";
+  std::string output;
+  const std::vector<Progress> told = progressOf(ConversionRequest(), csv, output);
+  EXPECT_FALSE(told.empty());
+  for (const Progress& progress : told) EXPECT_LT(progress.done, progress.total);
+}
+
 }  // namespace
