@@ -161,7 +161,7 @@ void MainDialog::buildControls() {
   messageList_ = named(new MessageList(this), "messageList");
   languageLabelControl_ = named(new QLabel(this), "languageLabel");
   progressBar_ = named(new QProgressBar(this), "progressBar");
-  // The core tells no share done: the bar says that the run goes on.
+  // Until the run tells its first share done, the bar says only that it goes on.
   progressBar_->setRange(0, 0);
   progressBar_->setTextVisible(false);
   progressBar_->setAccessibleName(tr("Converting"));
@@ -417,8 +417,21 @@ bool MainDialog::run(Direction direction) {
   return true;
 }
 
-ConversionResult MainDialog::runAside(const ConversionRequest& request) {
+ConversionResult MainDialog::runAside(const ConversionRequest& asked) {
   showBusy(true);
+  progressBar_->setRange(0, 0);
+  ConversionRequest request = asked;
+  // Told on the run's thread, shown on the window's, in their order.
+  QProgressBar* bar = progressBar_;
+  request.progress = [bar](Progress progress) {
+    QMetaObject::invokeMethod(
+        bar,
+        [bar, progress] {
+          bar->setRange(0, static_cast<int>(progress.total));
+          bar->setValue(static_cast<int>(progress.done));
+        },
+        Qt::QueuedConnection);
+  };
   QTimer progress;
   progress.setSingleShot(true);
   connect(&progress, &QTimer::timeout, progressBar_, &QWidget::show);

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -695,6 +696,47 @@ TEST_F(MainDialogTest, ALongRunGoesAsideWhileTheWindowRepaintsShowsItIsBusyAndWa
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), MainDialog::kCancelResult);
   EXPECT_FALSE(dialog.busy());
+}
+
+TEST_F(MainDialogTest, ALongRunsBarShowsTheShareDoneAndReachesItsMaximum) {
+  write("cellar.csv", kFrenchCsv);
+  csvEdit()->setText(path("cellar.csv"));
+  std::atomic<bool> release{false};
+  dialog.setConversionRunner(
+      [&](const ConversionRequest& request, Log& log, const ShowMessage& show) {
+        // As a run tells it, from its own thread, before it goes on whole.
+        request.progress(Progress{400, ProgressMeter::kTotal});
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return convertFiles(request, log, show);
+      });
+  auto* bar = control<QProgressBar>("progressBar");
+  int highest = -1;
+  QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) { highest = std::max(highest, value); });
+  struct {
+    bool shown = false;
+    int maximum = 0;
+    int value = 0;
+  } seen;
+  QTimer::singleShot(MainDialog::kProgressDelayMilliseconds + 300, [&] {
+    seen.shown = bar->isVisible();
+    seen.maximum = bar->maximum();
+    seen.value = bar->value();
+    release = true;
+  });
+  press("csvToPdbButton");
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.maximum, ProgressMeter::kTotal);
+  EXPECT_EQ(seen.value, 400);
+  // The run's own last share, once it is done: all of it.
+  EXPECT_EQ(highest, ProgressMeter::kTotal);
+  EXPECT_TRUE(QFile::exists(path("cellar.pdb")));
+  // The next run starts as "going on" again, not where this one ended.
+  dialog.setConversionRunner([&](const ConversionRequest&, Log&, const ShowMessage&) {
+    seen.maximum = bar->maximum();
+    return ConversionResult();
+  });
+  press("csvToPdbButton");
+  EXPECT_EQ(seen.maximum, 0);
 }
 
 TEST_F(MainDialogTest, EnterInAPathFieldOrTheListStartsAndEndsNothing) {
