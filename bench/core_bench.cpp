@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/log.h"
+#include "foundation/progress.h"
 #include "foundation/shared_bytes.h"
 #include "formats/bottle_record.h"
 #include "formats/csv_export.h"
@@ -63,6 +64,22 @@ void csvImport(benchmark::State& state) {
   finish(state, s, s.csv.size());
 }
 
+// The same, telling a window's progress bar how far it is: against the
+// above, what the bar costs.
+void csvImportTold(benchmark::State& state) {
+  Sample& s = sample(state.range(0));
+  int64_t told = 0;
+  for (auto _ : state) {
+    Cellar cellar;
+    CsvImportReport report;
+    ProgressMeter progress([&told](Progress p) { told += p.done; });
+    progress.startStep(ProgressMeter::kTotal);
+    benchmark::DoNotOptimize(importCsv(s.csvBytes, French, cellar, s.log, report, &progress));
+  }
+  benchmark::DoNotOptimize(told);
+  finish(state, s, s.csv.size());
+}
+
 void packing(benchmark::State& state) {
   Sample& s = sample(state.range(0));
   std::string records;
@@ -106,6 +123,7 @@ void csvExport(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(csvImport)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
+BENCHMARK(csvImportTold)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(packing)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(pdbWriting)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(pdbReading)->Arg(4096)->Arg(32767)->Unit(benchmark::kMillisecond);
