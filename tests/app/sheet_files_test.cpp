@@ -166,4 +166,40 @@ TEST(SheetFiles, ReadTheSheetAndTheRowsPeopleKeep) {
   }
 }
 
+// Whether a run told its progress steadily: many calls, each further on, the
+// last at the total.
+void expectSteadyProgress(const std::vector<Progress>& told) {
+  ASSERT_GE(told.size(), 16u);
+  for (size_t i = 1; i < told.size(); ++i) EXPECT_GT(told[i].done, told[i - 1].done) << i;
+  EXPECT_EQ(told.back().done, ProgressMeter::kTotal);
+  EXPECT_EQ(told.back().total, ProgressMeter::kTotal);
+  EXPECT_GE(told[told.size() - 2].done, ProgressMeter::kTotal * 9 / 10);
+}
+
+TEST(SheetFiles, WriteAndReadTellingTheirProgressAllTheWay) {
+  std::string csv = "Quantite,Appelation\r\n";
+  for (int i = 0; i < 20000; ++i) csv += "1,Pauillac " + std::to_string(i) + "\r\n";
+  const std::string pdb = pdbOf(csv);
+  for (const CellarFormat format : {CellarFormat::Ods, CellarFormat::Xlsx}) {
+    SCOPED_TRACE(extensionOf(format));
+    RecordingSink sink;
+    Log log(sink);
+    std::vector<Progress> written;
+    ConversionRequest toSheet;
+    toSheet.direction = Direction::PdbToCsv;
+    toSheet.outputFormat = format;
+    toSheet.progress = [&written](Progress progress) { written.push_back(progress); };
+    std::string sheet;
+    ASSERT_EQ(convertBytes(toSheet, SharedBytes::copyOf(pdb), log, sheet).exitStatus(), 0);
+    expectSteadyProgress(written);
+
+    std::vector<Progress> read;
+    ConversionRequest fromSheet;
+    fromSheet.progress = [&read](Progress progress) { read.push_back(progress); };
+    std::string again;
+    ASSERT_EQ(convertBytes(fromSheet, SharedBytes::copyOf(sheet), log, again).exitStatus(), 0);
+    expectSteadyProgress(read);
+  }
+}
+
 }  // namespace
