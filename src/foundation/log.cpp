@@ -2,7 +2,8 @@
 #include "log.h"
 
 #include <cassert>
-#include <charconv>
+
+#include "foundation/message_pattern.h"
 
 namespace log_arguments {
 
@@ -21,26 +22,7 @@ void checkAgainstPattern(const LogEntry& entry, const char* types, int count) {
 }  // namespace log_arguments
 
 std::string renderEnglish(const LogEntry& entry) {
-  std::string text;
-  size_t number = 0;
-  size_t argument = 0;
-  for (const char* p = messageInfo(entry.kind).english; *p != '\0'; ++p) {
-    if (*p != '%') {
-      text += *p;
-      continue;
-    }
-    ++p;
-    if (*p == 'd') {
-      char digits[24];
-      const auto end = std::to_chars(digits, digits + sizeof digits, entry.numbers[number++]).ptr;
-      text.append(digits, end);
-    } else if (*p == 's') {
-      text += entry.texts[argument++];
-    } else {
-      text += *p;  // "%%"
-    }
-  }
-  return text;
+  return fillPattern(numberedPattern(messageInfo(entry.kind).english), argumentTexts(entry));
 }
 
 std::string logLine(const LogEntry& entry) {

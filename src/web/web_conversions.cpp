@@ -8,6 +8,7 @@
 
 #include "app/conversion.h"
 #include "foundation/log.h"
+#include "foundation/message_pattern.h"
 #include "foundation/windows1252.h"
 
 namespace {
@@ -51,21 +52,11 @@ class EntryCollector : public LogSink {
     lines += ",\"pattern\":";
     appendJsonString(lines, info.english);
     lines += ",\"arguments\":[";
-    size_t number = 0;
-    size_t text = 0;
     bool first = true;
-    for (const char* p = info.english; *p != '\0'; ++p) {
-      if (*p != '%' || (p[1] != 'd' && p[1] != 's')) {
-        if (*p == '%') ++p;
-        continue;
-      }
+    for (const std::string& argument : argumentTexts(entry)) {
       if (!first) lines += ',';
       first = false;
-      if (*++p == 'd') {
-        appendJsonString(lines, std::to_string(entry.numbers[number++]));
-      } else {
-        appendJsonText(lines, entry.texts[text++]);
-      }
+      appendJsonText(lines, argument);
     }
     const int64_t row = namesImportedRow(entry.kind) && entry.record > 0 ? entry.record + int64_t{1} : 0;
     lines += "],\"severity\":" + std::to_string(static_cast<int>(entry.severity));
