@@ -81,16 +81,6 @@ QString existingFolderOf(const QString& path) {
   return QFileInfo(folder).isDir() ? folder : QString();
 }
 
-RememberedChoices remembered(const MainDialog::Fields& fields) {
-  RememberedChoices choices;
-  choices.pdbPath = fields.pdbPath;
-  choices.csvPath = fields.csvPath;
-  choices.language = fields.language;
-  choices.utf8Output = fields.utf8Output;
-  choices.csvSeparator = fields.csvSeparator;
-  return choices;
-}
-
 // Hands the entries logged on a conversion's thread to the window's sink on
 // the window's thread, in their order.
 class QueuedSink : public LogSink {
@@ -127,12 +117,7 @@ MainDialog::MainDialog(QWidget* parent, LogClock clock)
   setObjectName(QStringLiteral("mainDialog"));
   setWindowTitle(QStringLiteral("Csv2Vinorel"));
   setSizeGripEnabled(true);
-  const RememberedChoices remembered = loadRememberedChoices();
-  fields_.pdbPath = remembered.pdbPath;
-  fields_.csvPath = remembered.csvPath;
-  fields_.language = remembered.language;
-  fields_.utf8Output = remembered.utf8Output;
-  fields_.csvSeparator = remembered.csvSeparator;
+  fields_ = loadRememberedSettings();
   buildControls();
   new PathDrops(this, pdbPathEdit_, csvPathEdit_);
   buildMenus();
@@ -300,8 +285,8 @@ void MainDialog::buildMenus() {
   options->setObjectName(QStringLiteral("optionsMenu"));
   QAction* utf8 = named(options->addAction(tr("&UTF-8 CSV")), "utf8CsvAction");
   utf8->setCheckable(true);
-  utf8->setChecked(fields_.utf8Output);
-  connect(utf8, &QAction::toggled, this, [this](bool on) { fields_.utf8Output = on; });
+  utf8->setChecked(fields_.utf8Csv);
+  connect(utf8, &QAction::toggled, this, [this](bool on) { fields_.utf8Csv = on; });
   // For a French Excel, which opens comma files with every row in one column.
   QAction* semicolons =
       named(options->addAction(tr("&Semicolons")), "semicolonsAction");
@@ -400,7 +385,7 @@ bool MainDialog::run(Direction direction) {
   request.inputPath = toPdb ? fields_.csvPath : fields_.pdbPath;
   request.outputPath = output;
   request.language = fields_.language;
-  request.utf8Csv = fields_.utf8Output;
+  request.utf8Csv = fields_.utf8Csv;
   request.csvSeparator = fields_.csvSeparator;
   if (!request.inputPath.empty() && !mayReplace(request.inputPath, outputPathOf(request))) {
     return false;
@@ -412,7 +397,7 @@ bool MainDialog::run(Direction direction) {
     if (!canonical.isEmpty() && !written_.contains(canonical)) written_ << canonical;
   }
   showInWindow();
-  rememberChoices(remembered(fields_));
+  rememberSettings(fields_);
   if (closeAfterRun_ >= 0) done(closeAfterRun_);
   return true;
 }
@@ -524,10 +509,10 @@ void MainDialog::done(int result) {
   }
   // Whatever closes the window, the paths it shows are kept: the fields
   // are left as the closing found them.
-  RememberedChoices shown = remembered(fields_);
+  RememberedSettings shown = fields_;
   shown.pdbPath = pathToText(pdbPathEdit_->text());
   shown.csvPath = pathToText(csvPathEdit_->text());
-  rememberChoices(shown);
+  rememberSettings(shown);
   QDialog::done(result);
 }
 

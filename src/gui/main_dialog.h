@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/conversion.h"
+#include "app/remembered_settings.h"
 #include "foundation/log.h"
 #include "gui/open_file_dialog.h"
 #include "model/column_names.h"
@@ -51,15 +52,9 @@ class MainDialog : public QDialog {
   // A run that lasts longer shows a progress bar.
   static constexpr int kProgressDelayMilliseconds = 500;
 
-  // What the controls stand for between two runs.
-  struct Fields {
-    std::string pdbPath;
-    std::string csvPath;
-    Language language = French;
-    // Options > "UTF-8 CSV" and "Semicolons".
-    bool utf8Output = false;
-    char csvSeparator = ',';
-  };
+  // What the controls stand for between two runs: "UTF-8 CSV" and
+  // "Semicolons" of Options among them.
+  using Fields = RememberedSettings;
 
   // What the window closes with (result()); nothing uses it.
   static constexpr int kQuitResult = 1;      // "Quit" button

@@ -9,20 +9,6 @@
 
 namespace {
 
-const QString kPdbKey = QStringLiteral("paths/pdb");
-const QString kCsvKey = QStringLiteral("paths/csv");
-const QString kLanguageKey = QStringLiteral("options/language");
-const QString kUtf8Key = QStringLiteral("options/utf8");
-const QString kSeparatorKey = QStringLiteral("options/separator");
-
-#ifdef Q_OS_WIN
-const QString kFirstPdbPath = QStringLiteral("e:\\test\\vinorel\\bottles.pdb");
-const QString kFirstCsvPath = QStringLiteral("e:\\test\\vinorel\\bottles.txt");
-#else
-const QString kFirstPdbPath;
-const QString kFirstCsvPath;
-#endif
-
 // The format and scope are explicit so that tests can move the file with
 // QSettings::setPath; the program gives Qt no names of its own.
 std::unique_ptr<QSettings> settings() {
@@ -32,22 +18,22 @@ std::unique_ptr<QSettings> settings() {
 
 }  // namespace
 
-RememberedChoices loadRememberedChoices() {
+// Every value goes through the file-name encoding that paths need; the
+// others are ASCII, the same in any encoding.
+RememberedSettings loadRememberedSettings() {
   const std::unique_ptr<QSettings> stored = settings();
-  RememberedChoices choices;
-  choices.pdbPath = pathToText(stored->value(kPdbKey, kFirstPdbPath).toString());
-  choices.csvPath = pathToText(stored->value(kCsvKey, kFirstCsvPath).toString());
-  if (stored->value(kLanguageKey).toString() == QStringLiteral("en")) choices.language = English;
-  choices.utf8Output = stored->value(kUtf8Key).toString() == QStringLiteral("true");
-  if (stored->value(kSeparatorKey).toString() == QStringLiteral(";")) choices.csvSeparator = ';';
-  return choices;
+  RememberedSettings remembered = firstRunSettings();
+  for (const auto& setting : settingTexts(remembered)) {
+    const QString key = QString::fromLatin1(setting.first.data(), static_cast<qsizetype>(setting.first.size()));
+    if (stored->contains(key)) takeSettingText(setting.first, pathToText(stored->value(key).toString()), remembered);
+  }
+  if (remembered.csvSeparator == '\t') remembered.csvSeparator = ',';
+  return remembered;
 }
 
-void rememberChoices(const RememberedChoices& choices) {
+void rememberSettings(const RememberedSettings& remembered) {
   const std::unique_ptr<QSettings> stored = settings();
-  stored->setValue(kPdbKey, pathFromText(choices.pdbPath));
-  stored->setValue(kCsvKey, pathFromText(choices.csvPath));
-  stored->setValue(kLanguageKey, choices.language == English ? QStringLiteral("en") : QStringLiteral("fr"));
-  stored->setValue(kUtf8Key, choices.utf8Output ? QStringLiteral("true") : QStringLiteral("false"));
-  stored->setValue(kSeparatorKey, QString(QLatin1Char(choices.csvSeparator)));
+  for (const auto& [name, text] : settingTexts(remembered)) {
+    stored->setValue(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), pathFromText(text));
+  }
 }

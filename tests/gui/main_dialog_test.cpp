@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <QScrollBar>
 #include <QStringList>
@@ -133,7 +134,7 @@ TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultB
   EXPECT_EQ(text(dialog.fields().csvPath), "");
   EXPECT_EQ(label(), QStringLiteral("French"));
   EXPECT_EQ(dialog.fields().language, French);
-  EXPECT_FALSE(dialog.fields().utf8Output);
+  EXPECT_FALSE(dialog.fields().utf8Csv);
   EXPECT_EQ(dialog.messages().rowCount(), 0);
   EXPECT_EQ(control<QListView>("messageList")->model(), &dialog.messages());
   EXPECT_EQ(QApplication::focusWidget(), pdbEdit());
@@ -321,7 +322,7 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   press("csvToPdbButton");
 
   control<QAction>("utf8CsvAction")->setChecked(true);
-  EXPECT_TRUE(dialog.fields().utf8Output);
+  EXPECT_TRUE(dialog.fields().utf8Csv);
   csvEdit()->setText(path("utf8.csv"));
   press("pdbToCsvButton");
   const QByteArray utf8 = read("utf8.csv");
@@ -329,7 +330,7 @@ TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
   EXPECT_TRUE(utf8.contains("Ch\xC3\xA2teauneuf"));
 
   control<QAction>("utf8CsvAction")->setChecked(false);
-  EXPECT_FALSE(dialog.fields().utf8Output);
+  EXPECT_FALSE(dialog.fields().utf8Csv);
   csvEdit()->setText(path("plain.csv"));
   press("pdbToCsvButton");
   EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
@@ -968,11 +969,46 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
     EXPECT_EQ(findControl<QLabel>(next, "languageLabel")->text(),
               on ? QStringLiteral("English") : QStringLiteral("French"))
         << c.how;
-    EXPECT_EQ(next.fields().utf8Output, on) << c.how;
+    EXPECT_EQ(next.fields().utf8Csv, on) << c.how;
     EXPECT_EQ(findControl<QAction>(next, "utf8CsvAction")->isChecked(), on) << c.how;
     EXPECT_EQ(next.fields().csvSeparator, on ? ';' : ',') << c.how;
     EXPECT_EQ(findControl<QAction>(next, "semicolonsAction")->isChecked(), on) << c.how;
     on = !on;
+  }
+}
+
+// The settings of earlier versions, under the names they were stored with;
+// a value this window has no control for leaves that one setting as at first.
+TEST(MainDialogSettings, EarlierSettingsAreReadUnderTheirNames) {
+  struct Case {
+    const char* separator;
+    const char* utf8;
+    char shownSeparator;
+    bool shownUtf8;
+  } const cases[] = {
+      {";", "true", ';', true},
+      {"\t", "false", ',', false},
+      {"|", "yes", ',', false},
+  };
+  for (const Case& c : cases) {
+    NoRememberedPaths firstRun;
+    {
+      QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Csv2Vinorel"),
+                       QStringLiteral("csv2vinorel"));
+      stored.setValue(QStringLiteral("paths/pdb"), QStringLiteral("/data/caves/\u00e9t\u00e9.pdb"));
+      stored.setValue(QStringLiteral("paths/csv"), QStringLiteral("/data/caves/cellar.csv"));
+      stored.setValue(QStringLiteral("options/language"), QStringLiteral("en"));
+      stored.setValue(QStringLiteral("options/utf8"), QString::fromLatin1(c.utf8));
+      stored.setValue(QStringLiteral("options/separator"), QString::fromLatin1(c.separator));
+    }
+    MainDialog dialog;
+    EXPECT_EQ(findControl<QLineEdit>(dialog, "pdbPathEdit")->text(),
+              QStringLiteral("/data/caves/\u00e9t\u00e9.pdb")) << c.separator;
+    EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), QStringLiteral("/data/caves/cellar.csv"));
+    EXPECT_EQ(dialog.fields().language, English) << c.separator;
+    EXPECT_EQ(dialog.fields().utf8Csv, c.shownUtf8) << c.separator;
+    EXPECT_EQ(dialog.fields().csvSeparator, c.shownSeparator) << c.separator;
+    EXPECT_EQ(findControl<QAction>(dialog, "semicolonsAction")->isChecked(), c.shownSeparator == ';');
   }
 }
 
