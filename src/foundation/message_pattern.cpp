@@ -1,6 +1,8 @@
 // Walks the %d and %s of a message's English pattern, once for every front end.
 #include "message_pattern.h"
 
+#include "foundation/windows1252.h"
+
 namespace {
 
 // Calls each(p) at every %d or %s of the pattern, p at its letter.
@@ -23,6 +25,15 @@ std::vector<std::string> argumentTexts(const LogEntry& entry) {
   forEachArgument(messageInfo(entry.kind).english, [&](const char* p) {
     arguments.push_back(*p == 'd' ? std::to_string(entry.numbers[number++]) : entry.texts[text++]);
   });
+  return arguments;
+}
+
+std::vector<std::string> argumentsInUtf8(const LogEntry& entry) {
+  std::vector<std::string> arguments;
+  for (const std::string& bytes : argumentTexts(entry)) {
+    arguments.emplace_back();
+    appendWindows1252AsUtf8(arguments.back(), bytes.data(), bytes.size());
+  }
   return arguments;
 }
 

@@ -10,6 +10,9 @@
 // The entry's arguments in its pattern's order: each %d as its decimal
 // digits, each %s as the entry's bytes (a cell's text is Windows-1252).
 std::vector<std::string> argumentTexts(const LogEntry& entry);
+// The same with each text decoded from Windows-1252 into UTF-8, as windows
+// and pages show them.
+std::vector<std::string> argumentsInUtf8(const LogEntry& entry);
 // Which of those is the entry's record number, the last %d after '#' equal
 // to its record, or -1.
 int recordArgument(const LogEntry& entry);

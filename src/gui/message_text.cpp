@@ -7,15 +7,10 @@
 #include <vector>
 
 #include "foundation/message_pattern.h"
-#include "foundation/windows1252.h"
 
 QString windowMessage(const LogEntry& entry) {
   const char* english = messageInfo(entry.kind).english;
-  std::vector<std::string> arguments;
-  for (const std::string& bytes : argumentTexts(entry)) {
-    arguments.emplace_back();
-    appendWindows1252AsUtf8(arguments.back(), bytes.data(), bytes.size());
-  }
+  std::vector<std::string> arguments = argumentsInUtf8(entry);
   const int record = recordArgument(entry);
   if (record >= 0 && entry.record > 0 && namesImportedRow(entry.kind)) {
     const QString rowNote = QCoreApplication::translate("Message", "(row %1)").arg(static_cast<qint64>(entry.record) + 1);

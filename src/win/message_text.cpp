@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "foundation/message_pattern.h"
-#include "foundation/windows1252.h"
 #include "platform/wide_text.h"
 #include "win/french_messages.h"
 
@@ -24,11 +23,7 @@ const char* french(const char* english) {
 
 std::wstring windowMessage(const LogEntry& entry, bool inFrench) {
   const char* english = messageInfo(entry.kind).english;
-  std::vector<std::string> arguments;
-  for (const std::string& bytes : argumentTexts(entry)) {
-    arguments.emplace_back();
-    appendWindows1252AsUtf8(arguments.back(), bytes.data(), bytes.size());
-  }
+  std::vector<std::string> arguments = argumentsInUtf8(entry);
   // The record's number, after its '#': the sheet's row beside it.
   const int record = recordArgument(entry);
   if (record >= 0 && entry.record > 0 && namesImportedRow(entry.kind)) {

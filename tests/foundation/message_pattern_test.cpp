@@ -30,6 +30,7 @@ TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneAfterIts
     EXPECT_EQ(argumentTexts(c.entry), c.arguments) << c.label;
     EXPECT_EQ(recordArgument(c.entry), c.record) << c.label;
   }
+  EXPECT_EQ(argumentsInUtf8(cases[3].entry), (Texts{std::string("\xC3\xA9t\xC3\xA9\0x", 7), "1"}));
 }
 
 TEST(MessagePattern, EnglishPatternsAreNumberedAsTheTranslationsWriteThem) {
