@@ -62,9 +62,10 @@ bool parseIndex(std::string_view text, int64_t& value) {
 bool parseReference(std::string_view ref, int64_t& column, int64_t& row) {
   size_t i = 0;
   column = 0;
+  // However many letters, a column stays past every limit instead of wrapping.
+  constexpr int64_t kFarColumn = int64_t{1} << 40;
   for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) {
-    if (i >= 4) return false;
-    column = column * 26 + (ref[i] - 'A' + 1);
+    if (column < kFarColumn) column = column * 26 + (ref[i] - 'A' + 1);
   }
   if (i == 0) return false;
   --column;

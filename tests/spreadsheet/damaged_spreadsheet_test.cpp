@@ -129,6 +129,10 @@ TEST(DamagedSpreadsheet, FailsWithAReason) {
                   "office:value-type=\"string\" table:number-columns-repeated=\"1000000000\">"
                   "<text:p>x</text:p></table:table-cell>"),
        "content.xml: a row has content past column 1000"},
+      // A reference of many letters names a far column, never a near one.
+      {"far lettered column",
+       xlsxWithSheet("<row r=\"2\"><c r=\"AAAAAAAAAAAAAAAAAAAAAAA2\"><v>7</v></c></row>"),
+       "xl/worksheets/first.xml: a row has content past column 1000"},
       {"far column", odsContent(kOdsOpen + "<table:table><table:table-row><table:table-cell "
                                 "table:number-columns-repeated=\"99999999999999999999\"/>" + kTextCell),
        "content.xml: a row has content past column 1000"},
