@@ -23,13 +23,12 @@ int longestLine(std::string_view text) {
   return longest;
 }
 
-// What .ods can't keep as it is: a control character or a lone carriage return.
+// What .ods can't keep as it is: a control character or a carriage return,
+// which a line break between paragraphs does not keep, alone or before a
+// line feed.
 bool odsChanges(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (isXmlForbidden(c) || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
-      return true;
-    }
+  for (const char c : text) {
+    if (isXmlForbidden(static_cast<unsigned char>(c)) || c == '\r') return true;
   }
   return false;
 }

@@ -27,8 +27,8 @@ std::string pdbOf(const std::string& csv) {
 }
 
 TEST(SheetFiles, TellTheRecordsWhoseCharactersTheFileCanNotHold) {
-  // A bell in the first note, a lone carriage return in the third; the
-  // second's CR LF is a line break both formats keep.
+  // A bell in the first note, CR LF in the second, a lone carriage return
+  // in the third: .ods keeps neither carriage return, .xlsx all three.
   const std::string pdb = pdbOf(
       "Quantite,Appelation,Commentaire\r\n1,Pauillac,\"a\x07" "b\"\r\n2,Cahors,\"two\r\nlines\"\r\n"
       "3,Chablis,\"lone\rCR\"\r\n");
@@ -39,6 +39,7 @@ TEST(SheetFiles, TellTheRecordsWhoseCharactersTheFileCanNotHold) {
   } cases[] = {
       {CellarFormat::Ods,
        {"The record #1 holds characters that the spreadsheet file can not hold; they are left out",
+        "The record #2 holds characters that the spreadsheet file can not hold; they are left out",
         "The record #3 holds characters that the spreadsheet file can not hold; they are left out",
         "There was '3' bottles dumped in the spreadsheet file", "OK, all right."},
        3},

@@ -79,7 +79,9 @@ TEST(Spreadsheets, ReSavedByLibreOfficeAndGnumericTheyGiveBackTheDatabase) {
       const std::string label = cellar + " " + trip.ours + " -> " + trip.spreadsheet + " -> " + trip.resaved;
       cli::ScratchFolder work;
       const std::string ours = work / (std::string("ours.") + trip.ours);
-      ASSERT_EQ(runCli({"pdb2csv", cellar, ours}).exitCode, 0) << label;
+      // The sample's CR LF note comes back from .ods with LF alone, which the export tells.
+      const int told = cellar == kSample && std::string(trip.ours) == "ods" ? 3 : 0;
+      ASSERT_EQ(runCli({"pdb2csv", cellar, ours}).exitCode, told) << label;
       ASSERT_EQ(readFile(ours).compare(0, 4, "PK\x03\x04"), 0) << label;
       const std::string resaved = work / (std::string("resaved.") + trip.resaved);
       if (std::string(trip.spreadsheet) == "libreoffice") {

@@ -78,7 +78,7 @@ std::string entryOf(const std::string& archive, const char* name) {
 
 TEST(WriteSpreadsheet, TellsTheRowsWhoseCharactersOdsCanNotHold) {
   const std::vector<std::vector<std::string>> rows = {
-      {"Note", "Casier"}, {"a\x07" "b"}, {"kept\r\n", "tab\t"}, {"", "lone\r"},
+      {"Note", "Casier"}, {"a\x07" "b"}, {"crlf\r\n", "tab\t"}, {"", "lone\r"},
       {"\x0B", "\x1F"}, {"plain"}};
   for (const SheetFormat format : kFormats) {
     SCOPED_TRACE(format);
@@ -89,7 +89,7 @@ TEST(WriteSpreadsheet, TellsTheRowsWhoseCharactersOdsCanNotHold) {
         format, "Cave", [&](const SheetRowVisitor& visit) { for (const auto& row : rows) visit(row); },
         out, report));
     const std::vector<int32_t> changed =
-        format == SheetFormat::Ods ? std::vector<int32_t>{1, 3, 4} : std::vector<int32_t>{};
+        format == SheetFormat::Ods ? std::vector<int32_t>{1, 2, 3, 4} : std::vector<int32_t>{};
     EXPECT_EQ(report.rowsChanged, changed);
   }
 }
