@@ -41,7 +41,9 @@ constexpr char kUsage[] =
     "3 when the file was written but rows or records were left out, cells of unknown\n"
     "or repeated columns or right of a sheet's header were not imported, or a value\n"
     "was changed on the way (a word in a number column, a quantity, year or date the\n"
-    "handheld can't hold, a text cut at a NUL, characters stored as '?').\n";
+    "handheld can't hold, a text cut at a NUL, characters stored as '?', a formula\n"
+    "without a value, characters a spreadsheet file can't hold, the damaged part of\n"
+    "a database's record).\n";
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
