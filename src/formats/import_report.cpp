@@ -17,21 +17,21 @@ void ImportReport::add(Kind kind, int32_t record, int64_t first, int32_t second,
   cells_.append(cell);
 }
 
-bool ImportReport::keep(Kind more, int32_t& kept, int32_t& moreCount) {
-  if (kept < kKeptRows) {
-    ++kept;
+bool ImportReport::keep(Kind more, RowCount& count) {
+  if (count.kept < kKeptRows) {
+    ++count.kept;
     return true;
   }
-  if (moreCount++ == 0) add(more, 0, 0, 0, {});
+  if (count.more++ == 0) add(more, 0, 0, 0, {});
   return false;
 }
 
 void ImportReport::emptyRow(int32_t record) {
-  if (keep(Kind::MoreEmptyRows, emptyKept_, emptyMore_)) add(Kind::EmptyRow, record, 0, 0, {});
+  if (keep(Kind::MoreEmptyRows, empty_)) add(Kind::EmptyRow, record, 0, 0, {});
 }
 
 void ImportReport::leftOutRow(int32_t record, size_t cells, int32_t expected) {
-  if (keep(Kind::MoreLeftOutRows, leftOutKept_, leftOutMore_)) {
+  if (keep(Kind::MoreLeftOutRows, leftOut_)) {
     add(Kind::LeftOutRow, record, static_cast<int64_t>(cells), expected, {});
   }
 }
@@ -62,7 +62,7 @@ void ImportReport::insert(size_t at, Kind kind, int32_t record) {
 }
 
 void ImportReport::repeatedHeader(int32_t record) {
-  if (keep(Kind::MoreRepeatedHeaders, headersKept_, headersMore_)) {
+  if (keep(Kind::MoreRepeatedHeaders, headers_)) {
     add(Kind::RepeatedHeader, record, 0, 0, {});
   }
 }
@@ -95,13 +95,13 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) 
         log.add(Message::WrongValueCount, note.first, Record{note.record}, note.second);
         break;
       case Kind::MoreEmptyRows:
-        log.add(Message::MoreRowsEmpty, emptyMore_);
+        log.add(Message::MoreRowsEmpty, empty_.more);
         break;
       case Kind::MoreLeftOutRows:
-        log.add(Message::MoreRowsLeftOut, leftOutMore_);
+        log.add(Message::MoreRowsLeftOut, leftOut_.more);
         break;
       case Kind::MoreRepeatedHeaders:
-        log.add(Message::MoreRowsRepeatHeader, headersMore_);
+        log.add(Message::MoreRowsRepeatHeader, headers_.more);
         break;
       case Kind::QuantityTooLarge:
         changed = true;

@@ -86,18 +86,21 @@ class ImportReport {
 
   void add(Kind kind, int32_t record, int64_t first, int32_t second, std::string_view cell);
   void insert(size_t at, Kind kind, int32_t record);
-  // False once kKeptRows notes of the kind are kept: the row is counted.
-  bool keep(Kind kind, int32_t& kept, int32_t& more);
+  // The rows of one kind without a bottle: those told, and those only counted.
+  struct RowCount {
+    int32_t kept = 0;
+    int32_t more = 0;
+  };
+  // False once kKeptRows notes of the kind are kept: the row is counted,
+  // and its first such row leaves a note of kind more.
+  bool keep(Kind more, RowCount& count);
 
   Language language_;
   std::vector<Note> notes_;
   std::string cells_;
-  int32_t emptyKept_ = 0;
-  int32_t emptyMore_ = 0;
-  int32_t leftOutKept_ = 0;
-  int32_t leftOutMore_ = 0;
-  int32_t headersKept_ = 0;
-  int32_t headersMore_ = 0;
+  RowCount empty_;
+  RowCount leftOut_;
+  RowCount headers_;
 };
 
 // A date cell read, true when its numbers are in the date's range; false,
