@@ -12,6 +12,7 @@
 #include "formats/csv_export.h"
 #include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "formats/record_spool.h"
 #include "model/cellar.h"
 
 namespace {
@@ -34,14 +35,17 @@ Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pd
              ProgressMeter& progress) {
   Made made;
   Cellar cellar;
+  // A large table's first bottles wait as packed records, not in the cellar.
+  RecordSpool setAside;
   CsvImportReport report;
   progress.startStep(kImportShare);
-  const bool imported = looksLikeSpreadsheet(csv.view())
-                            ? importSpreadsheet(csv.view(), language, cellar, log, report, &progress)
-                            : importCsv(csv, language, cellar, log, report, &progress);
+  const bool imported =
+      looksLikeSpreadsheet(csv.view())
+          ? importSpreadsheet(csv.view(), language, cellar, log, report, &progress, &setAside)
+          : importCsv(csv, language, cellar, log, report, &progress, &setAside);
   if (!imported) return made;
   progress.startStep(ProgressMeter::kTotal);
-  if (!writePdb(cellar, log, pdb, &progress)) return made;
+  if (!writePdb(setAside, cellar, log, pdb, &progress)) return made;
   made.made = true;
   made.bottles = report.bottlesRead;
   made.leftOut = report.rowsLeftOut;

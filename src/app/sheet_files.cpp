@@ -15,6 +15,7 @@
 #include "formats/table_rows.h"
 #include "model/column_names.h"
 #include "formats/pdb_file.h"
+#include "formats/record_spool.h"
 
 #ifdef CSV2VINOREL_HAS_SPREADSHEET
 #include "spreadsheet/spreadsheet.h"
@@ -125,7 +126,7 @@ class HeldEntries : public LogSink {
 }  // namespace
 
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report, ProgressMeter* progress) {
+                       CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   std::string reason;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   SheetReader reader;
@@ -136,9 +137,10 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   SheetRowSource rows(reader);
   HeldEntries held;
   Log heldLog(held);
-  const bool imported = importSheet(rows, language, cellar, heldLog, report, progress);
+  const bool imported = importSheet(rows, language, cellar, heldLog, report, progress, setAside);
   if (!rows.reason().empty()) {
     cellar = Cellar();
+    if (setAside != nullptr) setAside->clear();
     report = CsvImportReport();
     log.add(Message::SheetUnreadable, rows.reason());
     return false;
@@ -198,7 +200,7 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
 #else
 
 bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportReport&,
-                       ProgressMeter*) {
+                       ProgressMeter*, RecordSpool*) {
   log.add(Message::SheetReadingNotBuilt);
   return false;
 }

@@ -11,6 +11,7 @@
 class ByteOutput;
 class Log;
 class ProgressMeter;
+class RecordSpool;
 
 enum class CellarFormat { Csv, Ods, Xlsx };
 
@@ -24,10 +25,12 @@ const char* extensionOf(CellarFormat format);
 // A ZIP archive: what every .ods and .xlsx file is, and no CSV file.
 bool looksLikeSpreadsheet(std::string_view bytes);
 
-// Imports the first sheet with the CSV import's rules and messages. A file
+// Imports the first sheet with the CSV import's rules and messages (and,
+// with setAside, its first bottles set aside as the CSV import does). A file
 // that can't be read fails with "Can't read the spreadsheet file: <why>".
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report, ProgressMeter* progress = nullptr);
+                       CsvImportReport& report, ProgressMeter* progress = nullptr,
+                       RecordSpool* setAside = nullptr);
 
 // Writes the cellar to out as one sheet ("Cave" or "Cellar") of text cells:
 // the export's header and cells, as Unicode characters. Each record whose

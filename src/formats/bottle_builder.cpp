@@ -149,7 +149,7 @@ void BottleBuilder::storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLar
 
 bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarge) {
   Bottle& bottle = cellar_.addBottle();
-  const auto index = static_cast<uint32_t>(cellar_.bottles().size() - 1);
+  const auto index = asideBottles_ + static_cast<uint32_t>(cellar_.bottles().size() - 1);
   record_ = record;
   rowNulFree_ = !row.holdsNul();
   rowAscii_ = encoding_ == TextEncoding::Windows1252 || row.isAscii();
@@ -197,7 +197,7 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
     const std::string_view* date = eventDates[j];
     const std::string_view* note = eventNotes[j];
     if ((date == nullptr || date->empty()) && (note == nullptr || note->empty())) continue;
-    const auto event = static_cast<int32_t>(cellar_.events().size());
+    const auto event = static_cast<int32_t>(asideEvents_ + cellar_.events().size());
     const PackedDate when = date != nullptr ? readDate(*date, index, event) : PackedDate();
     const TextSpan text = note != nullptr ? storeText(*note) : TextSpan();
     cellar_.addEvent(when, text);

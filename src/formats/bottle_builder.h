@@ -34,6 +34,13 @@ class BottleBuilder {
   // first such cell in the row's order).
   bool build(const CsvRow& row, int32_t record, size_t& cellTooLarge);
 
+  // The table's first bottles and events have left the cellar (see
+  // RecordSpool): the notes keep numbering them from the table's start.
+  void setAside(uint32_t bottles, uint32_t events) {
+    asideBottles_ = bottles;
+    asideEvents_ = events;
+  }
+
   // Whether a cell of a date column was written with slashes, and which of
   // its two first numbers went past 12.
   bool slashDates() const { return slashDates_; }
@@ -77,6 +84,8 @@ class BottleBuilder {
   TextEncoding encoding_;
   Cellar& cellar_;
   ImportReport& report_;
+  uint32_t asideBottles_ = 0;
+  uint32_t asideEvents_ = 0;
   bool slashDates_ = false;
   bool firstAbove12_ = false;
   bool secondAbove12_ = false;

@@ -85,6 +85,8 @@ class RecordReader {
     return rest.substr(0, n);
   }
 
+  size_t position() const { return position_; }
+
  private:
   std::string_view record_;
   size_t position_ = 0;
@@ -135,6 +137,36 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
     word(events[i].date.bits());
     text(cellar.text(events[i].note));
   }
+}
+
+size_t dateOffsetIn(std::string_view record, int32_t event) {
+  RecordReader in(record);
+  uint8_t byte = 0;
+  uint16_t word = 0;
+  in.byte(byte);
+  size_t purchaseDate = std::string_view::npos;
+  forEachField([&]<size_t kIndex>() {
+    constexpr Field field = kFields[kIndex];
+    if constexpr (field.kind == FieldKind::Quantity) {
+      in.byte(byte);
+    } else if constexpr (field.kind == FieldKind::Year) {
+      in.word(word);
+    } else if constexpr (field.kind == FieldKind::Date) {
+      purchaseDate = in.position();
+      in.word(word);
+    } else {
+      in.text();
+    }
+  });
+  if (in.cut()) return std::string_view::npos;
+  if (event < 0) return purchaseDate;
+  in.byte(byte);
+  for (int32_t i = 0; i < event; ++i) {
+    in.word(word);
+    in.text();
+  }
+  if (in.cut() || in.left() < 2) return std::string_view::npos;
+  return in.position();
 }
 
 RecordReading unpackBottle(std::string_view record, Cellar& cellar) {

@@ -36,6 +36,10 @@ size_t packedSize(const Cellar& cellar, const Bottle& bottle);
 // Appends the bottle's record to out.
 void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out);
 
+// Where in a record the purchase date (event < 0) or the date of the event
+// of that index lies; npos when the record holds no such date.
+size_t dateOffsetIn(std::string_view record, int32_t event);
+
 // What reading a record found besides its bottle.
 struct RecordReading {
   // The record ends inside a field or an announced event.

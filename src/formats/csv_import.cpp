@@ -14,6 +14,7 @@
 #include "formats/header_plan.h"
 #include "formats/import_report.h"
 #include "formats/pdb_file.h"
+#include "formats/record_spool.h"
 #include "formats/utf16_rows.h"
 
 namespace {
@@ -110,13 +111,14 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
 class TableImport {
  public:
   TableImport(TableRows& rows, TextEncoding encoding, Language language, Cellar& cellar,
-              ProgressMeter* progress)
+              ProgressMeter* progress, RecordSpool* setAside)
       : rows_(rows),
         encoding_(encoding),
         language_(language),
         cellar_(cellar),
         report_(language),
-        progress_(progress) {}
+        progress_(progress),
+        setAside_(setAside) {}
 
   // Reads the whole table, or up to the first failure.
   void read() {
@@ -187,13 +189,13 @@ class TableImport {
                                                         : Message::SlashDatesMonthFirst);
     }
     if (firstTooLarge_) return fail(*firstTooLarge_, log, result);
-    if (cellar_.bottles().empty() && rowsWithContent_ > 0) {
+    if (bottleCount() == 0 && rowsWithContent_ > 0) {
       report_.tell(order, cellar_, log);
       return fail(makeLogEntry(named(Message::NoCsvRowRead)), log, result);
     }
-    result.valuesChanged = report_.tell(order, cellar_, log);
+    result.valuesChanged = report_.tell(order, cellar_, log, setAside_);
     result.rowsLeftOut = rowsLeftOut_;
-    result.bottlesRead = static_cast<int32_t>(cellar_.bottles().size());
+    result.bottlesRead = static_cast<int32_t>(bottleCount());
     log.add(named(Message::CsvBottlesRead), result.bottlesRead);
     if (result.rowsLeftOut > 0) {
       log.add(named(Message::CsvRowsLeftOut), result.rowsLeftOut);
@@ -245,8 +247,8 @@ class TableImport {
   }
 
   bool take(const CsvRow& row, int32_t record, BottleBuilder& builder) {
-    if (cellar_.bottles().size() + 1 > static_cast<size_t>(kMaxRecords)) {
-      failure_ = makeLogEntry(Message::TooManyBottles, cellar_.bottles().size() + 1, kMaxRecords);
+    if (bottleCount() + 1 > static_cast<size_t>(kMaxRecords)) {
+      failure_ = makeLogEntry(Message::TooManyBottles, bottleCount() + 1, kMaxRecords);
       return false;
     }
     size_t cellTooLarge = 0;
@@ -259,7 +261,16 @@ class TableImport {
     if (size > kMaxRecordSize && !firstTooLarge_) {
       firstTooLarge_ = makeLogEntry(Message::BottleTooLarge, Record{record}, size, kMaxRecordSize);
     }
+    if (setAside_ != nullptr && setAside_->wants(cellar_)) {
+      setAside_->take(cellar_);
+      builder.setAside(setAside_->bottles(), setAside_->events());
+    }
     return true;
+  }
+
+  // The bottles taken so far, set aside or in the cellar.
+  size_t bottleCount() const {
+    return (setAside_ != nullptr ? setAside_->bottles() : 0) + cellar_.bottles().size();
   }
 
   // The order that the dates themselves tell, if they do.
@@ -279,6 +290,7 @@ class TableImport {
   bool fail(const LogEntry& why, Log& log, CsvImportReport& result) {
     log.add(why);
     cellar_.clear();
+    if (setAside_ != nullptr) setAside_->clear();
     result = CsvImportReport();
     return false;
   }
@@ -310,6 +322,7 @@ class TableImport {
   int32_t cellsNotImported_ = 0;
   std::optional<PackedDate::SlashOrder> slashOrder_;
   ProgressMeter* progress_;
+  RecordSpool* setAside_;
 };
 
 }  // namespace
@@ -320,7 +333,7 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
 }
 
 bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress) {
+               CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   const std::string_view bytes = source.view();
   const CsvEncoding encoding = csvEncodingOf(bytes);
   const std::string_view text = bytes.substr(encoding.textStart);
@@ -329,7 +342,7 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
     // Decoded a row at a time: every text is copied.
     cellar = Cellar();
     Utf16Rows rows(text, encoding.order);
-    TableImport import(rows, encoding.encoding, language, cellar, progress);
+    TableImport import(rows, encoding.encoding, language, cellar, progress, setAside);
     import.read();
     return import.finish(log, report);
   }
@@ -337,21 +350,22 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
   // Texts that need no decoding stay in the bytes.
   cellar = Cellar(source);
   CsvRows rows(text);
-  TableImport import(rows, encoding.encoding, language, cellar, progress);
+  TableImport import(rows, encoding.encoding, language, cellar, progress, setAside);
   import.read();
   return import.finish(log, report);
 }
 
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
-                 Cellar& cellar, Log& log, CsvImportReport& report, ProgressMeter* progress) {
+                 Cellar& cellar, Log& log, CsvImportReport& report, ProgressMeter* progress,
+                 RecordSpool* setAside) {
   SheetRows rows(rowsUtf8);
-  return importSheet(rows, language, cellar, log, report, progress);
+  return importSheet(rows, language, cellar, log, report, progress, setAside);
 }
 
 bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report, ProgressMeter* progress) {
+                 CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   cellar = Cellar();
-  TableImport import(rows, TextEncoding::Utf8, language, cellar, progress);
+  TableImport import(rows, TextEncoding::Utf8, language, cellar, progress, setAside);
   import.read();
   return import.finish(log, report);
 }

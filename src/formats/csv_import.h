@@ -13,6 +13,7 @@
 
 class Log;
 class ProgressMeter;
+class RecordSpool;
 
 struct CsvImportReport {
   int32_t bottlesRead = 0;
@@ -40,9 +41,13 @@ struct CsvImportReport {
 // Windows-1252 bytes; those that need no decoding stay in `bytes`, which
 // the cellar keeps alive. `language` only breaks the tie when nothing else
 // tells the order of dates written with slashes.
-// progress, when given, is told how far the rows are read.
+// progress, when given, is told how far the rows are read. With setAside,
+// the first bottles may be set aside there as the cellar grows (see
+// RecordSpool); the cellar then holds the last ones, and a failure empties
+// both.
 bool importCsv(const SharedBytes& bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress = nullptr);
+               CsvImportReport& report, ProgressMeter* progress = nullptr,
+               RecordSpool* setAside = nullptr);
 // The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
                CsvImportReport& report, ProgressMeter* progress = nullptr);
@@ -51,8 +56,9 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
 // file, whose cells are UTF-8 texts (no encoding line is logged). Texts are
 // copied: rows may go once read.
 bool importSheet(TableRows& rowsUtf8, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report, ProgressMeter* progress = nullptr);
+                 CsvImportReport& report, ProgressMeter* progress = nullptr,
+                 RecordSpool* setAside = nullptr);
 // The same for a sheet held whole.
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
                  Cellar& cellar, Log& log, CsvImportReport& report,
-                 ProgressMeter* progress = nullptr);
+                 ProgressMeter* progress = nullptr, RecordSpool* setAside = nullptr);

@@ -2,6 +2,7 @@
 #include "import_report.h"
 
 #include "foundation/log.h"
+#include "formats/record_spool.h"
 #include "model/column_names.h"
 
 bool readDateCell(std::string_view cell, PackedDate& date, PackedDate::SlashOrder order) {
@@ -83,7 +84,10 @@ void ImportReport::cellsPastHeader(int32_t record, size_t cells) {
   add(Kind::CellsPastHeader, record, static_cast<int64_t>(cells), 0, {});
 }
 
-bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) const {
+bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
+                        RecordSpool* setAside) const {
+  const uint32_t asideBottles = setAside != nullptr ? setAside->bottles() : 0;
+  const uint32_t asideEvents = setAside != nullptr ? setAside->events() : 0;
   bool changed = false;
   for (const Note& note : notes_) {
     const std::string_view cell(cells_.data() + note.offset, note.size);
@@ -119,10 +123,13 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) 
           log.add(Message::DateNotValid, cell, Record{note.record});
         }
         if (note.kind == Kind::SupersededSlashDate) break;
-        if (note.second >= 0) {
-          cellar.events()[static_cast<size_t>(note.second)].date = date;
+        const auto bottle = static_cast<uint32_t>(note.first);
+        if (bottle < asideBottles) {
+          setAside->setDate(bottle, note.second, date);
+        } else if (note.second >= 0) {
+          cellar.events()[static_cast<size_t>(note.second) - asideEvents].date = date;
         } else {
-          cellar.bottles()[static_cast<size_t>(note.first)].purchaseDate = date;
+          cellar.bottles()[bottle - asideBottles].purchaseDate = date;
         }
         break;
       }

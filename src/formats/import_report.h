@@ -12,6 +12,7 @@
 #include "model/packed_date.h"
 
 class Log;
+class RecordSpool;
 
 // The rows' messages, in file order. Each stays small: its kind, its record
 // and the cell it quotes. A date written with slashes waits here for the
@@ -51,8 +52,11 @@ class ImportReport {
   size_t size() const { return notes_.size(); }
 
   // Logs every message, and stores the slash dates read in order into
-  // cellar. True when some value was stored otherwise than written.
-  bool tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log) const;
+  // their bottles: in cellar, or in setAside for the table's first bottles
+  // when it is given (see RecordSpool). True when some value was stored
+  // otherwise than written.
+  bool tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
+            RecordSpool* setAside = nullptr) const;
 
  private:
   enum class Kind : uint8_t {

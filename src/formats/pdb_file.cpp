@@ -11,6 +11,7 @@
 #include "foundation/log.h"
 #include "foundation/progress.h"
 #include "formats/bottle_record.h"
+#include "formats/record_spool.h"
 
 namespace {
 
@@ -81,8 +82,12 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out) {
   return writePdb(cellar, log, output);
 }
 
-bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter* progress) {
-  const size_t count = cellar.bottles().size();
+namespace {
+
+bool writeDatabase(RecordSpool* setAside, const Cellar& cellar, Log& log, ByteOutput& output,
+                   ProgressMeter* progress) {
+  const size_t asideCount = setAside != nullptr ? setAside->bottles() : 0;
+  const size_t count = asideCount + cellar.bottles().size();
   if (count > static_cast<size_t>(kMaxRecords)) {
     log.add(Message::TooManyBottles, count, kMaxRecords);
     return false;
@@ -114,17 +119,35 @@ bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter*
     char* entry = p + kHeaderSize + kEntrySize * i;
     putBigEndian32(entry, offset);
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
-    offset += static_cast<uint32_t>(packedSize(cellar, cellar.bottles()[i]));
+    offset += static_cast<uint32_t>(
+        i < asideCount ? setAside->recordSize(static_cast<uint32_t>(i))
+                       : packedSize(cellar, cellar.bottles()[i - asideCount]));
   }
   // In memory the whole file then takes one more allocation at most.
   if (!output.draining()) out.reserve(start + offset);
 
-  for (size_t i = 0; i < count; ++i) {
+  if (asideCount > 0 && !setAside->writeRecords(output)) {
+    log.add(Message::PdbWriteFailed);
+    return false;
+  }
+  const size_t rest = cellar.bottles().size();
+  for (size_t i = 0; i < rest && !output.failed(); ++i) {
     packBottle(cellar, cellar.bottles()[i], output.bytes());
     if (!output.piece()) break;
-    if (progress != nullptr) progress->advance(static_cast<int64_t>(i + 1), static_cast<int64_t>(count));
+    if (progress != nullptr) progress->advance(static_cast<int64_t>(asideCount + i + 1), static_cast<int64_t>(count));
   }
   return true;
+}
+
+}  // namespace
+
+bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter* progress) {
+  return writeDatabase(nullptr, cellar, log, output, progress);
+}
+
+bool writePdb(RecordSpool& setAside, const Cellar& rest, Log& log, ByteOutput& output,
+              ProgressMeter* progress) {
+  return writeDatabase(&setAside, rest, log, output, progress);
 }
 
 bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& report,

@@ -12,6 +12,7 @@
 class ByteOutput;
 class Log;
 class ProgressMeter;
+class RecordSpool;
 
 // File layout, big-endian:
 //   name[32] attributes(2) version(2) creationDate(4) modificationDate(4)
@@ -84,3 +85,8 @@ bool writePdb(const Cellar& cellar, Log& log, std::string& out);
 // early when the output fails, which the caller tells from output.failed().
 // progress, when given, is told the records written.
 bool writePdb(const Cellar& cellar, Log& log, ByteOutput& output, ProgressMeter* progress = nullptr);
+// The same for a table whose first bottles were set aside (see RecordSpool):
+// their records come first, then the cellar's. False also when the records
+// set aside can't be read back ("Error while writing the PDB file").
+bool writePdb(RecordSpool& setAside, const Cellar& rest, Log& log, ByteOutput& output,
+              ProgressMeter* progress = nullptr);

@@ -59,6 +59,12 @@ void Cellar::reserve(size_t bottleCount, size_t storeBytes) {
   store_.reserve(std::min<size_t>(storeBytes, std::numeric_limits<uint32_t>::max() / 2));
 }
 
+void Cellar::clearBottles() {
+  bottles_.clear();
+  events_.clear();
+  store_.clear();
+}
+
 void Cellar::clear() {
   bottles_.clear();
   events_.clear();

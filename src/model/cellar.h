@@ -137,6 +137,11 @@ class Cellar {
   void reserve(size_t bottleCount, size_t storeBytes);
   // Forgets the bottles, events and texts, and lets the source go.
   void clear();
+  // Forgets the bottles, events and copied texts but keeps the source, and
+  // the room made, for the bottles still to come.
+  void clearBottles();
+  // What grows with the bottles' content: the events and the copied texts.
+  size_t grownBytes() const { return events_.size() * sizeof(Event) + store_.size(); }
 
  private:
   // Texts left in the source and texts copied share 32-bit offsets: the

@@ -369,3 +369,25 @@ TEST(BottleRecord, UnpackAddsABottleAfterTheOthers) {
 }
 
 }  // namespace
+
+TEST(BottleRecord, DateOffsetsPointAtTheDates) {
+  Cellar cellar;
+  Bottle& bottle = cellar.addBottle();
+  bottle.texts[static_cast<size_t>(TextField::Producer)] = cellar.storeText("Domaine");
+  bottle.texts[static_cast<size_t>(TextField::Note)] = cellar.storeText("bon");
+  bottle.purchaseDate = PackedDate(0x1234);
+  cellar.addEvent(PackedDate(0x2345), cellar.storeText("first"));
+  cellar.addEvent(PackedDate(0x3456), cellar.storeText(""));
+  const std::string record = packedBytes(cellar, bottle);
+  const auto dateAt = [&record](size_t offset) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(record[offset]) << 8 | static_cast<uint8_t>(record[offset + 1]));
+  };
+  const std::pair<int32_t, uint16_t> dates[] = {{-1, 0x1234}, {0, 0x2345}, {1, 0x3456}};
+  for (const auto& [event, bits] : dates) {
+    const size_t offset = dateOffsetIn(record, event);
+    ASSERT_NE(offset, std::string_view::npos) << event;
+    EXPECT_EQ(dateAt(offset), bits) << event;
+  }
+  EXPECT_EQ(dateOffsetIn(record, 2), std::string_view::npos);
+  EXPECT_EQ(dateOffsetIn(record.substr(0, 10), -1), std::string_view::npos);
+}

@@ -1,0 +1,83 @@
+// The records of a large cellar's first bottles, packed and set aside as they are read, so that a table of any size becomes a PDB file in bounded memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "model/cellar.h"
+#include "model/packed_date.h"
+
+class ByteOutput;
+
+// An import hands its bottles over whenever the cellar has grown past the
+// spool's bound (see wants()); the PDB writer then writes the spool's
+// records first, the cellar's after them, in the same bytes as for one
+// cellar holding all. The records lie in a temporary file, which the system
+// removes however the process ends; where none can be made or written, in
+// memory, which still takes less room than the cellar did.
+//
+// Bottles and events set aside keep their numbers: the n-th bottle of the
+// table is bottle n whether it lies here or in the cellar, and the same for
+// the table's events, so the import's notes can name them either way.
+class RecordSpool {
+ public:
+  enum class Backing { TemporaryFile, Memory };
+  // Bottles are set aside once their events and copied texts take more
+  // than this.
+  static constexpr size_t kDefaultBound = 8 << 20;
+
+  explicit RecordSpool(size_t bound = kDefaultBound, Backing backing = Backing::TemporaryFile);
+  ~RecordSpool();
+  RecordSpool(const RecordSpool&) = delete;
+  RecordSpool& operator=(const RecordSpool&) = delete;
+
+  // Whether the cellar has grown past the bound.
+  bool wants(const Cellar& cellar) const { return cellar.grownBytes() > bound_; }
+  // Packs every bottle of the cellar into the spool and forgets them there
+  // (see Cellar::clearBottles).
+  void take(Cellar& cellar);
+
+  // The bottles and events set aside so far.
+  uint32_t bottles() const { return static_cast<uint32_t>(sizes_.size()); }
+  uint32_t events() const { return events_; }
+  // A date read once the whole table is known, for a bottle set aside: its
+  // purchase date (event < 0) or its event of that table number. Dates are
+  // given in the order of the bottles and of their events.
+  void setDate(uint32_t bottle, int64_t event, PackedDate date);
+
+  // The length of the bottle's record.
+  size_t recordSize(uint32_t bottle) const { return sizes_[bottle]; }
+  // Appends every record set aside to out, each with its dates set, and
+  // hands each on as it comes. False when the records can't be read back.
+  bool writeRecords(ByteOutput& out);
+
+  // Forgets every record.
+  void clear();
+
+ private:
+  struct DateSet {
+    uint32_t bottle;
+    int32_t event;  // of the bottle, counted from 0; -1 the purchase date
+    PackedDate date;
+  };
+
+  static constexpr size_t kChunk = 1 << 20;
+
+  // Moves the bytes held in memory to the file; after a failure the file
+  // takes no more, and what it holds whole stays good.
+  void flush();
+
+  size_t bound_;
+  Backing backing_;
+  std::FILE* file_ = nullptr;
+  bool fileFailed_ = false;  // the file could not be made, or a write failed
+  size_t fileBytes_ = 0;  // the records' first bytes, on the file
+  std::string held_;      // the bytes after them
+  std::vector<uint32_t> sizes_;
+  std::vector<uint32_t> firstEvents_;  // the table number of each bottle's first event
+  uint32_t events_ = 0;
+  std::vector<DateSet> dates_;
+};
