@@ -1,4 +1,5 @@
 // An OpenDocument spreadsheet of one table of text cells.
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -6,6 +7,9 @@
 #include "spreadsheet/zip_archive.h"
 
 namespace {
+
+// The rows of a sheet in LibreOffice and Excel.
+constexpr int64_t kSheetRows = 1048576;
 
 constexpr const char* kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
@@ -36,7 +40,6 @@ constexpr const char* kCellStyles[2][2] = {{nullptr, "ce2"}, {"ce1", "ce3"}};
 // number formats), so that a value typed later is not taken for a number or
 // a date; ce0 is the columns' default, for the cells left empty.
 constexpr const char* kCellStyleDefinitions =
-    R"(<number:text-style style:name="N100"><number:text-content/></number:text-style>)"
     R"(<style:style style:name="ce0" style:family="table-cell" style:data-style-name="N100"/>)"
     R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N100">)"
     R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)"
@@ -46,9 +49,13 @@ constexpr const char* kCellStyleDefinitions =
     R"(<style:table-cell-properties fo:wrap-option="wrap"/>)"
     R"(<style:text-properties fo:font-weight="bold" style:font-weight-asian="bold" style:font-weight-complex="bold"/></style:style>)";
 
+// The text data style is a common one: Gnumeric takes no text-style from
+// the content's automatic styles, and its cells would show numbers and dates.
 std::string stylesXml() {
   return std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") + "\n<office:document-styles" +
-         kNamespaces + "/>\n";
+         kNamespaces +
+         R"(><office:styles><number:text-style style:name="N100"><number:text-content/>)"
+         "</number:text-style></office:styles></office:document-styles>\n";
 }
 
 // Freezes the header row of the one table.
@@ -190,12 +197,23 @@ bool writeContent(const std::string& sheetName, const SheetRowWalk& rows,
            R"(" table:default-cell-style-name="ce0"/>)";
   }
   bool header = true;
+  int64_t written = 0;
   rows([&](const std::vector<std::string>& cells) {
     if (!part.ok()) return;
     appendRow(out, cells, header);
     header = false;
+    ++written;
     part.piece();
   });
+  // LibreOffice gives a column's default style only to the cells of the
+  // rows a file has: empty rows down to the sheet's end take the text style
+  // to where a bottle is typed later. As one repeated row they cost nothing.
+  if (written < kSheetRows && !widths.empty()) {
+    out += "<table:table-row table:number-rows-repeated=\"" + std::to_string(kSheetRows - written) +
+           "\">";
+    appendEmptyCells(out, widths.size());
+    out += "</table:table-row>";
+  }
   out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
   return part.end();
 }

@@ -113,8 +113,13 @@ TEST(WriteSpreadsheet, OdsWritesEmptyCellsAsRunsAndColumnsAsText) {
             std::string::npos);
   EXPECT_EQ(content.find("<table:table-cell/></table:table-row>", content.find("2024-03-15")),
             content.find("<table:table-row><table:table-cell/></table:table-row>") + 17);
-  // Every column and every cell style shows text as text.
-  EXPECT_NE(content.find("<number:text-style style:name=\"N100\"><number:text-content/>"),
+  // Every column and every cell style shows text as text, down to the sheet's
+  // last row; the data style is a common one, where Gnumeric finds it.
+  EXPECT_NE(entryOf(bytes, "styles.xml")
+                .find("<office:styles><number:text-style style:name=\"N100\"><number:text-content/>"),
+            std::string::npos);
+  EXPECT_NE(content.find("<table:table-row table:number-rows-repeated=\"1048572\"><table:table-cell "
+                         "table:number-columns-repeated=\"8\"/></table:table-row></table:table>"),
             std::string::npos);
   const auto count = [&](const std::string& piece) {
     size_t n = 0;
