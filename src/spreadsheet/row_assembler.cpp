@@ -38,7 +38,9 @@ bool RowAssembler::endRow(int64_t repeat) {
   blanksWaiting_ = blanks_;
   blanks_ = 0;
   repeatsWaiting_ = repeat;
-  waiting_ = std::move(row_);
+  // Swapped, not moved: each of the three rows keeps the room it grew, so
+  // that a row of twenty cells is not allocated again five times over.
+  waiting_.swap(row_);
   row_.clear();
   rowBytes_ = 0;
   return true;
@@ -52,7 +54,7 @@ void RowAssembler::take(SheetRow& row, int64_t& number) {
   } else if (--repeatsWaiting_ > 0) {
     row = waiting_;
   } else {
-    row = std::move(waiting_);
-    waiting_.clear();
+    row.swap(waiting_);
+    waiting_.clear();  // the texts of the row given before, no longer held
   }
 }

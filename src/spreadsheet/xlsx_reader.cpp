@@ -54,6 +54,17 @@ std::string partPath(std::string_view target) {
 }
 
 bool parseIndex(std::string_view text, int64_t& value) {
+  // Most are a few digits (a style, a shared string, a row): read here
+  // without from_chars' general case, which took a tenth of a cell's time.
+  if (!text.empty() && text.size() <= 18) {
+    int64_t digits = 0;
+    size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits = digits * 10 + (text[i] - '0');
+    if (i == text.size()) {
+      value = digits;
+      return true;
+    }
+  }
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 0;
 }
@@ -308,7 +319,13 @@ class WorksheetReader {
       else if (name[0] == 's') styleText = attributes[1];
       else if (name[0] == 'r') ref = attributes[1];
     }
-    type_ = type == nullptr ? "n" : type;
+    const std::string_view kind = type == nullptr ? "n" : type;
+    type_ = kind == "s"           ? CellType::Shared
+            : kind == "inlineStr" ? CellType::Inline
+            : kind == "b"         ? CellType::Boolean
+            : kind == "d"         ? CellType::Date
+            : kind == "n"         ? CellType::Number
+                                  : CellType::Other;
     int64_t style = 0;
     dateStyle_ = styleText != nullptr && parseIndex(styleText, style) &&
                  static_cast<uint64_t>(style) < dateStyles_.size() &&
@@ -323,7 +340,7 @@ class WorksheetReader {
     inValue_ = false;
     inInline_ = false;
     SheetCell cell;
-    if (type_ == "s") {
+    if (type_ == CellType::Shared) {
       int64_t index = 0;
       if (value_.empty()) {
         // an empty cell
@@ -331,24 +348,24 @@ class WorksheetReader {
         stream_.stop("a cell refers to a shared string that does not exist");
         return;
       }
-    } else if (type_ == "inlineStr") {
+    } else if (type_ == CellType::Inline) {
       cell.text = decodeEscapes(value_);
-    } else if (type_ == "b") {
+    } else if (type_ == CellType::Boolean) {
       cell.text = value_ == "1" || value_ == "true" ? "TRUE" : value_.empty() ? "" : "FALSE";
-    } else if (type_ == "d") {
+    } else if (type_ == CellType::Date) {
       auto date = isoDatePart(value_);
       cell.isDate = date.has_value();
       cell.text = date ? *date : value_;
-    } else if (type_ == "n") {
+    } else if (type_ == CellType::Number) {
       const auto number = parseSheetNumber(value_);
       if (!number) cell.text = value_;
       else if (dateStyle_) cell.text = serialDateText(*number, date1904_, cell.isDate);
       else cell.text = shortestDecimal(*number);
     } else {
-      cell.text = value_;  // "str" (a formula's text) and "e" (an error such as #DIV/0!)
+      cell.text = value_;
     }
     // A number formula whose writer stored no value, as openpyxl does.
-    cell.formulaWithoutValue = hasFormula_ && value_.empty() && type_ == "n";
+    cell.formulaWithoutValue = hasFormula_ && value_.empty() && type_ == CellType::Number;
     if (!rows_.setCell(column_, std::move(cell))) stopForRows();
     ++column_;
   }
@@ -369,7 +386,10 @@ class WorksheetReader {
   bool dateStyle_ = false;
   int64_t nextRow_ = 1;
   int64_t column_ = 0;
-  std::string type_;
+  // "s", "inlineStr", "b", "d", "n" (or none) and the others: "str" (a
+  // formula's text), "e" (an error such as #DIV/0!).
+  enum class CellType { Shared, Inline, Boolean, Date, Number, Other };
+  CellType type_ = CellType::Number;
   std::string value_;
 };
 
