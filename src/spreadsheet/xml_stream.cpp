@@ -6,6 +6,8 @@
 #include "spreadsheet/zip_archive.h"
 
 constexpr char kNamespaceSeparator = '|';
+// What is inflated and parsed at a time.
+constexpr size_t kPieceBytes = 64 * 1024;
 
 struct XmlStreamCallbacks {
   static XmlStream& self(void* data) {
@@ -133,16 +135,19 @@ XmlStream::Progress XmlStream::resume(std::string& reason) {
       paused_ = false;
       status = XML_ResumeParser(parser);
     } else {
-      std::string_view piece;
-      if (!entry_.next(piece)) {
+      // Inflated straight into the parser's buffer, which XML_Parse would copy it to.
+      void* room = XML_GetBuffer(parser, static_cast<int>(kPieceBytes));
+      if (room == nullptr) return fail(reason, "out of memory");
+      size_t n = 0;
+      if (!entry_.nextInto(static_cast<char*>(room), kPieceBytes, n)) {
         if (!entry_.reason().empty()) return fail(reason, entry_.reason());
-        if (XML_Parse(parser, nullptr, 0, XML_TRUE) == XML_STATUS_ERROR && !stopped_) {
+        if (XML_ParseBuffer(parser, 0, XML_TRUE) == XML_STATUS_ERROR && !stopped_) {
           return xmlError();
         }
         return end(reason);
       }
-      status = XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), XML_FALSE);
-      fed_ += piece.size();
+      status = XML_ParseBuffer(parser, static_cast<int>(n), XML_FALSE);
+      fed_ += n;
     }
     if (status == XML_STATUS_ERROR && !stopped_) return xmlError();
     if (stopped_) return end(reason);

@@ -277,7 +277,6 @@ bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::st
     z_stream& stream = reader.inflater_->stream;
     stream.next_in = const_cast<Bytef*>(reader.packed_);
     stream.avail_in = reader.packedSize_;
-    reader.buffer_ = std::make_unique<char[]>(kChunkBytes);
   }
   return true;
 }
@@ -285,20 +284,45 @@ bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::st
 bool ZipEntryReader::next(std::string_view& piece) {
   piece = {};
   if (done_) return false;
-  const auto tooBig = [&] { return fail("the file unpacks to more than 1 GB"); };
   if (stored_) {
-    if (total_ == size_) {
-      done_ = true;
-      return seen_ == crc_ ? false : damaged();
-    }
-    const size_t n = std::min<size_t>(kChunkBytes, size_ - total_);
-    if (n > kMaxInflatedBytes - *inflated_) return tooBig();
-    piece = std::string_view(reinterpret_cast<const char*>(packed_ + total_), n);
-    total_ += n;
-    *inflated_ += n;
-    seen_ = crcOf(seen_, piece.data(), n);
+    size_t n = 0;
+    if (!nextStored(n)) return false;
+    piece = std::string_view(reinterpret_cast<const char*>(packed_ + total_ - n), n);
     return true;
   }
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kChunkBytes);
+  size_t n = 0;
+  if (!inflateInto(buffer_.get(), kChunkBytes, n)) return false;
+  piece = std::string_view(buffer_.get(), n);
+  return true;
+}
+
+bool ZipEntryReader::nextInto(char* into, size_t capacity, size_t& n) {
+  n = 0;
+  if (done_) return false;
+  if (!stored_) return inflateInto(into, capacity, n);
+  if (!nextStored(n, capacity)) return false;
+  std::copy_n(packed_ + total_ - n, n, into);
+  return true;
+}
+
+bool ZipEntryReader::tooBig() { return fail("the file unpacks to more than 1 GB"); }
+
+// The next piece of a stored entry, counted and checked; it ends at total_.
+bool ZipEntryReader::nextStored(size_t& n, size_t capacity) {
+  if (total_ == size_) {
+    done_ = true;
+    return seen_ == crc_ ? false : damaged();
+  }
+  n = std::min<size_t>(std::min(capacity, kChunkBytes), size_ - total_);
+  if (n > kMaxInflatedBytes - *inflated_) return tooBig();
+  seen_ = crcOf(seen_, packed_ + total_, n);
+  total_ += n;
+  *inflated_ += n;
+  return true;
+}
+
+bool ZipEntryReader::inflateInto(char* into, size_t capacity, size_t& n) {
   z_stream& stream = inflater_->stream;
   for (;;) {
     if (streamEnded_) {
@@ -306,15 +330,16 @@ bool ZipEntryReader::next(std::string_view& piece) {
       // Bytes left after the stream's end are damage too.
       return total_ == size_ && seen_ == crc_ && stream.avail_in == 0 ? false : damaged();
     }
-    stream.next_out = reinterpret_cast<Bytef*>(buffer_.get());
-    stream.avail_out = static_cast<uInt>(kChunkBytes);
+    stream.next_out = reinterpret_cast<Bytef*>(into);
+    stream.avail_out = static_cast<uInt>(std::min(capacity, kChunkBytes));
+    const uInt room = stream.avail_out;
     const int status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) {
       // Z_BUF_ERROR here: the data ends before the stream does.
       return status == Z_MEM_ERROR ? fail("out of memory") : damaged();
     }
     streamEnded_ = status == Z_STREAM_END;
-    const size_t n = kChunkBytes - stream.avail_out;
+    n = room - stream.avail_out;
     total_ += n;
     *inflated_ += n;
     if (*inflated_ > kMaxInflatedBytes) return tooBig();
@@ -325,8 +350,7 @@ bool ZipEntryReader::next(std::string_view& piece) {
     // More than the directory claims is damage, found before inflating on.
     if (total_ > size_) return damaged();
     if (n == 0) continue;
-    seen_ = crcOf(seen_, buffer_.get(), n);
-    piece = std::string_view(buffer_.get(), n);
+    seen_ = crcOf(seen_, into, n);
     return true;
   }
 }

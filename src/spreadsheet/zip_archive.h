@@ -76,6 +76,9 @@ class ZipEntryReader {
   // The next piece, valid until the next call; false at the end, which
   // reason() tells when the entry is damaged or too large.
   bool next(std::string_view& piece);
+  // The same into the caller's room (as a parser's own buffer, which spares
+  // a copy of each piece): n bytes, at most capacity.
+  bool nextInto(char* into, size_t capacity, size_t& n);
   // Reads what is left, only to check it; false with a reason when it fails.
   bool finish();
   const std::string& reason() const { return reason_; }
@@ -85,6 +88,9 @@ class ZipEntryReader {
   struct Inflater;
   bool fail(std::string reason);
   bool damaged();
+  bool tooBig();
+  bool nextStored(size_t& n, size_t capacity = SIZE_MAX);
+  bool inflateInto(char* into, size_t capacity, size_t& n);
 
   std::string name_;
   uint64_t* inflated_ = nullptr;  // the archive's count, across its entries
