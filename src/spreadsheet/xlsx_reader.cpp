@@ -319,7 +319,7 @@ class WorksheetReader {
       else if (name[0] == 's') styleText = attributes[1];
       else if (name[0] == 'r') ref = attributes[1];
     }
-    const std::string_view kind = type == nullptr ? "n" : type;
+    const std::string_view kind = type == nullptr ? "n" : shortText(type);
     type_ = kind == "s"           ? CellType::Shared
             : kind == "inlineStr" ? CellType::Inline
             : kind == "b"         ? CellType::Boolean
@@ -327,12 +327,12 @@ class WorksheetReader {
             : kind == "n"         ? CellType::Number
                                   : CellType::Other;
     int64_t style = 0;
-    dateStyle_ = styleText != nullptr && parseIndex(styleText, style) &&
+    dateStyle_ = styleText != nullptr && parseIndex(shortText(styleText), style) &&
                  static_cast<uint64_t>(style) < dateStyles_.size() &&
                  dateStyles_[static_cast<size_t>(style)];
     int64_t column = 0;
     int64_t row = 0;
-    if (ref != nullptr && parseReference(ref, column, row)) column_ = column;
+    if (ref != nullptr && parseReference(shortText(ref), column, row)) column_ = column;
   }
 
   void endCell() {

@@ -24,13 +24,13 @@ struct XmlStreamCallbacks {
       stream.stop("the XML is nested too deeply");
       return;
     }
-    if (stream.onStart) stream.onStart(name, attributes);
+    if (stream.onStart) stream.onStart(shortText(name), attributes);
   }
 
   static void end(void* data, const XML_Char* name) {
     XmlStream& stream = self(data);
     --stream.depth_;
-    if (!stream.stopped_ && stream.onEnd) stream.onEnd(name);
+    if (!stream.stopped_ && stream.onEnd) stream.onEnd(shortText(name));
   }
 
   static void text(void* data, const XML_Char* s, int length) {
@@ -175,6 +175,12 @@ bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reaso
   while ((progress = resume(reason)) == Progress::Paused) {
   }
   return progress == Progress::Ended;
+}
+
+std::string_view shortText(const char* text) {
+  const char* end = text;
+  while (*end != '\0') ++end;
+  return std::string_view(text, static_cast<size_t>(end - text));
 }
 
 std::string_view localName(std::string_view name) {

@@ -67,6 +67,9 @@ class XmlStream {
   friend struct XmlStreamCallbacks;
 };
 
+// A name or a short value as a view, by a loop of its own: strlen costs more
+// than it saves on texts of a few characters, and a sheet has millions.
+std::string_view shortText(const char* text);
 // The local part of a name as XmlStream gives it, with or without namespaces.
 std::string_view localName(std::string_view name);
 // The value of the attribute whose full name is name, or null.
