@@ -69,6 +69,39 @@ TEST(ReadOds, ExpandsRepeatsAndDropsWhatIsEmpty) {
   EXPECT_EQ(readTexts(odsWithTable(table)), expected);
 }
 
+// Some writers store a part without deflating it; it reads as a deflated one
+// does, piece after piece, and is checked all the same.
+TEST(ReadOds, ReadsAStoredPartLikeADeflatedOne) {
+  std::string table;
+  Texts expected;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string text = "row " + std::to_string(i) + " of a part longer than one piece";
+    table += "<table:table-row>" + odsCell("office:value-type=\"string\"", "<text:p>" + text + "</text:p>") +
+             "</table:table-row>";
+    expected.push_back({text});
+  }
+  ZipReader deflated;
+  std::string reason;
+  const std::string deflatedBytes = odsWithTable(table);
+  ASSERT_TRUE(deflated.open(asBytes(deflatedBytes), reason)) << reason;
+  std::string content;
+  ASSERT_TRUE(deflated.readAll("content.xml", SIZE_MAX, content, reason)) << reason;
+  ASSERT_GT(content.size(), 3u * 64 * 1024);
+
+  std::string stored;
+  ByteOutput out(stored);
+  ZipWriter zip(out);
+  ASSERT_TRUE(zip.add("mimetype", "application/vnd.oasis.opendocument.spreadsheet", true));
+  ASSERT_TRUE(zip.add("content.xml", content, true));
+  ASSERT_TRUE(zip.finish());
+  EXPECT_EQ(readTexts(stored), expected);
+
+  stored[stored.find("row 2999")] ^= 0x01;
+  std::vector<SheetRow> rows;
+  EXPECT_FALSE(readSpreadsheet(asBytes(stored), rows, reason));
+  EXPECT_EQ(reason, "content.xml is damaged");
+}
+
 TEST(ReadXlsx, GivesEachKindOfCellItsText) {
   const std::string styles =
       "<numFmts count=\"3\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
