@@ -24,13 +24,13 @@ struct XmlStreamCallbacks {
       stream.stop("the XML is nested too deeply");
       return;
     }
-    if (stream.onStart) stream.onStart(shortText(name), attributes);
+    if (stream.onStart) stream.onStart(stream.nameOf(name), attributes);
   }
 
   static void end(void* data, const XML_Char* name) {
     XmlStream& stream = self(data);
     --stream.depth_;
-    if (!stream.stopped_ && stream.onEnd) stream.onEnd(shortText(name));
+    if (!stream.stopped_ && stream.onEnd) stream.onEnd(stream.nameOf(name));
   }
 
   static void text(void* data, const XML_Char* s, int length) {
@@ -175,6 +175,11 @@ bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reaso
   while ((progress = resume(reason)) == Progress::Paused) {
   }
   return progress == Progress::Ended;
+}
+
+// A name with its namespace's URI is long enough for strlen to pay.
+std::string_view XmlStream::nameOf(const char* name) const {
+  return namespaces ? std::string_view(name) : shortText(name);
 }
 
 std::string_view shortText(const char* text) {

@@ -49,6 +49,7 @@ class XmlStream {
   int depth() const { return depth_; }
 
  private:
+  std::string_view nameOf(const char* name) const;
   Progress fail(std::string& reason, std::string why);
   Progress end(std::string& reason);
   void release();
