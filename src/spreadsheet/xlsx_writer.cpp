@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include "spreadsheet/sheet_writers.h"
 #include "spreadsheet/zip_archive.h"
@@ -114,22 +115,53 @@ class SharedStringIndexes {
  public:
   static constexpr size_t kInline = SIZE_MAX;
 
+  SharedStringIndexes() : slots_(kSlots) {}
+
   // The index of text, or kInline; isNew when its string is to be written.
-  size_t indexOf(const std::string& text, bool& isNew) {
+  size_t indexOf(std::string_view text, bool& isNew) {
     isNew = false;
     if (text.size() > kMaxSharedBytes) return kInline;
-    const auto found = known_.find(text);
-    if (found != known_.end()) return found->second;
-    if (known_.size() == kMaxKnown) return kInline;
-    isNew = true;
-    known_.emplace(text, known_.size());
-    return known_.size() - 1;
+    const uint32_t hash = hashOf(text);
+    // Open addressing on a table twice the most strings kept: every cell
+    // looks here twice, and a node-based map's misses were an eighth of
+    // the writing.
+    for (size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+      Slot& entry = slots_[slot];
+      if (entry.indexPlusOne == 0) {
+        if (starts_.size() == kMaxKnown) return kInline;
+        isNew = true;
+        entry = {hash, static_cast<uint32_t>(starts_.size() + 1)};
+        starts_.push_back(static_cast<uint32_t>(texts_.size()));
+        texts_.append(text);
+        return starts_.size() - 1;
+      }
+      if (entry.hash == hash && textOf(entry.indexPlusOne - 1) == text) return entry.indexPlusOne - 1;
+    }
   }
 
  private:
   static constexpr size_t kMaxSharedBytes = 48;
   static constexpr size_t kMaxKnown = 32768;
-  std::unordered_map<std::string, size_t> known_;
+  static constexpr size_t kSlots = 2 * kMaxKnown;
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t indexPlusOne = 0;  // 0: empty
+  };
+
+  // FNV-1a: the texts are short.
+  static uint32_t hashOf(std::string_view text) {
+    uint32_t hash = 2166136261u;
+    for (const char c : text) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return hash;
+  }
+  std::string_view textOf(size_t index) const {
+    const size_t end = index + 1 < starts_.size() ? starts_[index + 1] : texts_.size();
+    return std::string_view(texts_).substr(starts_[index], end - starts_[index]);
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> starts_;  // of each string kept, in texts_
+  std::string texts_;
 };
 
 bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip, SheetMeasure& measure) {
