@@ -30,6 +30,21 @@ TEST(WriteSpreadsheet, ReadsBackAsTheSameTexts) {
   }
 }
 
+// More short texts than the .xlsx shares: those seen before keep their
+// index, the later new ones go inline, and all read back.
+TEST(WriteSpreadsheet, XlsxReadsBackPastTheTextsItShares) {
+  std::vector<std::vector<std::string>> cellar = {{"Quantite", "Appelation", "Region"}};
+  for (int i = 0; i < 40000; ++i) {
+    cellar.push_back({std::to_string(i % 7), "Cuvée " + std::to_string(i), i % 2 ? "Loire" : "Rhône"});
+  }
+  std::string bytes;
+  ASSERT_TRUE(writeSpreadsheet(SheetFormat::Xlsx, "Cave", cellar, bytes));
+  std::vector<SheetRow> rows;
+  std::string reason;
+  ASSERT_TRUE(readSpreadsheet(asBytes(bytes), rows, reason)) << reason;
+  EXPECT_TRUE(textsOf(rows) == cellar);
+}
+
 TEST(WriteSpreadsheet, SameRowsGiveSameBytes) {
   const auto cellar = trickyCellar();
   for (const SheetFormat format : kFormats) {
