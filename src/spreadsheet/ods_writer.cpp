@@ -107,18 +107,35 @@ void appendParagraph(std::string& out, std::string_view line) {
       i = end;
       continue;
     }
-    if (c == '\t') {
-      out += "<text:tab/>";
-    } else if (!isXmlForbidden(static_cast<unsigned char>(c))) {
-      appendXmlEscaped(out, std::string_view(&c, 1));
+    // A call a character, as before, came to a tenth of the writing.
+    switch (c) {
+      case '\t': out += "<text:tab/>"; break;
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        if (!isXmlForbidden(static_cast<unsigned char>(c))) out.push_back(c);
+        break;
     }
     ++i;
   }
   out += "</text:p>";
 }
 
+// Where the next line break is, from start; npos for none. A loop: the
+// library's find_first_of searches its set with memchr for each character.
+size_t lineBreakAt(const std::string& text, size_t start) {
+  for (size_t i = start; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  }
+  return std::string::npos;
+}
+
 void appendCell(std::string& out, const std::string& text, bool header) {
-  const bool breaks = text.find_first_of("\r\n") != std::string::npos;
+  const size_t firstBreak = lineBreakAt(text, 0);
+  const bool breaks = firstBreak != std::string::npos;
   out += "<table:table-cell";
   if (const char* style = kCellStyles[header][breaks]) {
     out += " table:style-name=\"";
@@ -128,8 +145,7 @@ void appendCell(std::string& out, const std::string& text, bool header) {
   out += " office:value-type=\"string\">";
   // A line feed, a CR LF pair or a lone CR ends a paragraph.
   size_t start = 0;
-  for (;;) {
-    const size_t end = text.find_first_of("\r\n", start);
+  for (size_t end = firstBreak;; end = lineBreakAt(text, start)) {
     appendParagraph(out, std::string_view(text).substr(start, end - start));
     if (end == std::string::npos) break;
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
