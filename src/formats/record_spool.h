@@ -44,8 +44,8 @@ class RecordSpool {
   uint32_t bottles() const { return static_cast<uint32_t>(sizes_.size()); }
   uint32_t events() const { return events_; }
   // A date read once the whole table is known, for a bottle set aside: its
-  // purchase date (event < 0) or its event of that table number. Dates are
-  // given in the order of the bottles and of their events.
+  // purchase date (event < 0) or its event of that table number, set as the
+  // records are read back.
   void setDate(uint32_t bottle, int64_t event, PackedDate date);
 
   // The length of the bottle's record.
