@@ -150,6 +150,17 @@ void addSampleBottle(Cellar& cellar, const char* appellation, int events) {
   }
 }
 
+// The 18 CSV cells of that bottle, quotes doubled, without its events.
+Lines sampleRow(const char* appellation) {
+  Lines row(18, "");
+  row[0] = "6";
+  row[1] = appellation;
+  row[4] = "1998";
+  row[13] = "25-12-1998";
+  row[17] = "fin \"\"bois\xE9\"\", long";
+  return row;
+}
+
 TEST_F(ConversionTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
   write("cellar.csv", "Quantite\r\n");
   EXPECT_TRUE(csvToPdb("cellar.csv"));
@@ -261,12 +272,7 @@ TEST_F(ConversionTest, DatabaseToCsvWritesHeaderAndRowsInEachLanguage) {
     const std::string before = read("three.pdb");
     EXPECT_TRUE(pdbToCsv("three.pdb"));
     EXPECT_EQ(sink_.lines, (Lines{"There was '3' bottles dumped in CSV file", "OK, all right."}));
-    Lines row(18, "");
-    row[0] = "6";
-    row[1] = "Margaux";
-    row[4] = "1998";
-    row[13] = "25-12-1998";
-    row[17] = "fin \"\"bois\xE9\"\", long";
+    const Lines row = sampleRow("Margaux");
     EXPECT_EQ(read("three.txt").substr(0, csvLine(names(c.names)).size() + csvLine(row).size()),
               csvLine(names(c.names)) + csvLine(row));
     EXPECT_EQ(read("three.pdb"), before);
@@ -282,14 +288,8 @@ TEST_F(ConversionTest, EventsTravelThroughTheCsvFile) {
 
   Lines header = names(kFrench);
   for (const char* cell : {"Date0", "Note0", "Date1", "Note1"}) header.emplace_back(cell);
-  Lines first(18, "");
-  first[0] = "6";
-  first[1] = "Margaux";
-  first[4] = "1998";
-  first[13] = "25-12-1998";
-  first[17] = "fin \"\"bois\xE9\"\", long";
-  Lines second = first;
-  second[1] = "Graves";
+  Lines first = sampleRow("Margaux");
+  Lines second = sampleRow("Graves");
   for (const char* cell : {"02-03-2004", "Ouverte", "", "Note \"\"x\"\""}) first.emplace_back(cell);
   for (int i = 0; i < 4; ++i) second.emplace_back("");
   EXPECT_EQ(read("events.csv"), csvLine(header) + csvLine(first) + csvLine(second));
@@ -397,11 +397,7 @@ TEST_F(ConversionTest, Utf8ExportStartsWithTheByteOrderMark) {
   savePdb("cellar.pdb", bottles);
   request_.utf8Csv = true;
   ASSERT_TRUE(pdbToCsv("cellar.pdb"));
-  Lines row(18, "");
-  row[0] = "6";
-  row[1] = "Ch\xC3\xA2teau \xE2\x82\xAC";
-  row[4] = "1998";
-  row[13] = "25-12-1998";
+  Lines row = sampleRow("Ch\xC3\xA2teau \xE2\x82\xAC");
   row[17] = "fin \"\"bois\xC3\xA9\"\", long";
   EXPECT_EQ(read("cellar.txt"), "\xEF\xBB\xBF" + csvLine(names(kFrench)) + csvLine(row));
 }
