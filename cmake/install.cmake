@@ -65,6 +65,8 @@ add_custom_target(compressed_documents ALL DEPENDS ${compressed})
 
 install(FILES
     ${PROJECT_SOURCE_DIR}/README.md
+    ${PROJECT_SOURCE_DIR}/docs/user-guide.md
+    ${PROJECT_SOURCE_DIR}/docs/command-line.md
     ${PROJECT_SOURCE_DIR}/docs/formats.md
     ${packaging}/copyright
     ${generated}/changelog.gz
