@@ -16,7 +16,7 @@ TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n libreoffice-calc-n
                   python3-openpyxl python3-xlsxwriter python3-odf
 CLANG_PACKAGES := clang
 FUZZ_PACKAGES  := clang libclang-rt-14-dev
-BENCH_PACKAGES := hyperfine gcc unzip
+BENCH_PACKAGES := unzip
 GUI_PACKAGES   :=
 PACKAGE_PACKAGES := dpkg-dev file gzip bash-completion
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db

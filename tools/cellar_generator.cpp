@@ -64,12 +64,19 @@ constexpr const char* kWords[] = {
     "apog\351e", "carafer", "deux", "heures", "avant", "servir", "avec", "gibier", "fromage",
     "parfait", "d\xE9\xE7u", "superbe", "bouchon", "un peu", "fatigu\xE9", "magnifique"};
 
-// Words until the text is about `length` bytes long, now and then a comma.
+// Words until the text is about `length` bytes long, now and then a comma or
+// a word between double quotes, as tasters cite a label or a friend.
 std::string sentence(Random& random, int32_t length) {
   std::string text;
   while (static_cast<int32_t>(text.size()) < length) {
     if (!text.empty()) text += random.chance(12) ? ", " : " ";
-    text += random.pick(kWords);
+    if (random.chance(4)) {
+      text += '"';
+      text += random.pick(kWords);
+      text += '"';
+    } else {
+      text += random.pick(kWords);
+    }
   }
   text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
   return text + ".";
@@ -143,9 +150,9 @@ void addBottle(Random& random, Cellar& cellar, int32_t datedNotes) {
     }
     return;
   }
-  // Most bottles carry a few dated tasting notes, a few bottles many.
-  if (random.chance(70)) {
-    const int32_t events = random.chance(90) ? random.between(1, 4) : random.between(5, 12);
+  // Most bottles carry one to five dated tasting notes.
+  if (random.chance(85)) {
+    const int32_t events = random.between(1, 5);
     for (int32_t i = 0; i < events; ++i) {
       const TextSpan text = cellar.storeText(note(random, random.between(8, 120)));
       cellar.addEvent(someDate(random, std::min(vintage + 2, 2024), 2025), text);

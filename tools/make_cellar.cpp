@@ -16,9 +16,10 @@
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: make-cellar [--seed N] [--lang fr|en] [--dated-notes N] BOTTLES CSV_FILE PDB_FILE\n"
+    "Usage: make-cellar [--seed N] [--lang fr|en] [--utf8] [--dated-notes N] BOTTLES CSV_FILE PDB_FILE\n"
     "Writes BOTTLES made-up bottles (at most 32767) as a CSV file, in the handheld's\n"
-    "bytes with a header in the given language (default fr), and as a PDB file.\n"
+    "bytes (UTF-8 with its byte-order mark with --utf8) with a header in the given\n"
+    "language (default fr), and as a PDB file.\n"
     "--dated-notes N gives every bottle N short dated notes (at most 127).\n";
 
 // Shows the writers' messages, if any, on standard error.
@@ -40,10 +41,14 @@ int usage() {
 int main(int argc, char** argv) {
   uint64_t seed = 1;
   Language language = French;
+  bool utf8 = false;
   long datedNotes = kLifelikeNotes;
   int arg = 1;
   for (; arg + 1 < argc && argv[arg][0] == '-'; arg += 2) {
-    if (std::strcmp(argv[arg], "--seed") == 0) {
+    if (std::strcmp(argv[arg], "--utf8") == 0) {
+      utf8 = true;
+      --arg;
+    } else if (std::strcmp(argv[arg], "--seed") == 0) {
       seed = std::strtoull(argv[arg + 1], nullptr, 10);
     } else if (std::strcmp(argv[arg], "--dated-notes") == 0) {
       datedNotes = std::strtol(argv[arg + 1], nullptr, 10);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
   // The same export and writer as the converter's.
   CsvExportOptions options;
   options.language = language;
+  options.utf8 = utf8;
   std::string csv;
   exportCsv(cellar, options, csv);
   std::string pdb;
