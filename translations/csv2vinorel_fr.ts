@@ -359,6 +359,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>%1 lignes de plus répètent l&apos;en-tête</translation>
     </message>
     <message>
+        <source>%d values were changed or left empty</source>
+        <translation>%1 valeurs ont été modifiées ou laissées vides</translation>
+    </message>
+    <message>
         <source>The record #%d has %d cells past the header; they are not imported</source>
         <translation>La fiche n° %1 a %2 cellules au-delà de l&apos;en-tête ; elles ne sont pas importées</translation>
     </message>

@@ -22,7 +22,7 @@ struct Made {
   bool made = false;
   int32_t bottles = 0;
   int32_t leftOut = 0;
-  bool valuesChanged = false;
+  int32_t valuesChanged = 0;
   int32_t cellsNotImported = 0;
 };
 
@@ -120,6 +120,7 @@ void logStored(const ConversionRequest& request, CellarFormat format,
     log.add(format == CellarFormat::Csv ? Message::CsvBottlesWritten
                                         : Message::SheetBottlesWritten,
             result.bottles);
+    if (result.valuesChanged > 0) log.add(Message::ValuesChanged, result.valuesChanged);
     log.add(Message::CsvStored);
   }
 }

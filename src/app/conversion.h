@@ -53,14 +53,15 @@ struct ConversionResult {
   // Rows or records left out or cut short; counted also when that made the
   // conversion fail.
   int32_t leftOut = 0;
-  // Values changed to fit the handheld: a quantity, a date, '?' characters.
-  bool valuesChanged = false;
+  // Cells whose values were changed or left empty to fit the handheld (a
+  // quantity, a date, '?' characters) or the spreadsheet file written.
+  int32_t valuesChanged = 0;
   // Cells of unknown or repeated columns that CsvToPdb did not import.
   int32_t cellsNotImported = 0;
 
   // Written, but not the whole input as it stood.
   bool incomplete() const {
-    return written && (leftOut > 0 || valuesChanged || cellsNotImported > 0);
+    return written && (leftOut > 0 || valuesChanged > 0 || cellsNotImported > 0);
   }
   // As csv2vinorel-cli's: 0 written whole, 1 failed, 3 written but incomplete.
   int exitStatus() const { return !written ? 1 : incomplete() ? 3 : 0; }

@@ -104,6 +104,7 @@ class SheetRowSource : public TableRows {
     int32_t record;
   };
   const std::vector<Formula>& formulas() const { return formulas_; }
+  int32_t cellsEmptied() const override { return static_cast<int32_t>(formulas_.size()); }
 
  private:
   SheetReader& reader_;
@@ -154,13 +155,12 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   for (const SheetRowSource::Formula& formula : rows.formulas()) {
     log.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
   }
-  if (!rows.formulas().empty()) report.valuesChanged = true;
   for (LogEntry& entry : held.entries) log.add(std::move(entry));
   return imported;
 }
 
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       ByteOutput& out, bool& valuesChanged, ProgressMeter* progress) {
+                       ByteOutput& out, int32_t& valuesChanged, ProgressMeter* progress) {
   // The rows are made again for each walk the writer makes, so that no more
   // than one is held at a time.
   std::vector<std::string> header;
@@ -193,7 +193,7 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
     return false;
   }
   for (const int32_t record : report.rowsChanged) log.add(Message::SheetCharactersLeftOut, Record{record});
-  valuesChanged = !report.rowsChanged.empty();
+  valuesChanged = report.cellsChanged;
   return true;
 }
 
@@ -205,7 +205,7 @@ bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportR
   return false;
 }
 
-bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, bool&,
+bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, int32_t&,
                        ProgressMeter*) {
   log.add(Message::SheetWritingNotBuilt);
   return false;

@@ -1,6 +1,7 @@
 // The cellar as a spreadsheet file (.ods, .xlsx) both ways, where the build has the spreadsheet library.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
 
 // Writes the cellar to out as one sheet ("Cave" or "Cellar") of text cells:
 // the export's header and cells, as Unicode characters. Each record whose
-// characters the file can't hold is logged, and valuesChanged set.
+// characters the file can't hold is logged, and valuesChanged set to the
+// count of such cells.
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,
-                       ByteOutput& out, bool& valuesChanged, ProgressMeter* progress = nullptr);
+                       ByteOutput& out, int32_t& valuesChanged, ProgressMeter* progress = nullptr);

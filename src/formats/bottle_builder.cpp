@@ -61,9 +61,6 @@ BottleBuilder::BottleBuilder(const HeaderPlan& plan, TextEncoding encoding, Cell
       cellar_(cellar),
       report_(report) {}
 
-
-
-
 void BottleBuilder::noteSlashDateCell(std::string_view cell) {
   cell = wholeText(cell);
   if (!hasSlash(cell)) return;
@@ -76,34 +73,46 @@ void BottleBuilder::noteSlashDateCell(std::string_view cell) {
 }
 
 PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32_t event) {
-  noteNul(cell);
+  const int32_t replaced = replaced_;
+  const bool cut = noteNul(cell);
   const std::string_view text = wholeText(decode(cell, scratch_));
+  const bool changed = cut || replaced != replaced_;
+  if (changed) report_.cellChanged();
   PackedDate date;
   if (text.empty()) return date;
   // Their order is known only at the end of the file.
   if (hasSlash(text)) {
-    report_.slashDate(record_, bottle, event, text);
+    report_.slashDate(record_, bottle, event, text, changed);
     return date;
   }
   if (!readDateCell(text, date, PackedDate::SlashOrder::MonthFirst)) {
     report_.invalidDate(record_, text);
+    if (!changed) report_.cellChanged();
   }
   return date;
 }
 
 void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view cell) {
-  noteNul(cell);
+  const int32_t replaced = replaced_;
+  bool changed = noteNul(cell);
   const std::string_view number = wholeText(decode(cell, scratch_));
+  changed = changed || replaced != replaced_;
   const Field& field = fieldOfColumn(column);
   const bool vintage = field.year == &Bottle::vintage;
   int64_t value = 0;
   if (!readWholeNumber(number, value)) {
     const bool told = !isEmptyCell(number) && (!vintage || !isNoVintage(number));
-    if (told) report_.numberNotStored(record_, column, number);
+    if (told) {
+      report_.numberNotStored(record_, column, number);
+      changed = true;
+    }
     setColumn(cellar_, bottle, column, {});
   } else if (field.kind == FieldKind::Quantity) {
     bottle.quantity = quantityOf(value);
-    if (!quantityFits(value)) report_.quantityTooLarge(record_, number, bottle.quantity);
+    if (!quantityFits(value)) {
+      report_.quantityTooLarge(record_, number, bottle.quantity);
+      changed = true;
+    }
   } else {
     // A year that would not read back as written is none; 0, what an
     // empty drinking year holds, is taken as such.
@@ -111,11 +120,13 @@ void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view 
     const bool emptyDrinkYear = !vintage && value == 0;
     if (value < INT16_MIN || value > INT16_MAX || (Bottle::isEmptyYear(year) && !emptyDrinkYear)) {
       report_.numberNotStored(record_, column, number);
+      changed = true;
       setColumn(cellar_, bottle, column, {});
     } else {
       bottle.*field.year = year;
     }
   }
+  if (changed) report_.cellChanged();
 }
 
 void BottleBuilder::countCellsNotImported(const CsvRow& row) {

@@ -61,8 +61,10 @@ class BottleBuilder {
   }
   // Inline, as the cells of a file are mostly texts.
   TextSpan storeText(std::string_view cell) {
-    noteNul(cell);
+    const int32_t replaced = replaced_;
+    const bool cut = noteNul(cell);
     const std::string_view bytes = decode(cell, scratch_);
+    if (cut || replaced != replaced_) report_.cellChanged();
     return rowNulFree_ ? cellar_.storeNulFreeText(bytes) : cellar_.storeText(bytes);
   }
   // Most date cells have no slash: that is told inline.
@@ -73,8 +75,11 @@ class BottleBuilder {
   // A date cell of the bottle: read now unless written with slashes.
   PackedDate readDate(std::string_view cell, uint32_t bottle, int32_t event);
   void readNumber(Bottle& bottle, int32_t column, std::string_view cell);
-  void noteNul(std::string_view cell) {
-    if (!rowNulFree_ && cell.find('\0') != std::string_view::npos) nulCut_ = true;
+  // True when the cell holds a NUL, which cuts what it reads as.
+  bool noteNul(std::string_view cell) {
+    if (rowNulFree_ || cell.find('\0') == std::string_view::npos) return false;
+    nulCut_ = true;
+    return true;
   }
   // The row's texts; tooLarge: the first cell too large, if before it.
   void storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge);

@@ -193,14 +193,15 @@ class TableImport {
       report_.tell(order, cellar_, log);
       return fail(makeLogEntry(named(Message::NoCsvRowRead)), log, result);
     }
-    result.valuesChanged = report_.tell(order, cellar_, log, setAside_);
+    result.valuesChanged = report_.tell(order, cellar_, log, setAside_) + rows_.cellsEmptied();
     result.rowsLeftOut = rowsLeftOut_;
     result.bottlesRead = static_cast<int32_t>(bottleCount());
     log.add(named(Message::CsvBottlesRead), result.bottlesRead);
     if (result.rowsLeftOut > 0) {
       log.add(named(Message::CsvRowsLeftOut), result.rowsLeftOut);
     }
-    result.cellsNotImported = cellsNotImported_;
+    if (result.valuesChanged > 0) log.add(Message::ValuesChanged, result.valuesChanged);
+    result.cellsNotImported = cellsNotImported_ + cellsPastHeader_;
     if (result.cellsNotImported > 0) log.add(Message::CellsNotImported, result.cellsNotImported);
     return true;
   }
@@ -240,7 +241,10 @@ class TableImport {
       case RowKind::Taken:
         ++rowsWithContent_;
         if (!take(row, record, builder)) return false;
-        if (row.filledExtraCells > 0) report_.cellsPastHeader(record, row.filledExtraCells);
+        if (row.filledExtraCells > 0) {
+          report_.cellsPastHeader(record, row.filledExtraCells);
+          cellsPastHeader_ += static_cast<int32_t>(row.filledExtraCells);
+        }
         return true;
     }
     return true;
@@ -320,6 +324,7 @@ class TableImport {
   int32_t rowsLeftOut_ = 0;
   bool slashDates_ = false;
   int32_t cellsNotImported_ = 0;
+  int32_t cellsPastHeader_ = 0;
   std::optional<PackedDate::SlashOrder> slashOrder_;
   ProgressMeter* progress_;
   RecordSpool* setAside_;

@@ -19,11 +19,13 @@ struct CsvImportReport {
   int32_t bottlesRead = 0;
   // Rows refused for their cell count.
   int32_t rowsLeftOut = 0;
-  // A value was stored otherwise than written: a quantity or a date the
-  // handheld can't hold, or characters it can't show.
-  bool valuesChanged = false;
-  // Non-empty cells of unknown columns, and left cells of a column given
-  // twice that differ from the one read, in the rows taken.
+  // Cells stored otherwise than written, or left empty, each once: a
+  // quantity or a date the handheld can't hold, characters it can't show,
+  // a text cut at a NUL, a formula with no value.
+  int32_t valuesChanged = 0;
+  // Non-empty cells of unknown columns, cells right of a sheet's header, and
+  // left cells of a column given twice that differ from the one read, in
+  // the rows taken.
   int32_t cellsNotImported = 0;
 };
 

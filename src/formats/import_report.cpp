@@ -13,7 +13,7 @@ bool readDateCell(std::string_view cell, PackedDate& date, PackedDate::SlashOrde
 
 void ImportReport::add(Kind kind, int32_t record, int64_t first, int32_t second,
                        std::string_view cell) {
-  notes_.push_back({kind, record, first, second, static_cast<uint32_t>(cells_.size()),
+  notes_.push_back({kind, record, first, second, false, static_cast<uint32_t>(cells_.size()),
                     static_cast<uint32_t>(cell.size())});
   cells_.append(cell);
 }
@@ -45,8 +45,10 @@ void ImportReport::invalidDate(int32_t record, std::string_view cell) {
   add(Kind::InvalidDate, record, 0, 0, cell);
 }
 
-void ImportReport::slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell) {
+void ImportReport::slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell,
+                             bool cellCounted) {
   add(Kind::SlashDate, record, bottle, event, cell);
+  notes_.back().counted = cellCounted;
 }
 
 void ImportReport::supersedePurchaseDates(size_t note) {
@@ -59,7 +61,7 @@ void ImportReport::supersedePurchaseDates(size_t note) {
 
 void ImportReport::insert(size_t at, Kind kind, int32_t record) {
   notes_.insert(notes_.begin() + static_cast<std::ptrdiff_t>(at),
-                Note{kind, record, 0, 0, static_cast<uint32_t>(cells_.size()), 0});
+                Note{kind, record, 0, 0, false, static_cast<uint32_t>(cells_.size()), 0});
 }
 
 void ImportReport::repeatedHeader(int32_t record) {
@@ -84,11 +86,11 @@ void ImportReport::cellsPastHeader(int32_t record, size_t cells) {
   add(Kind::CellsPastHeader, record, static_cast<int64_t>(cells), 0, {});
 }
 
-bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
-                        RecordSpool* setAside) const {
+int32_t ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
+                           RecordSpool* setAside) const {
   const uint32_t asideBottles = setAside != nullptr ? setAside->bottles() : 0;
   const uint32_t asideEvents = setAside != nullptr ? setAside->events() : 0;
-  bool changed = false;
+  int32_t changed = changedCells_;
   for (const Note& note : notes_) {
     const std::string_view cell(cells_.data() + note.offset, note.size);
     switch (note.kind) {
@@ -108,18 +110,16 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
         log.add(Message::MoreRowsRepeatHeader, headers_.more);
         break;
       case Kind::QuantityTooLarge:
-        changed = true;
         log.add(Message::QuantityDoesNotFit, cell, Record{note.record}, note.first);
         break;
       case Kind::InvalidDate:
-        changed = true;
         log.add(Message::DateNotValid, cell, Record{note.record});
         break;
       case Kind::SlashDate:
       case Kind::SupersededSlashDate: {
         PackedDate date;
         if (!readDateCell(cell, date, order)) {
-          changed = true;
+          if (!note.counted) ++changed;
           log.add(Message::DateNotValid, cell, Record{note.record});
         }
         if (note.kind == Kind::SupersededSlashDate) break;
@@ -134,23 +134,19 @@ bool ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
         break;
       }
       case Kind::ReplacedCharacters:
-        changed = true;
         log.add(Message::CharactersReplaced, Record{note.record});
         break;
       case Kind::NumberNotStored:
-        changed = true;
         log.add(Message::NumberNotStored, columnName(static_cast<int32_t>(note.first), language_),
                 cell, Record{note.record});
         break;
       case Kind::NulCharacter:
-        changed = true;
         log.add(Message::NulCharacter, Record{note.record});
         break;
       case Kind::RepeatedHeader:
         log.add(Message::HeaderRepeated, Record{note.record});
         break;
       case Kind::CellsPastHeader:
-        changed = true;
         log.add(Message::CellsPastHeader, Record{note.record}, note.first);
         break;
     }

@@ -36,7 +36,9 @@ class ImportReport {
   void invalidDate(int32_t record, std::string_view cell);
   // A date of bottle (its index) read at the end: its purchase date, or
   // the event of that index in the cellar (event >= 0).
-  void slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell);
+  // cellCounted: the cell's other messages already counted it as changed.
+  void slashDate(int32_t record, uint32_t bottle, int32_t event, std::string_view cell,
+                 bool cellCounted = false);
   // The slash dates of the purchase date noted since note (see size())
   // give way to a later cell of the column.
   void supersedePurchaseDates(size_t note);
@@ -49,13 +51,17 @@ class ImportReport {
   // After the bottle's other notes: a sheet's cells right of the header.
   void cellsPastHeader(int32_t record, size_t cells);
 
+  // A cell of a bottle was stored otherwise than written, whatever its
+  // messages (a slash date's is known only as it is told).
+  void cellChanged() { ++changedCells_; }
+
   size_t size() const { return notes_.size(); }
 
   // Logs every message, and stores the slash dates read in order into
   // their bottles: in cellar, or in setAside for the table's first bottles
-  // when it is given (see RecordSpool). True when some value was stored
-  // otherwise than written.
-  bool tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
+  // when it is given (see RecordSpool). Returns the cells stored otherwise
+  // than written, each once.
+  int32_t tell(PackedDate::SlashOrder order, Cellar& cellar, Log& log,
             RecordSpool* setAside = nullptr) const;
 
  private:
@@ -83,6 +89,8 @@ class ImportReport {
     // NumberNotStored: the column; CellsPastHeader: the cells.
     int64_t first = 0;
     int32_t second = 0;
+    // SlashDate: its cell is already counted as changed.
+    bool counted = false;
     // The cell quoted, in cells_.
     uint32_t offset = 0;
     uint32_t size = 0;
@@ -105,6 +113,7 @@ class ImportReport {
   RowCount empty_;
   RowCount leftOut_;
   RowCount headers_;
+  int32_t changedCells_ = 0;
 };
 
 // A date cell read, true when its numbers are in the date's range; false,

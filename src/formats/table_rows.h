@@ -47,6 +47,10 @@ class TableRows {
   // How far the reading has come, for a progress bar: bytes of a CSV text,
   // rows of a sheet held whole. A total of 0: not known.
   virtual Progress readSoFar() const { return Progress(); }
+
+  // Once the rows are read: the cells under the header that the source
+  // gave as empty though they held something (a formula with no value).
+  virtual int32_t cellsEmptied() const { return 0; }
 };
 
 // At most this many cells in a header row.

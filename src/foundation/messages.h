@@ -66,6 +66,7 @@ enum class Message : uint16_t {
   CellsPastHeader,
   HeaderCellTooLarge,
   MoreRowsRepeatHeader,
+  ValuesChanged,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -193,6 +194,8 @@ inline constexpr MessageInfo kMessages[] = {
      "The record #%d has %d cells past the header; they are not imported"},
     {Message::HeaderCellTooLarge, Severity::Error, "The header of the CSV file has a cell too large"},
     {Message::MoreRowsRepeatHeader, Severity::Information, "%d more rows repeat the header"},
+    // Cells, each once however many of its record's messages name it.
+    {Message::ValuesChanged, Severity::Warning, "%d values were changed or left empty"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

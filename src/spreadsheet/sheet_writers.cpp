@@ -43,7 +43,10 @@ void SheetMeasure::add(SheetFormat format, const std::vector<std::string>& cells
     if (text.empty()) continue;
     widths[i] = std::max(widths[i], std::min(longestLine(text), kMaxWidth));
     if (!checkUtf8(text.data(), text.size()).valid) valid = false;
-    if (format == SheetFormat::Ods && !changed) changed = odsChanges(text);
+    if (format == SheetFormat::Ods && odsChanges(text)) {
+      changed = true;
+      ++cellsChanged;
+    }
   }
   if (changed) rowsChanged.push_back(rows);
   ++rows;

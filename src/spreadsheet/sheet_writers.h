@@ -16,6 +16,7 @@ struct SheetMeasure {
   // Of each column in characters: its longest line, header included, within 6..50.
   std::vector<int> widths;
   std::vector<int32_t> rowsChanged;  // as SheetWriteReport says
+  int32_t cellsChanged = 0;          // the cells of those rows that change
   bool valid = true;                 // every text is UTF-8
   int32_t rows = 0;
 };

@@ -138,6 +138,7 @@ bool writeSpreadsheet(SheetFormat format, const std::string& sheetName, const Sh
   const bool written = format == SheetFormat::Ods ? writeOds(sheetName, rows, zip, measure)
                                                   : writeXlsx(sheetName, rows, zip, measure);
   report.rowsChanged = std::move(measure.rowsChanged);
+  report.cellsChanged = measure.cellsChanged;
   return written;
 }
 

@@ -146,6 +146,8 @@ struct SheetWriteReport {
   // return, which are left out, and a carriage return not followed by a line
   // feed, which becomes a line break. .xlsx holds them all.
   std::vector<int32_t> rowsChanged;
+  // The cells of those rows whose text changes.
+  int32_t cellsChanged = 0;
 };
 
 // Writes one sheet named sheetName, every cell a text cell and every column

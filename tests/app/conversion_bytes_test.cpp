@@ -113,7 +113,7 @@ TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
        "Quantite,Appelation\r\n2,Pauillac\r\n255,Saint-\xC9milion\r\n", french, kTwoPdb,
        {"There is 2 fields in the Bottle definition",
         "The quantity '255' in the record #2 does not fit; -1 is stored",
-        "There was '2' bottles read from the CSV file", kDone},
+        "There was '2' bottles read from the CSV file", "1 values were changed or left empty", kDone},
        3},
       {"empty CSV", Direction::CsvToPdb, "", french, kFormer,
        {"The CSV file is empty: nothing is written"}, 1},

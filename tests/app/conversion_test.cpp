@@ -355,8 +355,9 @@ TEST_F(ConversionTest, ValuesTheRecordCannotHoldAreWarnedAbout) {
                    "The date '0.5.2000' in the record #1 is not a valid date",
                    "The quantity '-129' in the record #2 does not fit; 127 is stored",
                    "The date '1.1.2030' in the record #2 is not a valid date",
-                   "There was '3' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_TRUE(result_.valuesChanged);
+                   "There was '3' bottles read from the CSV file",
+                   "6 values were changed or left empty", "OK, that's done."}));
+  EXPECT_EQ(result_.valuesChanged, 6);
   EXPECT_EQ(result_.exitStatus(), 3);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
@@ -380,8 +381,9 @@ TEST_F(ConversionTest, Utf8CsvIsStoredInTheHandheldsBytes) {
                                 "There is 3 fields in the Bottle definition",
                                 "The record #2 holds characters that the handheld can not "
                                 "show; they are stored as '?'",
-                                "There was '3' bottles read from the CSV file", "OK, that's done."}));
-  EXPECT_TRUE(result_.valuesChanged);
+                                "There was '3' bottles read from the CSV file",
+                                "2 values were changed or left empty", "OK, that's done."}));
+  EXPECT_EQ(result_.valuesChanged, 2);
   LoadedPdb pdb;
   loadPdb("cellar.pdb", pdb);
   ASSERT_EQ(pdb.cellar.bottles().size(), 3u);

@@ -122,7 +122,7 @@ TEST(Encoding, CharactersOutsideWindows1252BecomeQuestionMarks) {
                                  "There is 3 fields in the Bottle definition",
                                  "The record #1 " + kWarning, "The record #2 " + kWarning,
                                  "There was '3' bottles read from the CSV file",
-                                 "OK, that's done."}));
+                                 "3 values were changed or left empty", "OK, that's done."}));
   const cli::Result reference = runCli({"csv2pdb", folder / "expected.csv"});
   ASSERT_EQ(reference.messages.size(), 3u);
   EXPECT_EQ(readFile(folder / "utf8.pdb"), readFile(folder / "expected.pdb"));

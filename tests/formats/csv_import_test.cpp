@@ -64,7 +64,7 @@ TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
        {"The CSV file is read as UTF-16", "There is 18 fields in the Bottle definition",
         "Dates written with slashes are read month first",
         "The record #1 holds characters that the handheld can not show; they are stored as '?'",
-        "There was '1' bottles read from the CSV file"}},
+        "There was '1' bottles read from the CSV file", "1 values were changed or left empty"}},
       {"no_final_line_break.csv", 2,
        {"There is 2 fields in the Bottle definition", "There was '2' bottles read from the CSV file"}},
       {"stray_inch_quote.csv", 3,
@@ -262,8 +262,54 @@ TEST(CsvImport, WarnsAboutValuesTheRecordCanNotHold) {
     const auto last = std::find_if(result.lines.begin(), result.lines.end(), starts("There was "));
     ASSERT_LT(first, last) << c.row;
     EXPECT_EQ(Lines(first + 1, last), c.messages) << c.row;
-    EXPECT_EQ(result.report.valuesChanged, !c.messages.empty()) << c.row;
+    // Each message here is of a cell of its own.
+    EXPECT_EQ(result.report.valuesChanged, static_cast<int32_t>(c.messages.size())) << c.row;
   }
+}
+
+// The count line: one for each cell a message says was changed, cut or left
+// empty, however many of its record's messages name it.
+TEST(CsvImport, EachChangedCellIsCountedOnce) {
+  const std::string snowman = "\xE2\x98\x83";
+  const struct {
+    const char* label;
+    std::string csv;
+    int32_t changed;
+  } cases[] = {
+      {"nothing changed", "Quantite,Appelation\n1,Pauillac\n,\n", 0},
+      {"'?' in two texts of one record", "Appelation,Producteur\n" + snowman + "," + snowman + "\n", 2},
+      {"'?' and a NUL in one text", std::string("Appelation\n\xE2\x98\x83\0x\n", 16), 1},
+      {"a NUL cutting a date to one not valid", std::string("Date d'achat\n1.13.2001\0x\n", 24), 1},
+      {"a NUL cutting a slash date", std::string("Date d'achat\n01/02/2003\0x\n", 25), 1},
+      {"a NUL cutting a slash date not valid", std::string("Date d'achat\n13/13/2013\0x\n", 25), 1},
+      {"a slash date not valid in the file's order", "Date d'achat\n13/13/2013\n", 1},
+      {"'?' in a slash date not valid", "Date d'achat\n13/13/2013" + snowman + "\n", 1},
+      {"a quantity too large, cut at a NUL", std::string("Quantite\n300\0\n", 14), 1},
+      {"a word in a quantity", "Quantite\ndouze\n", 1},
+      {"a vintage marked as none", "Millesime\nNV\n", 0},
+      {"an event's date and note", "Date0,Note0\n1.13.2001," + snowman + "\n", 2},
+      {"cells of several records", "Quantite,Date d'achat\n300,x\n-200,\n1,1.1.2001\n", 3},
+  };
+  for (const auto& c : cases) {
+    Imported result;
+    import(c.csv, result);
+    ASSERT_TRUE(result.ok) << c.label;
+    EXPECT_EQ(result.report.valuesChanged, c.changed) << c.label;
+    const std::string line = std::to_string(c.changed) + " values were changed or left empty";
+    EXPECT_EQ(result.lines.back() == line, c.changed > 0) << c.label;
+  }
+
+  // Between the rows left out and the cells not imported.
+  Imported all;
+  import("Quantite,Valeur\n300,x\n1,2,3\n", all);
+  EXPECT_EQ(all.lines, (Lines{"The column 'Valeur' can not be found. Ignoring.",
+                              "There is 1 fields in the Bottle definition",
+                              "The quantity '300' in the record #1 does not fit; 44 is stored",
+                              "There is 3 values for the records #2 while waiting for 2",
+                              "There was '1' bottles read from the CSV file",
+                              "1 rows of the CSV file were left out",
+                              "1 values were changed or left empty",
+                              "1 cells of unknown or repeated columns were not imported"}));
 }
 
 TEST(CsvImport, ATextColumnGivenTwiceKeepsItsRightmostCell) {
@@ -386,7 +432,8 @@ TEST(CsvImport, LaterRowsDecideForEarlierOnes) {
                                "There is 3 fields in the Bottle definition",
                                "The record #3001 holds characters that the handheld can not show; "
                                "they are stored as '?'",
-                               "There was '3001' bottles read from the CSV file"}));
+                               "There was '3001' bottles read from the CSV file",
+                               "1 values were changed or left empty"}));
 
   // One byte that is not UTF-8 at the end: every text stays as read.
   Imported windows1252;
@@ -409,7 +456,8 @@ TEST(CsvImport, LaterRowsDecideForEarlierOnes) {
                                 "The quantity '300' in the record #2 does not fit; 44 is stored",
                                 "The date '13/13/2013' in the record #2 is not a valid date",
                                 "The record #3 is empty. Ignoring.",
-                                "There was '3' bottles read from the CSV file"}));
+                                "There was '3' bottles read from the CSV file",
+                                "2 values were changed or left empty"}));
 
   // A record of 70,024 bytes as read, 35,024 once decoded: the size that
   // counts is the decoded one, known only at the end of the file.
@@ -461,7 +509,7 @@ TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
     std::string csv;
     Language language;
     Lines lines;
-    bool changed;
+    int32_t changed;
     int32_t notImported;
   };
   const auto cannot = [](const std::string& column, const std::string& cell, int record) {
@@ -476,48 +524,48 @@ TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
        {"The CSV file is read as UTF-8", "There is 3 fields in the Bottle definition",
         "The record #2 repeats the header. Ignoring.", "The record #4 repeats the header. Ignoring.",
         "There was '2' bottles read from the CSV file"},
-       false, 0},
+       0, 0},
       {"words in number columns", fixture("words_in_numbers.csv"), French,
        {"There is 5 fields in the Bottle definition", cannot("Quantite", "douze", 1),
         cannot("Millesime", "abc", 1), cannot("A boire des", "2004 env.", 1),
         cannot("Quantite", "6.7", 2), cannot("Millesime", "1899", 2),
         "The quantity '300' in the record #4 does not fit; 44 is stored",
         cannot("Millesime", "99999", 4), cannot("A boire des", "-5", 4),
-        "There was '4' bottles read from the CSV file"},
-       true, 0},
+        "There was '4' bottles read from the CSV file", "8 values were changed or left empty"},
+       8, 0},
       {"named in the chosen language", "Vintage\n-5\n", English,
        {"There is 1 fields in the Bottle definition", cannot("Vintage", "-5", 1),
-        "There was '1' bottles read from the CSV file"},
-       true, 0},
+        "There was '1' bottles read from the CSV file", "1 values were changed or left empty"},
+       1, 0},
       {"Appellation with two l, and a column given twice", fixture("appellation_two_l.csv"), English,
        {"The column 'Appelation' is given twice; its rightmost cells are read",
         "There is 4 fields in the Bottle definition", "There was '2' bottles read from the CSV file",
         "1 cells of unknown or repeated columns were not imported"},
-       false, 1},
+       0, 1},
       {"empty cells of unknown columns", "Quantite,Valeur\n1,\n2,  \n3\n", French,
        {"The column 'Valeur' can not be found. Ignoring.", "There is 1 fields in the Bottle definition",
         bottles3},
-       false, 0},
+       0, 0},
       {"a NUL in a text", std::string("Quantite,Appelation\n1,Pau\0illac\n", 31), French,
        {"There is 2 fields in the Bottle definition",
         "The record #1 holds a NUL character; the text after it is left out",
-        "There was '1' bottles read from the CSV file"},
-       true, 0},
+        "There was '1' bottles read from the CSV file", "1 values were changed or left empty"},
+       1, 0},
       {"a NUL in UTF-16", utf16, French,
        {"The CSV file is read as UTF-16", "There is 1 fields in the Bottle definition",
         "The record #1 holds a NUL character; the text after it is left out",
-        "There was '1' bottles read from the CSV file"},
-       true, 0},
+        "There was '1' bottles read from the CSV file", "1 values were changed or left empty"},
+       1, 0},
       {"the '?' first, then the NUL, then the cells", std::string("Quantite,Appelation\n300,\xE2\x98\x83\0x\n", 29),
        French,
        {"The CSV file is read as UTF-8", "There is 2 fields in the Bottle definition",
         "The record #1 holds characters that the handheld can not show; they are stored as '?'",
         "The record #1 holds a NUL character; the text after it is left out",
         "The quantity '300' in the record #1 does not fit; 44 is stored",
-        "There was '1' bottles read from the CSV file"},
-       true, 0},
+        "There was '1' bottles read from the CSV file", "2 values were changed or left empty"},
+       2, 0},
       {"only the UTF-8 mark", "\xEF\xBB\xBF", French,
-       {"The CSV file is read as UTF-8", "The CSV file is empty: nothing is written"}, false, 0},
+       {"The CSV file is read as UTF-8", "The CSV file is empty: nothing is written"}, 0, 0},
   };
   for (const Case& c : cases) {
     Imported result;
@@ -590,9 +638,11 @@ TEST(CsvImport, CellsPastTheHeaderOfASheetAreToldAndTheBottleKept) {
   ASSERT_TRUE(importSheet(sheet, French, cellar, log.log, report));
   EXPECT_EQ(log.lines(), (Lines{"There is 2 fields in the Bottle definition",
                                 "The record #1 has 2 cells past the header; they are not imported",
-                                "There was '2' bottles read from the spreadsheet file"}));
+                                "There was '2' bottles read from the spreadsheet file",
+                                "2 cells of unknown or repeated columns were not imported"}));
   EXPECT_EQ(cellar.text(cellar.bottles()[0], TextField::Appellation), "Pauillac");
-  EXPECT_TRUE(report.valuesChanged);
+  EXPECT_EQ(report.cellsNotImported, 2);
+  EXPECT_EQ(report.valuesChanged, 0);
 
   Imported csv;
   import("Quantite,Appelation\n1,Pauillac,,to drink first,x\n2,Margaux\n", csv);

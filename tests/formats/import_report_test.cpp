@@ -55,7 +55,8 @@ TEST(ImportReport, RowsWithoutABottleAreToldAtMostSoManyTimes) {
 
   Cellar cellar;
   CapturedLog log;
-  EXPECT_TRUE(report.tell(PackedDate::SlashOrder::MonthFirst, cellar, log.log));
+  EXPECT_EQ(report.tell(PackedDate::SlashOrder::MonthFirst, cellar, log.log), 0)
+      << "the quantity's cell was not counted as changed";
   const Lines& lines = log.lines();
   const auto kept = static_cast<size_t>(ImportReport::kKeptRows);
   ASSERT_EQ(lines.size(), 3 * kept + 4);
