@@ -275,6 +275,18 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La fiche n° %2 a %1 valeurs au lieu de %3</translation>
     </message>
     <message>
+        <source>There is no room to set the records aside: nothing is written</source>
+        <translation>Il n&apos;y a pas de place pour mettre les fiches de côté : rien n&apos;est écrit</translation>
+    </message>
+    <message>
+        <source>The CSV file is read as Windows-1252</source>
+        <translation>Le fichier CSV est lu en Windows-1252</translation>
+    </message>
+    <message>
+        <source>The record #%d holds bytes that are not UTF-8; they are read as Windows-1252</source>
+        <translation>La fiche n° %1 contient des octets qui ne sont pas de l&apos;UTF-8 ; ils sont lus en Windows-1252</translation>
+    </message>
+    <message>
         <source>The CSV file is read as UTF-8</source>
         <translation>Le fichier CSV est lu en UTF-8</translation>
     </message>

@@ -31,12 +31,11 @@ struct Made {
 constexpr int64_t kImportShare = ProgressMeter::kTotal * 9 / 10;
 constexpr int64_t kPdbReadShare = ProgressMeter::kTotal / 10;
 
+// A large table's first bottles wait in setAside as packed records, not in the cellar.
 Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb,
-             ProgressMeter& progress, RecordSpool::Backing backing) {
+             ProgressMeter& progress, RecordSpool& setAside) {
   Made made;
   Cellar cellar;
-  // A large table's first bottles wait as packed records, not in the cellar.
-  RecordSpool setAside(RecordSpool::kDefaultBound, backing);
   CsvImportReport report;
   progress.startStep(kImportShare);
   const bool imported =
@@ -89,13 +88,13 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
   return made;
 }
 
-// backing: where records set aside wait; in memory where the output is made
-// there too (the page has no files).
+// setAside: where records set aside wait; in memory where the output is
+// made there too (the page has no files).
 Made make(const ConversionRequest& request, CellarFormat format, const SharedBytes& input, Log& log,
-          ByteOutput& output, RecordSpool::Backing backing) {
+          ByteOutput& output, RecordSpool& setAside) {
   ProgressMeter progress(request.progress);
   const Made made = request.direction == Direction::CsvToPdb
-                        ? makePdb(input, request.language, log, output, progress, backing)
+                        ? makePdb(input, request.language, log, output, progress, setAside)
                         : makeCsv(input, request, format, log, output, progress);
   if (made.made) progress.finish();
   return made;
@@ -227,8 +226,9 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const CellarFormat format = request.outputFormat.value_or(formatOfPath(outputPath));
-  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), log, output,
-                         RecordSpool::Backing::TemporaryFile);
+  RecordSpool setAside(RecordSpool::kDefaultBound, RecordSpool::Backing::TemporaryFile,
+                       spoolFolders(outputPath), faults.setAside);
+  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), log, output, setAside);
   // Another program cut the input short or wrote to it while it was read:
   // what was read is no file at all.
   if (input->changed()) {
@@ -252,7 +252,8 @@ ConversionResult convertBytes(const ConversionRequest& request, const SharedByte
   log.clear();
   ByteOutput bytes(output);
   const CellarFormat format = request.outputFormat.value_or(CellarFormat::Csv);
-  const Made made = make(request, format, input, log, bytes, RecordSpool::Backing::Memory);
+  RecordSpool setAside(RecordSpool::kDefaultBound, RecordSpool::Backing::Memory);
+  const Made made = make(request, format, input, log, bytes, setAside);
   ConversionResult result = resultOf(made, std::string());
   if (!made.made) return result;
   logStored(request, format, result, log);

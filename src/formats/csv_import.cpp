@@ -266,7 +266,10 @@ class TableImport {
       firstTooLarge_ = makeLogEntry(Message::BottleTooLarge, Record{record}, size, kMaxRecordSize);
     }
     if (setAside_ != nullptr && setAside_->wants(cellar_)) {
-      setAside_->take(cellar_);
+      if (!setAside_->take(cellar_)) {
+        failure_ = makeLogEntry(Message::NoRoomToSetAside);
+        return false;
+      }
       builder.setAside(setAside_->bottles(), setAside_->events());
     }
     return true;

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "foundation/spool_file.h"
 #include "model/cellar.h"
 #include "model/packed_date.h"
 
@@ -15,9 +15,11 @@ class ByteOutput;
 // An import hands its bottles over whenever the cellar has grown past the
 // spool's bound (see wants()); the PDB writer then writes the spool's
 // records first, the cellar's after them, in the same bytes as for one
-// cellar holding all. The records lie in a temporary file, which the system
-// removes however the process ends; where none can be made or written, in
-// memory, which still takes less room than the cellar did.
+// cellar holding all. The records lie in a temporary file of the first of
+// its folders that takes one (see spoolFolders), which the system removes
+// however the process ends; where no file can be made or written, take()
+// fails and the run stops: the records never wait in memory without bound.
+// A conversion held in memory keeps them there, beside its output.
 //
 // Bottles and events set aside keep their numbers: the n-th bottle of the
 // table is bottle n whether it lies here or in the cellar, and the same for
@@ -29,7 +31,10 @@ class RecordSpool {
   // than this.
   static constexpr size_t kDefaultBound = 8 << 20;
 
-  explicit RecordSpool(size_t bound = kDefaultBound, Backing backing = Backing::TemporaryFile);
+  // With TemporaryFile, the file goes in the first of folders that takes
+  // one; none given, the system's temporary folder.
+  explicit RecordSpool(size_t bound = kDefaultBound, Backing backing = Backing::TemporaryFile,
+                       std::vector<std::string> folders = {}, SpoolFaults faults = {});
   ~RecordSpool();
   RecordSpool(const RecordSpool&) = delete;
   RecordSpool& operator=(const RecordSpool&) = delete;
@@ -37,8 +42,9 @@ class RecordSpool {
   // Whether the cellar has grown past the bound.
   bool wants(const Cellar& cellar) const { return cellar.grownBytes() > bound_; }
   // Packs every bottle of the cellar into the spool and forgets them there
-  // (see Cellar::clearBottles).
-  void take(Cellar& cellar);
+  // (see Cellar::clearBottles). False when the records could not be put in
+  // a file: the spool then holds nothing to write.
+  bool take(Cellar& cellar);
 
   // The bottles and events set aside so far.
   uint32_t bottles() const { return static_cast<uint32_t>(sizes_.size()); }
@@ -66,13 +72,17 @@ class RecordSpool {
 
   static constexpr size_t kChunk = 1 << 20;
 
-  // Moves the bytes held in memory to the file; after a failure the file
-  // takes no more, and what it holds whole stays good.
-  void flush();
+  // Moves the bytes held in memory to the file; false when it can't.
+  bool flush();
+  // Reads the records from first on, as many as fit in a chunk and in the
+  // onFile bytes left on the file (one at least), to the end of bytes;
+  // returns the record after them, first when they can't be read.
+  uint32_t readBlock(uint32_t first, size_t onFile, std::string& bytes);
 
   size_t bound_;
   Backing backing_;
-  std::FILE* file_ = nullptr;
+  std::vector<std::string> folders_;
+  SpoolFile file_;
   bool fileFailed_ = false;  // the file could not be made, or a write failed
   size_t fileBytes_ = 0;  // the records' first bytes, on the file
   std::string held_;      // the bytes after them

@@ -34,6 +34,7 @@ enum class Message : uint16_t {
   InputChanged,
   FileNotOpened,
   FileNotCreated,
+  NoRoomToSetAside,
 
   // CSV import
   CsvEmpty,
@@ -67,6 +68,8 @@ enum class Message : uint16_t {
   HeaderCellTooLarge,
   MoreRowsRepeatHeader,
   ValuesChanged,
+  ReadAsWindows1252,
+  RecordNotUtf8,
 
   // Spreadsheet files
   SheetUnreadable,
@@ -137,6 +140,7 @@ inline constexpr MessageInfo kMessages[] = {
     // The file's name and the system's reason, before the general line.
     {Message::FileNotOpened, Severity::Error, "Can't open %s: %s"},
     {Message::FileNotCreated, Severity::Error, "Can't create %s: %s"},
+    {Message::NoRoomToSetAside, Severity::Error, "There is no room to set the records aside: nothing is written"},
 
     // CSV import
     {Message::CsvEmpty, Severity::Error, "The CSV file is empty: nothing is written"},
@@ -196,6 +200,9 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::MoreRowsRepeatHeader, Severity::Information, "%d more rows repeat the header"},
     // Cells, each once however many of its record's messages name it.
     {Message::ValuesChanged, Severity::Warning, "%d values were changed or left empty"},
+    {Message::ReadAsWindows1252, Severity::Information, "The CSV file is read as Windows-1252"},
+    {Message::RecordNotUtf8, Severity::Warning,
+     "The record #%d holds bytes that are not UTF-8; they are read as Windows-1252"},
 
     // Spreadsheet files
     {Message::SheetUnreadable, Severity::Error, "Can't read the spreadsheet file: %s"},

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/spool_file.h"
 #include "platform/output_place.h"
 
 class BackgroundWriter;
@@ -23,6 +24,8 @@ struct OutputFaults {
   // Called once the temporary file has its name in the folder, just before
   // it replaces the output (a test raises a signal there).
   void (*afterNaming)() = nullptr;
+  // How the file of the records set aside on the way fails.
+  SpoolFaults setAside;
 };
 
 // Why the last open() or commit() failed, or what a commit that succeeded

@@ -2,6 +2,10 @@
 #include "formats/record_spool.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <string>
@@ -11,6 +15,7 @@
 #include "foundation/byte_output.h"
 #include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "platform/scratch_file.h"
 
 namespace {
 
@@ -73,11 +78,13 @@ TEST(RecordSpool, ATableSetAsideGivesTheSameDatabaseAndMessages) {
     const char* label;
     size_t bound;
     RecordSpool::Backing backing;
+    SpoolFaults faults;
   };
   const Case cases[] = {
-      {"every bottle aside, on a file", 0, RecordSpool::Backing::TemporaryFile},
-      {"every bottle aside, in memory", 0, RecordSpool::Backing::Memory},
-      {"a few bottles at a time", 300, RecordSpool::Backing::TemporaryFile},
+      {"every bottle aside, on a file", 0, RecordSpool::Backing::TemporaryFile, {}},
+      {"every bottle aside, in memory", 0, RecordSpool::Backing::Memory, {}},
+      {"a few bottles at a time", 300, RecordSpool::Backing::TemporaryFile, {}},
+      {"the first folder refused", 300, RecordSpool::Backing::TemporaryFile, {1, -1}},
   };
   for (const bool asSheet : {false, true}) {
     const Written whole = convert(asSheet, nullptr);
@@ -87,7 +94,7 @@ TEST(RecordSpool, ATableSetAsideGivesTheSameDatabaseAndMessages) {
               whole.lines.end());
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.label) + (asSheet ? ", sheet" : ", CSV"));
-      RecordSpool spool(c.bound, c.backing);
+      RecordSpool spool(c.bound, c.backing, {testing::TempDir(), testing::TempDir()}, c.faults);
       const Written aside = convert(asSheet, &spool);
       ASSERT_TRUE(aside.ok);
       EXPECT_GT(aside.setAside, 10u);
@@ -107,6 +114,50 @@ TEST(RecordSpool, AFailureLateInTheTableLeavesNothingAside) {
   EXPECT_FALSE(importCsv(SharedBytes::copyOf(csv), French, cellar, log.log, report, nullptr, &spool));
   EXPECT_EQ(spool.bottles(), 0u);
   EXPECT_TRUE(cellar.bottles().empty());
+}
+
+// No folder takes the file, or the one that does is full: the import stops,
+// nothing waits in memory in its place.
+TEST(RecordSpool, NoRoomForTheFileStopsTheImport) {
+  const SpoolFaults faults[] = {{2, -1}, {0, 0}, {0, 2000}};
+  for (const SpoolFaults& fault : faults) {
+    SCOPED_TRACE(testing::Message() << "refused " << fault.refusedFolders << ", room " << fault.room);
+    CapturedLog log;
+    Cellar cellar;
+    CsvImportReport report;
+    RecordSpool spool(300, RecordSpool::Backing::TemporaryFile, {testing::TempDir(), testing::TempDir()}, fault);
+    EXPECT_FALSE(importCsv(SharedBytes::copyOf(csvOf(table())), French, cellar, log.log, report, nullptr, &spool));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_EQ(log.lines().back(), "There is no room to set the records aside: nothing is written");
+    EXPECT_EQ(spool.bottles(), 0u);
+    EXPECT_TRUE(cellar.bottles().empty());
+  }
+}
+
+TEST(SpoolFolders, TheOutputsFolderFirstUnlessTheOutputIsNoFileOfAFolder) {
+  const std::string temporary = systemTemporaryFolder();
+  const std::string folder = testing::TempDir() + "spool-folders";
+  mkdir(folder.c_str(), 0700);
+  const struct {
+    std::string output;
+    std::vector<std::string> folders;
+  } cases[] = {
+      {folder + "/out.pdb", {folder, temporary}},
+      {"out.pdb", {".", temporary}},
+      {folder + "/missing/out.pdb", {temporary}},
+      {"", {temporary}},
+      {"/dev/stdout", {temporary}},
+      {"/dev/null", {temporary}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    EXPECT_EQ(spoolFolders(c.output), c.folders);
+  }
+  setenv("TMPDIR", folder.c_str(), 1);
+  EXPECT_EQ(spoolFolders(""), std::vector<std::string>{folder});
+  unsetenv("TMPDIR");
+  EXPECT_EQ(spoolFolders(""), std::vector<std::string>{"/tmp"});
+  rmdir(folder.c_str());
 }
 
 }  // namespace
