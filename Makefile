@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 
-BUILD_PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools zlib1g-dev libexpat1-dev
+BUILD_PACKAGES := cmake ninja-build g++ pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-l10n-tools zlib1g-dev libexpat1-dev
 TEST_PACKAGES  := libpalm-perl gnumeric qt6-translations-l10n libreoffice-calc-nogui unzip locales \
                   python3-openpyxl python3-xlsxwriter python3-odf
 CLANG_PACKAGES := clang
@@ -24,7 +24,7 @@ WEB_PACKAGES := emscripten binaryen nodejs
 WEB_TEST_PACKAGES := chromium
 # The page's accessibility checker, from npm into WEB_BUILD/npm.
 AXE_CORE := axe-core@4.14.1
-WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix zip nsis
+WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix zip nsis
 WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON

@@ -29,36 +29,12 @@ Logiciel libre sous licence MIT.</translation>
 <context>
     <name>MainDialog</name>
     <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
         <source>PDB file</source>
         <translation>Fichier PDB</translation>
     </message>
     <message>
         <source>CSV file</source>
         <translation>Fichier CSV</translation>
-    </message>
-    <message>
-        <source>CSV or spreadsheet file</source>
-        <translation>Fichier CSV ou tableur</translation>
-    </message>
-    <message>
-        <source>Browse</source>
-        <translation>Parcourir</translation>
-    </message>
-    <message>
-        <source>CSV -&gt; PDB</source>
-        <translation>CSV -&gt; PDB</translation>
-    </message>
-    <message>
-        <source>PDB -&gt; CSV</source>
-        <translation>PDB -&gt; CSV</translation>
-    </message>
-    <message>
-        <source>Open the CSV file</source>
-        <translation>Ouvrir le fichier CSV</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -125,12 +101,40 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Anglais</translation>
     </message>
     <message>
-        <source>%1 rows of the CSV file were left out: see the messages</source>
-        <translation>%1 lignes du fichier CSV ont été laissées de côté : voir les messages</translation>
+        <source>&amp;PDB file</source>
+        <translation>Fichier P&amp;DB</translation>
     </message>
     <message>
-        <source>%1 cells of unknown or repeated columns were not imported: see the messages</source>
-        <translation>%1 cellules de colonnes inconnues ou répétées n&apos;ont pas été importées : voir les messages</translation>
+        <source>&amp;CSV or spreadsheet file</source>
+        <translation>Fichier &amp;CSV ou tableur</translation>
+    </message>
+    <message>
+        <source>&amp;Browse</source>
+        <translation>Pa&amp;rcourir</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse</source>
+        <translation>Parco&amp;urir</translation>
+    </message>
+    <message>
+        <source>Browse for the PDB file</source>
+        <translation>Parcourir pour le fichier PDB</translation>
+    </message>
+    <message>
+        <source>Browse for the CSV file</source>
+        <translation>Parcourir pour le fichier CSV</translation>
+    </message>
+    <message>
+        <source>CSV -&gt; P&amp;DB</source>
+        <translation>CSV -&gt; PD&amp;B</translation>
+    </message>
+    <message>
+        <source>PDB -&gt; C&amp;SV</source>
+        <translation>PDB -&gt; C&amp;SV</translation>
+    </message>
+    <message>
+        <source>Language of the CSV header</source>
+        <translation>Langue de l&apos;en-tête CSV</translation>
     </message>
 </context>
 <context>
@@ -519,6 +523,111 @@ Logiciel libre sous licence MIT.</translation>
     <message>
         <source>Warning: %1</source>
         <translation>Avertissement : %1</translation>
+    </message>
+</context>
+<context>
+    <name>WindowModel</name>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 existe déjà. Le remplacer ?</translation>
+    </message>
+    <message>
+        <source>Op&amp;en the CSV file</source>
+        <translation>Ou&amp;vrir le fichier CSV</translation>
+    </message>
+    <message>
+        <source>Op&amp;en the spreadsheet</source>
+        <translation>Ou&amp;vrir le tableur</translation>
+    </message>
+</context>
+<context>
+    <name>RunVerdict</name>
+    <message>
+        <source>Written, but not everything came through as it stood:</source>
+        <translation>Écrit, mais tout n&apos;est pas passé tel quel :</translation>
+    </message>
+    <message>
+        <source>Values changed or left empty: %1</source>
+        <translation>Valeurs changées ou laissées vides : %1</translation>
+    </message>
+    <message>
+        <source>Rows left out: %1</source>
+        <translation>Lignes laissées de côté : %1</translation>
+    </message>
+    <message>
+        <source>Records left out: %1</source>
+        <translation>Fiches laissées de côté : %1</translation>
+    </message>
+    <message>
+        <source>Cells of unknown or repeated columns not imported: %1</source>
+        <translation>Cellules de colonnes inconnues ou répétées non importées : %1</translation>
+    </message>
+    <message>
+        <source>See the messages.</source>
+        <translation>Voir les messages.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemError</name>
+    <message>
+        <source>No such file or directory</source>
+        <translation>fichier ou dossier introuvable</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>permission refusée</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>c&apos;est un dossier</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>ce n&apos;est pas un dossier</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>plus de place sur le disque</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>système de fichiers en lecture seule</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>le fichier existe</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>Filename too long</source>
+        <translation>nom de fichier trop long</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>trop de niveaux de liens symboliques</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>périphérique ou ressource occupé</translation>
+    </message>
+    <message>
+        <source>Resource device</source>
+        <translation>périphérique ou ressource occupé</translation>
+    </message>
+    <message>
+        <source>Invalid argument</source>
+        <translation>argument invalide</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>erreur d&apos;entrée-sortie</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>trop de fichiers ouverts</translation>
     </message>
 </context>
 </TS>

@@ -22,6 +22,9 @@ struct LogEntry {
   Message kind{};
   Severity severity = Severity::Information;
   int32_t record = 0;  // 0: the message names no record
+  // Which argument, counted in the pattern's order from 0, is the record:
+  // the one given as Record{n}; -1 when none is.
+  int8_t recordArgument = -1;
   std::time_t time = 0;
   std::array<int64_t, kMaxMessageNumbers> numbers{};
   std::array<std::string, kMaxMessageTexts> texts;
@@ -40,6 +43,7 @@ void checkAgainstPattern(const LogEntry& entry, const char* types, int count);
 
 inline char put(LogEntry& entry, Filled& filled, Record record) {
   entry.record = record.number;
+  entry.recordArgument = static_cast<int8_t>(filled.numbers + filled.texts);
   entry.numbers[static_cast<size_t>(filled.numbers++)] = record.number;
   return 'd';
 }

@@ -37,20 +37,6 @@ std::vector<std::string> argumentsInUtf8(const LogEntry& entry) {
   return arguments;
 }
 
-int recordArgument(const LogEntry& entry) {
-  const char* english = messageInfo(entry.kind).english;
-  int found = -1;
-  int argument = 0;
-  size_t number = 0;
-  forEachArgument(english, [&](const char* p) {
-    if (*p == 'd' && entry.numbers[number++] == entry.record && p - 1 > english && p[-2] == '#') {
-      found = argument;
-    }
-    ++argument;
-  });
-  return found;
-}
-
 std::string numberedPattern(const char* english) {
   std::string pattern;
   int argument = 0;

@@ -13,9 +13,6 @@ std::vector<std::string> argumentTexts(const LogEntry& entry);
 // The same with each text decoded from Windows-1252 into UTF-8, as windows
 // and pages show them.
 std::vector<std::string> argumentsInUtf8(const LogEntry& entry);
-// Which of those is the entry's record number, the last %d after '#' equal
-// to its record, or -1.
-int recordArgument(const LogEntry& entry);
 // The English pattern with its %d and %s numbered %1, %2… in their order and
 // "%%" as "%", as the translations write them.
 std::string numberedPattern(const char* english);

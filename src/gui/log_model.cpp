@@ -5,7 +5,13 @@
 #include <QPixmap>
 #include <QStyle>
 
-#include "gui/message_text.h"
+#include "app/message_text.h"
+
+namespace {
+
+QString lineText(const LogEntry& entry, bool french) { return QString::fromStdString(messageLine(entry, french)); }
+
+}  // namespace
 
 LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
   const QStyle* style = QApplication::style();
@@ -18,7 +24,7 @@ LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
 
 void LogModel::insertAtTop(const LogEntry& entry) {
   // Every line's time takes the same room.
-  const qsizetype length = windowMessage(entry).size();
+  const qsizetype length = QString::fromStdString(messageText(entry, french_)).size();
   beginInsertRows(QModelIndex(), 0, 0);
   if (entries_.empty() || length >= longestLength_) {
     longest_ = entries_.size();
@@ -51,13 +57,13 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-      return windowLine(*entry);
+      return lineText(*entry, french_);
     case Qt::DecorationRole:
       return entry->severity == Severity::Error     ? error_
              : entry->severity == Severity::Warning ? warning_
                                                     : blank_;
     case Qt::AccessibleTextRole: {
-      const QString text = windowLine(*entry);
+      const QString text = lineText(*entry, french_);
       return entry->severity == Severity::Error     ? tr("Error: %1").arg(text)
              : entry->severity == Severity::Warning ? tr("Warning: %1").arg(text)
                                                     : text;
@@ -75,7 +81,7 @@ const LogEntry& LogModel::entry(int row) const { return *at(row); }
 
 QString LogModel::line(int row) const {
   const LogEntry* found = at(row);
-  return found == nullptr ? QString() : windowLine(*found);
+  return found == nullptr ? QString() : lineText(*found, french_);
 }
 
 Severity LogModel::severity(int row) const {

@@ -13,7 +13,7 @@
 // and row r shows the r-th newest, so that a new line on top costs the same
 // with 10 or 100,000 lines above it (a list widget's insertion at row 0
 // moves every row after it). A row's text is the entry's line in the
-// window's language (windowLine), made when the row is shown; its tooltip is
+// window's language (messageLine), made when the row is shown; its tooltip is
 // the whole line, for lines wider than the list; its decoration marks a
 // warning or an error (an information line gets a blank of the same size,
 // so that the texts line up), and its accessible text names the severity.
@@ -22,6 +22,9 @@ class LogModel : public QAbstractListModel, public LogSink {
 
  public:
   explicit LogModel(QObject* parent = nullptr);
+
+  // The lines in French; in English until told.
+  void setFrench(bool french) { french_ = french; }
 
   // The entry becomes row 0.
   void insertAtTop(const LogEntry& entry) override;
@@ -48,4 +51,5 @@ class LogModel : public QAbstractListModel, public LogSink {
   QIcon warning_;
   QIcon error_;
   QIcon blank_;
+  bool french_ = false;
 };

@@ -10,17 +10,22 @@ QString applicationTitle() {
   return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void showMessageBox(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, applicationTitle(), text, QMessageBox::Ok, owner);
+namespace {
+
+void showBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+  QMessageBox box(icon, applicationTitle(), text, QMessageBox::Ok, owner);
   box.setObjectName(QStringLiteral("messageBox"));
   box.exec();
 }
 
-bool askToReplace(QWidget* owner, const QString& path) {
-  QMessageBox box(QMessageBox::Warning, applicationTitle(),
-                  QCoreApplication::translate("MessageBox", "%1 already exists. Replace it?")
-                      .arg(QFileInfo(path).fileName()),
-                  QMessageBox::NoButton, owner);
+}  // namespace
+
+void showMessageBox(QWidget* owner, const QString& text) { showBox(owner, QMessageBox::NoIcon, text); }
+
+void showWarningBox(QWidget* owner, const QString& text) { showBox(owner, QMessageBox::Warning, text); }
+
+bool askToReplace(QWidget* owner, const QString& question) {
+  QMessageBox box(QMessageBox::Warning, applicationTitle(), question, QMessageBox::NoButton, owner);
   box.setObjectName(QStringLiteral("replaceQuestion"));
   QPushButton* replace =
       box.addButton(QCoreApplication::translate("MessageBox", "Replace"), QMessageBox::AcceptRole);

@@ -12,8 +12,10 @@ QString applicationTitle();
 // A modal box owned by owner with text and a single OK button, titled
 // applicationTitle(); returns once the user has closed it.
 void showMessageBox(QWidget* owner, const QString& text);
+// The same with a warning icon: a run that did not take all of its input.
+void showWarningBox(QWidget* owner, const QString& text);
 
-// Asks, modally over owner, "NAME already exists. Replace it?" (NAME the
-// file name of path) with Replace and Cancel; Cancel is the default, so
-// Enter and Escape keep the file. True when the user chose Replace.
-bool askToReplace(QWidget* owner, const QString& path);
+// Asks question ("NAME already exists. Replace it?") modally over owner,
+// with Replace and Cancel; Cancel is the default, so Enter and Escape keep
+// the file. True when the user chose Replace.
+bool askToReplace(QWidget* owner, const QString& question);

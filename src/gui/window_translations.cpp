@@ -18,3 +18,8 @@ WindowTranslations::~WindowTranslations() {
   if (ownInstalled_) QCoreApplication::removeTranslator(&own_);
   if (qtInstalled_) QCoreApplication::removeTranslator(&qt_);
 }
+
+bool windowSpeaksFrench() {
+  const char* probe = "&Quit";
+  return QCoreApplication::translate("MainDialog", probe) != QLatin1String(probe);
+}

@@ -7,8 +7,7 @@
 // Installs both translations for locale while it lives, when they exist
 // (the program's own are built into it; Qt's come from Qt's translations
 // folder). English, or a language with no translation, installs nothing and
-// the texts stay as written. The log's messages are never translated: scripts
-// and users know them.
+// the texts stay as written.
 class WindowTranslations {
  public:
   explicit WindowTranslations(const QLocale& locale);
@@ -25,3 +24,7 @@ class WindowTranslations {
   bool ownInstalled_ = false;
   bool qtInstalled_ = false;
 };
+
+// The window's own translation, French, is installed: the window speaks
+// French, its messages too.
+bool windowSpeaksFrench();

@@ -57,6 +57,18 @@ int standardStreamOf(const char* path) {
   return -1;
 }
 
+std::optional<FileState> fileStateOf(const char* path) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!identify(path, info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+  FileState state;
+  state.device = info.dwVolumeSerialNumber;
+  state.file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  state.size = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  state.modified = static_cast<int64_t>((uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                        info.ftLastWriteTime.dwLowDateTime);
+  return state;
+}
+
 #else
 
 bool isSameExistingFile(const char* a, const char* b) {
@@ -74,6 +86,17 @@ int standardStreamOf(const char* path) {
     if (fstat(fd, &stream) == 0 && stream.st_dev == file.st_dev && stream.st_ino == file.st_ino) return fd;
   }
   return -1;
+}
+
+std::optional<FileState> fileStateOf(const char* path) {
+  struct stat file {};
+  if (stat(path, &file) != 0 || !S_ISREG(file.st_mode)) return std::nullopt;
+  FileState state;
+  state.device = static_cast<uint64_t>(file.st_dev);
+  state.file = static_cast<uint64_t>(file.st_ino);
+  state.size = static_cast<int64_t>(file.st_size);
+  state.modified = static_cast<int64_t>(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec;
+  return state;
 }
 
 #endif

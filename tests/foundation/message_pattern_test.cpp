@@ -10,7 +10,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneAfterItsHash) {
+TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneGivenAsRecord) {
   struct Case {
     const char* label;
     LogEntry entry;
@@ -20,7 +20,7 @@ TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneAfterIts
   const Case cases[] = {
       {"none", makeLogEntry(Message::PdbStored), {}, -1},
       {"numbers", makeLogEntry(Message::WrongValueCount, size_t{3}, Record{12}, 18), {"3", "12", "18"}, 1},
-      // The other numbers equal the record but do not follow a '#'.
+      // The other numbers equal the record but are not it.
       {"same number elsewhere", makeLogEntry(Message::WrongValueCount, 12, Record{12}, 12), {"12", "12", "12"}, 1},
       {"text then record", makeLogEntry(Message::DateNotValid, std::string_view("\xE9t\xE9\0x", 5), Record{1}),
        {std::string("\xE9t\xE9\0x", 5), "1"}, 1},
@@ -28,7 +28,7 @@ TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneAfterIts
   };
   for (const Case& c : cases) {
     EXPECT_EQ(argumentTexts(c.entry), c.arguments) << c.label;
-    EXPECT_EQ(recordArgument(c.entry), c.record) << c.label;
+    EXPECT_EQ(c.entry.recordArgument, c.record) << c.label;
   }
   EXPECT_EQ(argumentsInUtf8(cases[3].entry), (Texts{std::string("\xC3\xA9t\xC3\xA9\0x", 7), "1"}));
 }

@@ -1,12 +1,14 @@
-// Tests of the main window driven through its controls and menus: data exchange, conversions, language, About, closing,
-// resizing, drops and the remembered paths.
+// Tests of the main window's wiring, driven through its controls, menus and keys: a conversion off its thread, the box,
+// the question, the keys, closing, drops and the remembered paths. The rules behind them are the model's (tests/app).
 #include "gui/main_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,8 +64,6 @@ QStringList withPrefix(const QStringList& messages) {
   return result;
 }
 
-std::string text(const std::string& t) { return t; }
-
 class MainDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,17 +73,19 @@ class MainDialogTest : public ::testing::Test {
       requests.push_back(request);
       return chosenPath;
     });
-    dialog.setMessagePresenter([this](QWidget* owner, const QString& message) {
+    dialog.setMessagePresenter([this](QWidget* owner, const QString& message, bool warning) {
       presented << message;
+      warnings.push_back(warning);
       presenterOwner = owner;
     });
-    dialog.setFileOpener([this](const QUrl& file) {
-      opened.push_back(file);
+    dialog.setFileOpener([this](const QString& file, CellarFormat format) {
+      opened << file;
+      openedFormats.push_back(format);
       return true;
     });
-    dialog.setReplaceAsker([this](QWidget* owner, const QString& file) {
+    dialog.setReplaceAsker([this](QWidget* owner, const QString& question) {
       EXPECT_EQ(owner, &dialog);
-      askedToReplace << file;
+      askedToReplace << question;
       return replace;
     });
     dialog.show();
@@ -109,17 +111,34 @@ class MainDialogTest : public ::testing::Test {
   QLineEdit* pdbEdit() const { return control<QLineEdit>("pdbPathEdit"); }
   QLineEdit* csvEdit() const { return control<QLineEdit>("csvPathEdit"); }
   QString label() const { return control<QLabel>("languageLabel")->text(); }
-  void press(const char* button) const { control<QPushButton>(button)->click(); }
+  // Presses it and waits for the run it starts, if any, to end.
+  void press(const char* button) const {
+    control<QPushButton>(button)->click();
+    waitForTheRun();
+  }
+  void waitForTheRun() const {
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog.busy() && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(dialog.busy()) << "the run did not end";
+  }
   void trigger(const char* action) const { control<QAction>(action)->trigger(); }
 
   QTemporaryDir folder;
   NoRememberedPaths noPaths;
-  MainDialog dialog{nullptr, fixedLogTime};
+  // convertFiles, unless a test puts a stand-in.
+  ConversionWorker::Runner runner;
+  MainDialog dialog{nullptr, fixedLogTime,
+                    [this](const ConversionRequest& request, Log& log, const ShowMessage& show) {
+                      return runner ? runner(request, log, show) : convertFiles(request, log, show);
+                    }};
   QString chosenPath;
   std::vector<QWidget*> chooserOwners;
   std::vector<PathRequest> requests;
-  std::vector<QUrl> opened;
+  QStringList opened;
+  std::vector<CellarFormat> openedFormats;
   QStringList presented;
+  std::vector<bool> warnings;
   QWidget* presenterOwner = nullptr;
   QStringList askedToReplace;
   bool replace = true;
@@ -127,15 +146,9 @@ class MainDialogTest : public ::testing::Test {
 
 TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultButton) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Csv2Vinorel"));
   EXPECT_EQ(pdbEdit()->text(), QString());
   EXPECT_EQ(csvEdit()->text(), QString());
-  EXPECT_EQ(text(dialog.fields().pdbPath), "");
-  EXPECT_EQ(text(dialog.fields().csvPath), "");
   EXPECT_EQ(label(), QStringLiteral("French"));
-  EXPECT_EQ(dialog.fields().language, French);
-  EXPECT_FALSE(dialog.fields().utf8Csv);
-  EXPECT_EQ(dialog.messages().rowCount(), 0);
   EXPECT_EQ(control<QListView>("messageList")->model(), &dialog.messages());
   EXPECT_EQ(QApplication::focusWidget(), pdbEdit());
   for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -143,103 +156,163 @@ TEST_F(MainDialogTest, FirstRunStartsEmptyWithTheFocusOnThePdbFieldAndNoDefaultB
   }
 }
 
-TEST_F(MainDialogTest, ControlsCarryTheirRolesAndTexts) {
-  struct Expected {
+// The letter after '&' of a control's text, lower case; 0 when it has none.
+QChar accessKeyOf(const QString& text) {
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+}
+
+TEST_F(MainDialogTest, EveryButtonAndFieldHasItsOwnAccessKeyAndTheBrowseButtonsSayTheirField) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QList<QChar> keys;
+  for (QAction* entry : control<QMenuBar>("menuBar")->actions()) keys << accessKeyOf(entry->text());
+  for (const char* name : {"quitButton", "pdbBrowseButton", "csvBrowseButton", "csvToPdbButton",
+                           "pdbToCsvButton", "openButton"}) {
+    keys << accessKeyOf(control<QPushButton>(name)->text());
+  }
+  for (const char* name : {"pdbGroup", "csvGroup"}) keys << accessKeyOf(control<QGroupBox>(name)->title());
+  for (const QChar key : keys) {
+    EXPECT_FALSE(key.isNull());
+    EXPECT_EQ(keys.count(key), 1) << QString(key).toStdString();
+  }
+  EXPECT_EQ(control<QPushButton>("pdbBrowseButton")->accessibleName(), QStringLiteral("Browse for the PDB file"));
+  EXPECT_EQ(control<QPushButton>("csvBrowseButton")->accessibleName(), QStringLiteral("Browse for the CSV file"));
+  for (const char* choice : {"frenchAction", "englishAction"}) {
+    EXPECT_EQ(control<QAction>(choice)->toolTip(), QStringLiteral("Language of the CSV header"));
+  }
+  EXPECT_EQ(control<QLabel>("languageLabel")->accessibleDescription(), QStringLiteral("Language of the CSV header"));
+
+  // Alt and the letter press the button (as if clicked, a moment later), or
+  // go to the group's field.
+  QTest::keyClick(&dialog, Qt::Key_R, Qt::AltModifier);
+  QTest::qWait(300);
+  QTest::keyClick(&dialog, Qt::Key_B, Qt::AltModifier);
+  QTest::qWait(300);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].title, QStringLiteral("CSV file"));
+  EXPECT_EQ(requests[1].title, QStringLiteral("PDB file"));
+  QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), csvEdit());
+  QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), pdbEdit());
+  int runs = 0;
+  runner = [&](const ConversionRequest&, Log&, const ShowMessage&) {
+    ++runs;
+    return ConversionResult();
+  };
+  csvEdit()->setText(QStringLiteral("in.csv"));
+  QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+  QTest::qWait(300);
+  waitForTheRun();
+  EXPECT_EQ(runs, 1);
+  // In a path field a letter is a letter.
+  QTest::keyClick(pdbEdit(), Qt::Key_B);
+  EXPECT_EQ(pdbEdit()->text(), QStringLiteral("b"));
+  EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(MainDialogTest, TypedPathsSurviveTheLanguageChoiceAndTheOtherBrowse) {
+  pdbEdit()->setText(QStringLiteral("/data/typed.pdb"));
+  csvEdit()->setText(QStringLiteral("/data/typed.csv"));
+  trigger("englishAction");
+  EXPECT_EQ(label(), QStringLiteral("English"));
+  EXPECT_TRUE(control<QAction>("englishAction")->isChecked());
+  chosenPath = QStringLiteral("/data/chosen.csv");
+  press("csvBrowseButton");
+  trigger("frenchAction");
+  EXPECT_EQ(label(), QStringLiteral("French"));
+  EXPECT_EQ(pdbEdit()->text(), QStringLiteral("/data/typed.pdb"));
+  EXPECT_EQ(csvEdit()->text(), QStringLiteral("/data/chosen.csv"));
+  const ConversionRequest request = dialog.model().request(Direction::CsvToPdb);
+  EXPECT_EQ(request.outputPath, "/data/typed.pdb");
+  EXPECT_EQ(request.language, French);
+}
+
+TEST_F(MainDialogTest, ARunThatDidNotTakeAllOfItsInputEndsWithAWarningBox) {
+  write("cellar.csv", kFrenchCsv);  // its row "1,Pomerol" lacks a cell
+  write("whole.csv", "Quantite,Appelation\r\n2,Margaux\r\n");
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+  ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
+  EXPECT_EQ(presented, QStringList{QStringLiteral("Written, but not everything came through as it stood:\n"
+                                                  "Rows left out: 1\nSee the messages.")});
+  EXPECT_EQ(warnings, std::vector<bool>{true});
+  EXPECT_EQ(presenterOwner, &dialog);
+
+  presented.clear();
+  csvEdit()->setText(path("whole.csv"));
+  press("csvToPdbButton");
+  EXPECT_EQ(dialog.lastResult().exitStatus(), 0);
+  EXPECT_TRUE(presented.isEmpty());
+
+  // The one message a run shows in a box, without a warning's icon.
+  csvEdit()->setText(path("missing.csv"));
+  press("csvToPdbButton");
+  EXPECT_EQ(presented, QStringList{QStringLiteral("Can't open the CSV file")});
+  EXPECT_EQ(warnings.back(), false);
+}
+
+// The edit a user made in a spreadsheet since the window wrote the file is
+// not lost without a question.
+TEST_F(MainDialogTest, AFileIsReplacedWithoutAQuestionOnlyWhileItIsAsThisWindowWroteIt) {
+  write("cellar.csv", kFrenchCsv);
+  write("cellar.pdb", "the user's own database");
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  replace = false;
+  press("csvToPdbButton");
+  EXPECT_EQ(askedToReplace, QStringList{QStringLiteral("cellar.pdb already exists. Replace it?")});
+  EXPECT_EQ(read("cellar.pdb"), QByteArray("the user's own database"));
+  EXPECT_EQ(dialog.messages().rowCount(), 0);
+
+  replace = true;
+  press("csvToPdbButton");
+  EXPECT_TRUE(read("cellar.pdb").startsWith("vinorelBottlesDB"));
+  csvEdit()->setText(path("out.csv"));
+  press("pdbToCsvButton");
+  EXPECT_EQ(askedToReplace.size(), 2);
+  press("pdbToCsvButton");
+  EXPECT_EQ(askedToReplace.size(), 2) << "as the window wrote it";
+
+  // Edited elsewhere, the window still open.
+  write("out.csv", read("out.csv") + "\"2\",\"added by hand\"\r\n");
+  replace = false;
+  press("pdbToCsvButton");
+  EXPECT_EQ(askedToReplace.size(), 3);
+  EXPECT_TRUE(read("out.csv").contains("added by hand"));
+}
+
+TEST_F(MainDialogTest, OpenOpensWhatTheLastPdbToCsvWroteAndIsNamedForIt) {
+  QPushButton* open = control<QPushButton>("openButton");
+  EXPECT_FALSE(open->isEnabled());
+  write("cellar.csv", kFrenchCsv);
+  pdbEdit()->setText(path("cellar.pdb"));
+  csvEdit()->setText(path("cellar.csv"));
+  press("csvToPdbButton");
+  EXPECT_FALSE(open->isEnabled());
+
+  struct Case {
     const char* name;
-    const char* text;
+    CellarFormat format;
+    QString label;
   };
-  const Expected buttons[] = {{"quitButton", "Quit"},
-                              {"pdbBrowseButton", "Browse"},
-                              {"csvBrowseButton", "Browse"},
-                              {"csvToPdbButton", "CSV -> PDB"},
-                              {"pdbToCsvButton", "PDB -> CSV"},
-                              {"openCsvButton", "Open the CSV file"}};
-  for (const Expected& e : buttons) {
-    QPushButton* button = control<QPushButton>(e.name);
-    ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QString::fromLatin1(e.text)) << e.name;
+  const Case cases[] = {{"back.txt", CellarFormat::Csv, QStringLiteral("Op&en the CSV file")},
+                        {"back.ods", CellarFormat::Ods, QStringLiteral("Op&en the spreadsheet")}};
+  for (const Case& c : cases) {
+    csvEdit()->setText(path(c.name));
+    press("pdbToCsvButton");
+    ASSERT_TRUE(open->isEnabled()) << c.name;
+    EXPECT_EQ(open->text(), c.label);
+    csvEdit()->setText(path("typed since.csv"));
+    opened.clear();
+    press("openButton");
+    EXPECT_EQ(opened, QStringList{path(c.name)});
+    EXPECT_EQ(openedFormats.back(), c.format);
   }
-  EXPECT_EQ(pdbEdit()->parentWidget()->property("title").toString(), QStringLiteral("PDB file"));
-  EXPECT_EQ(csvEdit()->parentWidget()->property("title").toString(),
-            QStringLiteral("CSV or spreadsheet file"));
-  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
-  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
-  for (const int size : {16, 32, 48, 256}) {
-    EXPECT_TRUE(dialog.windowIcon().availableSizes().contains(QSize(size, size))) << size;
-    EXPECT_TRUE(QApplication::windowIcon().availableSizes().contains(QSize(size, size))) << size;
-  }
-}
-
-TEST_F(MainDialogTest, MenusHoldTheirItemsAndAboutSitsOnTheBar) {
-  QMenuBar* bar = control<QMenuBar>("menuBar");
-  ASSERT_NE(bar, nullptr);
-  QStringList titles;
-  for (QAction* entry : bar->actions()) titles << entry->text();
-  EXPECT_EQ(titles, (QStringList{"&File", "&Language", "&Options", "&About"}));
-  EXPECT_EQ(control<QAction>("aboutAction")->menu(), nullptr);
-
-  struct Expected {
-    const char* menu;
-    const char* name;
-    QString text;
-  };
-  const Expected items[] = {{"fileMenu", "quitAction", QStringLiteral("&Quit")},
-                            {"languageMenu", "frenchAction", QStringLiteral("&Français")},
-                            {"languageMenu", "englishAction", QStringLiteral("&English")},
-                            {"optionsMenu", "utf8CsvAction", QStringLiteral("&UTF-8 CSV")},
-                            {"optionsMenu", "semicolonsAction", QStringLiteral("&Semicolons")}};
-  for (const Expected& e : items) {
-    QAction* action = control<QAction>(e.name);
-    ASSERT_NE(action, nullptr);
-    EXPECT_TRUE(control<QMenu>(e.menu)->actions().contains(action)) << e.name;
-    EXPECT_EQ(action->text(), e.text) << e.name;
-  }
-  EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
-  EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
-  for (const char* option : {"utf8CsvAction", "semicolonsAction"}) {
-    EXPECT_TRUE(control<QAction>(option)->isCheckable()) << option;
-    EXPECT_FALSE(control<QAction>(option)->isChecked()) << option;
-  }
-}
-
-TEST_F(MainDialogTest, TabOrderStartsAtQuitAndEndsAtTheList) {
-  std::vector<QString> order;
-  QWidget* widget = control<QPushButton>("quitButton");
-  do {
-    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()) {
-      order.push_back(widget->objectName());
-    }
-    widget = widget->nextInFocusChain();
-  } while (widget != control<QPushButton>("quitButton"));
-  const std::vector<QString> expected = {"quitButton",      "pdbPathEdit",     "csvPathEdit",
-                                         "pdbBrowseButton", "csvBrowseButton", "csvToPdbButton",
-                                         "pdbToCsvButton",  "openCsvButton",   "messageList"};
-  EXPECT_EQ(order, expected);
-}
-
-TEST_F(MainDialogTest, LayoutKeepsTheGroupsLeftTheButtonsRightAndTheListAtTheBottom) {
-  auto box = [this](const char* name) {
-    QWidget* w = control<QWidget>(name);
-    return QRect(w->mapTo(&dialog, QPoint(0, 0)), w->size());
-  };
-  const QRect pdb = box("pdbPathEdit");
-  const QRect csv = box("csvPathEdit");
-  const QRect pdbBrowse = box("pdbBrowseButton");
-  const QRect csvBrowse = box("csvBrowseButton");
-  const QRect quit = box("quitButton");
-  const QRect list = box("messageList");
-  EXPECT_GT(pdbBrowse.left(), pdb.right());
-  EXPECT_GT(csvBrowse.left(), csv.right());
-  EXPECT_EQ(pdbBrowse.center().y(), pdb.center().y());
-  EXPECT_EQ(csvBrowse.center().y(), csv.center().y());
-  EXPECT_GT(csv.top(), pdb.bottom());
-  EXPECT_EQ(quit.left(), pdbBrowse.left());
-  EXPECT_GT(quit.top(), csvBrowse.bottom());
-  EXPECT_GT(list.top(), quit.bottom());
-  EXPECT_GT(list.top(), box("csvToPdbButton").bottom());
-  EXPECT_LE(list.left(), pdb.left());
-  EXPECT_GE(list.right(), quit.right());
-  EXPECT_GT(list.width(), 2 * list.height());
+  pdbEdit()->setText(path("missing.pdb"));
+  press("pdbToCsvButton");
+  EXPECT_FALSE(open->isEnabled());
 }
 
 TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
@@ -278,107 +351,19 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
   EXPECT_TRUE(written.contains("Ch\xE2teauneuf"));
 }
 
-TEST_F(MainDialogTest, LinesShowTheHandheldsBytesAsTheirCharacters) {
-  write("accents.csv",
-        "C\xF4t\xE9,Ann\xE9"
-        "e \x80\r\n");
-  pdbEdit()->setText(path("accents.pdb"));
-  csvEdit()->setText(path("accents.csv"));
-  press("csvToPdbButton");
-  ASSERT_EQ(dialog.messages().rowCount(), 3);
-  EXPECT_EQ(dialog.messages().line(2),
-            logPrefix() + QString::fromUtf8("The column 'Côté' can not be found. Ignoring."));
-  EXPECT_EQ(dialog.messages().line(1),
-            logPrefix() + QString::fromUtf8("The column 'Année €' can not be found. Ignoring."));
-}
-
-TEST_F(MainDialogTest, EachConversionStartsWithAnEmptyList) {
-  pdbEdit()->setText(path("missing.pdb"));
-  csvEdit()->setText(path("out.csv"));
-  press("pdbToCsvButton");
-  const int firstRun = dialog.messages().rowCount();
-  ASSERT_GT(firstRun, 0);
-  EXPECT_EQ(dialog.messages().line(0),
-            logPrefix() + QStringLiteral("Error while reading from PDB file! Aborting"));
-  press("pdbToCsvButton");
-  EXPECT_EQ(dialog.messages().rowCount(), firstRun);
-}
-
-TEST_F(MainDialogTest, TheChosenLanguageNamesTheWrittenColumns) {
-  write("cellar.csv", kFrenchCsv);
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  press("csvToPdbButton");
-  trigger("englishAction");
-  csvEdit()->setText(path("english.csv"));
-  press("pdbToCsvButton");
-  EXPECT_TRUE(read("english.csv").startsWith("\"Quantity\",\"Appelation\",\"Blend\","));
-}
-
-TEST_F(MainDialogTest, Utf8CsvOptionWritesAByteOrderMark) {
-  write("cellar.csv", kFrenchCsv);
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  press("csvToPdbButton");
-
-  control<QAction>("utf8CsvAction")->setChecked(true);
-  EXPECT_TRUE(dialog.fields().utf8Csv);
-  csvEdit()->setText(path("utf8.csv"));
-  press("pdbToCsvButton");
-  const QByteArray utf8 = read("utf8.csv");
-  EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF\"Quantite\","));
-  EXPECT_TRUE(utf8.contains("Ch\xC3\xA2teauneuf"));
-
-  control<QAction>("utf8CsvAction")->setChecked(false);
-  EXPECT_FALSE(dialog.fields().utf8Csv);
-  csvEdit()->setText(path("plain.csv"));
-  press("pdbToCsvButton");
-  EXPECT_TRUE(read("plain.csv").startsWith("\"Quantite\","));
-}
-
-TEST_F(MainDialogTest, SemicolonsAndSpreadsheetNamesChooseWhatIsWritten) {
-  write("cellar.csv", kFrenchCsv);
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  press("csvToPdbButton");
-
-  control<QAction>("semicolonsAction")->setChecked(true);
-  csvEdit()->setText(path("semi.csv"));
-  press("pdbToCsvButton");
-  EXPECT_TRUE(read("semi.csv").startsWith("\"Quantite\";\"Appelation\";")) << read("semi.csv").left(40).toStdString();
-  control<QAction>("semicolonsAction")->setChecked(false);
-
-  // The name says which spreadsheet; both are archives, and read back.
-  for (const char* name : {"cellar.ods", "CELLAR.XLSX"}) {
-    csvEdit()->setText(path(name));
-    press("pdbToCsvButton");
-    EXPECT_TRUE(read(name).startsWith("PK\x03\x04")) << name;
-    csvEdit()->setText(path(name));
-    pdbEdit()->setText(path("back.pdb"));
-    press("csvToPdbButton");
-    EXPECT_EQ(read("back.pdb"), read("cellar.pdb")) << name;
-    pdbEdit()->setText(path("cellar.pdb"));
-  }
-}
-
-// A missing CSV file and a missing PDB file are told the same way, with
-// the file's name and the system's reason; the CSV file also in the box.
-TEST_F(MainDialogTest, AMissingInputIsToldByNameAndReasonInBothDirections) {
-  pdbEdit()->setText(path("never.pdb"));
-  csvEdit()->setText(path("no-such.csv"));
-  press("csvToPdbButton");
-  EXPECT_EQ(presented, QStringList{"Can't open the CSV file"});
-  EXPECT_EQ(presenterOwner, &dialog);
-  const QString reason = QString::fromLocal8Bit(std::strerror(ENOENT));
-  EXPECT_EQ(lines(dialog), withPrefix({"Can't open " + path("no-such.csv") + ": " + reason}));
-  EXPECT_EQ(dialog.messages().severity(0), Severity::Error);
-  EXPECT_FALSE(QFile::exists(path("never.pdb")));
-
-  press("pdbToCsvButton");
-  EXPECT_EQ(lines(dialog), withPrefix({"Error while reading from PDB file! Aborting",
-                                       "Can't open " + path("never.pdb") + ": " + reason}));
-  EXPECT_EQ(presented.size(), 1);
-  EXPECT_FALSE(QFile::exists(path("no-such.csv")));
+TEST_F(MainDialogTest, TabOrderStartsAtQuitAndEndsAtTheList) {
+  std::vector<QString> order;
+  QWidget* widget = control<QPushButton>("quitButton");
+  do {
+    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()) {
+      order.push_back(widget->objectName());
+    }
+    widget = widget->nextInFocusChain();
+  } while (widget != control<QPushButton>("quitButton"));
+  const std::vector<QString> expected = {"quitButton",      "pdbPathEdit",     "csvPathEdit",
+                                         "pdbBrowseButton", "csvBrowseButton", "csvToPdbButton",
+                                         "pdbToCsvButton",  "openButton",   "messageList"};
+  EXPECT_EQ(order, expected);
 }
 
 TEST_F(MainDialogTest, BrowseSetsItsFieldAndCancelLeavesItAsItWas) {
@@ -401,7 +386,7 @@ TEST_F(MainDialogTest, BrowseSetsItsFieldAndCancelLeavesItAsItWas) {
     chosenPath = c.chosen;
     press(c.button);
     EXPECT_EQ(edit->text(), c.shown) << c.button;
-    EXPECT_EQ(pathFromText(isPdb ? dialog.fields().pdbPath : dialog.fields().csvPath), c.shown)
+    EXPECT_EQ(pathFromText(isPdb ? dialog.model().settings().pdbPath : dialog.model().settings().csvPath), c.shown)
         << c.button;
     EXPECT_EQ(other->text(), otherBefore) << c.button;
   }
@@ -435,7 +420,6 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
   for (const Case& c : cases) {
     pdbEdit()->setText(c.pdbField);
     csvEdit()->setText(c.csvField);
-    dialog.takeFromWindow();
     requests.clear();
     press(c.button);
     ASSERT_EQ(requests.size(), 1u) << c.button;
@@ -443,25 +427,6 @@ TEST_F(MainDialogTest, BrowseAsksForItsKindOfFileInTheFolderOfThePath) {
     EXPECT_EQ(requests[0].filters, c.filters) << c.button;
     EXPECT_EQ(QDir(requests[0].folder), QDir(c.folder)) << c.button << " " << c.csvField.toStdString();
   }
-}
-
-TEST_F(MainDialogTest, PathsTravelAsLocalBytes) {
-  chosenPath = QString::fromUtf8("/data/cave \xC3\xA0 vin.pdb");
-  press("pdbBrowseButton");
-  EXPECT_EQ(text(dialog.fields().pdbPath), QFile::encodeName(chosenPath).toStdString());
-  EXPECT_EQ(pdbEdit()->text(), chosenPath);
-}
-
-TEST_F(MainDialogTest, TypedTextIsLostWhenTheWindowIsRefreshedBeforeAConversion) {
-  csvEdit()->setText(QStringLiteral("typed.csv"));
-  chosenPath = QStringLiteral("/data/chosen.pdb");
-  press("pdbBrowseButton");
-  EXPECT_EQ(csvEdit()->text(), QString());
-
-  pdbEdit()->setText(QStringLiteral("typed.pdb"));
-  trigger("englishAction");
-  EXPECT_EQ(pdbEdit()->text(), QStringLiteral("/data/chosen.pdb"));
-  EXPECT_EQ(text(dialog.fields().pdbPath), "/data/chosen.pdb");
 }
 
 TEST_F(MainDialogTest, DerivedOutputPathShowsOnceTheConversionChoseIt) {
@@ -478,48 +443,6 @@ TEST_F(MainDialogTest, DerivedOutputPathShowsOnceTheConversionChoseIt) {
   EXPECT_TRUE(QFile::exists(path("cellar.txt")));
   EXPECT_EQ(csvEdit()->text(), path("cellar.txt"));
   EXPECT_EQ(pdbEdit()->text(), path("cellar.pdb"));
-}
-
-TEST_F(MainDialogTest, AnEmptyInputFieldIsRefusedByName) {
-  struct Case {
-    const char* button;
-    const char* message;
-  };
-  const Case cases[] = {{"csvToPdbButton", "The name for the CSV file is not set"},
-                        {"pdbToCsvButton", "The name for the PDB file is not set"}};
-  for (const Case& c : cases) {
-    pdbEdit()->clear();
-    csvEdit()->clear();
-    press(c.button);
-    EXPECT_EQ(lines(dialog), withPrefix({QString::fromLatin1(c.message)})) << c.button;
-    EXPECT_EQ(pdbEdit()->text(), QString()) << c.button;
-    EXPECT_EQ(csvEdit()->text(), QString()) << c.button;
-    EXPECT_TRUE(presented.isEmpty()) << c.button;
-  }
-}
-
-TEST_F(MainDialogTest, LanguageMenuSetsTheLanguageTheLabelAndItsCheckMark) {
-  trigger("englishAction");
-  EXPECT_EQ(label(), QStringLiteral("English"));
-  EXPECT_EQ(dialog.fields().language, English);
-  EXPECT_EQ(dialog.languageLabel, QStringLiteral("English"));
-  EXPECT_TRUE(control<QAction>("englishAction")->isChecked());
-  EXPECT_FALSE(control<QAction>("frenchAction")->isChecked());
-  trigger("englishAction");  // choosing it again leaves it checked
-  EXPECT_TRUE(control<QAction>("englishAction")->isChecked());
-  trigger("frenchAction");
-  EXPECT_EQ(label(), QStringLiteral("French"));
-  EXPECT_EQ(dialog.fields().language, French);
-  EXPECT_TRUE(control<QAction>("frenchAction")->isChecked());
-  EXPECT_FALSE(control<QAction>("englishAction")->isChecked());
-}
-
-TEST_F(MainDialogTest, AltAndAMenusLetterOpensThatMenu) {
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  QMenu* file = control<QMenu>("fileMenu");
-  QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([file] { return file->isVisible(); }));
-  file->close();
 }
 
 TEST_F(MainDialogTest, AboutOnTheBarOpensTheAboutBoxModally) {
@@ -546,21 +469,10 @@ TEST_F(MainDialogTest, AboutOnTheBarOpensTheAboutBoxModally) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
-TEST_F(MainDialogTest, EscapeClosesTheAboutBox) {
-  bool seen = false;
-  whenShown<AboutDialog>([&seen](AboutDialog* about) {
-    seen = true;
-    QTest::keyClick(about, Qt::Key_Escape);
-  });
-  trigger("aboutAction");
-  EXPECT_TRUE(seen);
-}
-
 struct CloseCase {
   const char* how;
   int result;
-  bool takesTheWindow;
-};
+  };
 
 void PrintTo(const CloseCase& c, std::ostream* out) { *out << c.how; }
 
@@ -581,14 +493,15 @@ TEST_P(MainDialogCloseTest, ClosesWithItsResult) {
   }
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), GetParam().result);
-  EXPECT_EQ(text(dialog.fields().pdbPath), GetParam().takesTheWindow ? "typed.pdb" : "");
+  // Every way keeps what the field shows.
+  EXPECT_EQ(dialog.model().settings().pdbPath, "typed.pdb");
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
-                         ::testing::Values(CloseCase{"quit button", 1, true},
-                                           CloseCase{"Escape", 2, false},
-                                           CloseCase{"close box", 2, false},
-                                           CloseCase{"File menu Quit", 0, false}),
+                         ::testing::Values(CloseCase{"quit button", 1},
+                                           CloseCase{"Escape", 2},
+                                           CloseCase{"close box", 2},
+                                           CloseCase{"File menu Quit", 0}),
                          [](const ::testing::TestParamInfo<CloseCase>& param) {
                            std::string name;
                            for (const char c : std::string(param.param.how)) {
@@ -596,43 +509,6 @@ INSTANTIATE_TEST_SUITE_P(Ways, MainDialogCloseTest,
                            }
                            return name;
                          });
-
-// After CSV -> PDB both fields are filled: PDB -> CSV would write over the
-// user's own spreadsheet.
-TEST_F(MainDialogTest, AFileThisWindowDidNotWriteIsReplacedOnlyWhenTheUserSaysSo) {
-  write("cellar.csv", kFrenchCsv);
-  write("cellar.pdb", "the user's own database");
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  replace = false;
-  press("csvToPdbButton");
-  EXPECT_EQ(askedToReplace, QStringList{path("cellar.pdb")});
-  EXPECT_EQ(read("cellar.pdb"), QByteArray("the user's own database"));
-  EXPECT_EQ(dialog.messages().rowCount(), 0);
-
-  replace = true;
-  press("csvToPdbButton");
-  EXPECT_EQ(askedToReplace.size(), 2);
-  EXPECT_TRUE(read("cellar.pdb").startsWith("vinorelBottlesDB"));
-  // Written by this window in this run: replaced without a question.
-  press("csvToPdbButton");
-  EXPECT_EQ(askedToReplace.size(), 2);
-
-  replace = false;
-  press("pdbToCsvButton");
-  EXPECT_EQ(askedToReplace.size(), 3);
-  EXPECT_EQ(askedToReplace.last(), path("cellar.csv"));
-  EXPECT_EQ(read("cellar.csv"), QByteArray(kFrenchCsv));
-
-  // A new file, and an output that is the input, which the conversion refuses itself.
-  csvEdit()->setText(path("new.csv"));
-  press("pdbToCsvButton");
-  EXPECT_TRUE(QFile::exists(path("new.csv")));
-  csvEdit()->setText(path("cellar.pdb"));
-  press("pdbToCsvButton");
-  EXPECT_EQ(askedToReplace.size(), 3);
-  EXPECT_EQ(lines(dialog), withPrefix({"The output file is the input file"}));
-}
 
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
@@ -650,7 +526,7 @@ TEST_F(MainDialogTest, ALongRunGoesAsideWhileTheWindowRepaintsShowsItIsBusyAndWa
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   std::atomic<bool> release{false};
   std::thread::id ranOn;
-  dialog.setConversionRunner(
+  runner = (
       [&](const ConversionRequest& request, Log& log, const ShowMessage& show) {
         ranOn = std::this_thread::get_id();
         while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -703,7 +579,7 @@ TEST_F(MainDialogTest, ALongRunsBarShowsTheShareDoneAndReachesItsMaximum) {
   write("cellar.csv", kFrenchCsv);
   csvEdit()->setText(path("cellar.csv"));
   std::atomic<bool> release{false};
-  dialog.setConversionRunner(
+  runner = (
       [&](const ConversionRequest& request, Log& log, const ShowMessage& show) {
         // As a run tells it, from its own thread, before it goes on whole.
         request.progress(Progress{400, ProgressMeter::kTotal});
@@ -732,7 +608,7 @@ TEST_F(MainDialogTest, ALongRunsBarShowsTheShareDoneAndReachesItsMaximum) {
   EXPECT_EQ(highest, ProgressMeter::kTotal);
   EXPECT_TRUE(QFile::exists(path("cellar.pdb")));
   // The next run starts as "going on" again, not where this one ended.
-  dialog.setConversionRunner([&](const ConversionRequest&, Log&, const ShowMessage&) {
+  runner = ([&](const ConversionRequest&, Log&, const ShowMessage&) {
     seen.maximum = bar->maximum();
     return ConversionResult();
   });
@@ -788,26 +664,6 @@ TEST_F(MainDialogTest, ResizingGivesTheRoomToTheListAndThePathFields) {
   QApplication::processEvents();
   EXPECT_EQ(dialog.size(), dialog.minimumSize());
   EXPECT_GE(list->height(), 3 * list->fontMetrics().height());
-}
-
-TEST_F(MainDialogTest, ALongLineScrollsSidewaysAndShowsWhollyAsATooltip) {
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-  QListView* list = control<QListView>("messageList");
-  dialog.log().add(Message::PdbStored);
-  QApplication::processEvents();
-  EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-
-  const std::string cell = "The end of this line is far beyond the edge of the list: " +
-                           std::string(300, 'x') + " the end";
-  const std::string longText = "The column '" + cell + "' can not be found. Ignoring.";
-  dialog.log().add(Message::ColumnNotFound, cell);
-  dialog.log().add(Message::CsvStored);
-  QApplication::processEvents();
-  const int textWidth = list->fontMetrics().horizontalAdvance(dialog.messages().line(1));
-  EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), textWidth);
-  EXPECT_FALSE(list->wordWrap());
-  EXPECT_EQ(dialog.messages().data(dialog.messages().index(1), Qt::ToolTipRole).toString(),
-            logPrefix() + QString::fromStdString(longText));
 }
 
 QMimeData* filesData(const QStringList& urls) {
@@ -877,48 +733,6 @@ TEST_F(MainDialogTest, ADropWithNoLocalFileChangesNothing) {
   EXPECT_EQ(pdbEdit()->text(), QStringLiteral("old.pdb"));
 }
 
-TEST_F(MainDialogTest, OpenTheCsvFileOpensWhatTheLastPdbToCsvWrote) {
-  QPushButton* open = control<QPushButton>("openCsvButton");
-  EXPECT_FALSE(open->isEnabled());
-  write("cellar.csv", kFrenchCsv);
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  press("csvToPdbButton");
-  EXPECT_FALSE(open->isEnabled());
-
-  csvEdit()->setText(path("back.csv"));
-  press("pdbToCsvButton");
-  ASSERT_TRUE(open->isEnabled());
-  csvEdit()->setText(path("typed since.csv"));
-  press("openCsvButton");
-  EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(path("back.csv"))});
-
-  pdbEdit()->setText(path("missing.pdb"));
-  press("pdbToCsvButton");
-  EXPECT_FALSE(open->isEnabled());
-}
-
-TEST_F(MainDialogTest, RowsLeftOutByCsvToPdbAreToldInABox) {
-  write("cellar.csv", kFrenchCsv);  // its row "1,Pomerol" lacks a cell
-  pdbEdit()->setText(path("cellar.pdb"));
-  csvEdit()->setText(path("cellar.csv"));
-  press("csvToPdbButton");
-  ASSERT_TRUE(QFile::exists(path("cellar.pdb")));
-  EXPECT_EQ(presented,
-            QStringList{QStringLiteral("1 rows of the CSV file were left out: see the messages")});
-  EXPECT_EQ(presenterOwner, &dialog);
-}
-
-TEST_F(MainDialogTest, NoBoxWhenEveryRowWentIn) {
-  write("whole.csv", "Quantite,Appelation\r\n2,Margaux\r\n");
-  pdbEdit()->setText(path("whole.pdb"));
-  csvEdit()->setText(path("whole.csv"));
-  press("csvToPdbButton");
-  ASSERT_TRUE(QFile::exists(path("whole.pdb")));
-  EXPECT_EQ(dialog.lastResult().leftOut, 0);
-  EXPECT_TRUE(presented.isEmpty());
-}
-
 TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
   NoRememberedPaths firstRun;
   QTemporaryDir folder;
@@ -933,6 +747,7 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
     MainDialog dialog;
     findControl<QLineEdit>(dialog, "csvPathEdit")->setText(csv);
     findControl<QPushButton>(dialog, "csvToPdbButton")->click();
+    while (dialog.busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(findControl<QLineEdit>(dialog, "pdbPathEdit")->text(),
               folder.filePath(QStringLiteral("cellar.pdb")));
   }
@@ -964,21 +779,19 @@ TEST(MainDialogSettings, TheNextWindowStartsWithTheLastRunsPaths) {
     MainDialog next;
     EXPECT_EQ(findControl<QLineEdit>(next, "pdbPathEdit")->text(), typed) << c.how;
     EXPECT_EQ(findControl<QLineEdit>(next, "csvPathEdit")->text(), csv) << c.how;
-    EXPECT_EQ(next.fields().language, on ? English : French) << c.how;
+    EXPECT_EQ(next.model().settings().language, on ? English : French) << c.how;
     EXPECT_EQ(findControl<QAction>(next, "englishAction")->isChecked(), on) << c.how;
     EXPECT_EQ(findControl<QLabel>(next, "languageLabel")->text(),
               on ? QStringLiteral("English") : QStringLiteral("French"))
         << c.how;
-    EXPECT_EQ(next.fields().utf8Csv, on) << c.how;
+    EXPECT_EQ(next.model().settings().utf8Csv, on) << c.how;
     EXPECT_EQ(findControl<QAction>(next, "utf8CsvAction")->isChecked(), on) << c.how;
-    EXPECT_EQ(next.fields().csvSeparator, on ? ';' : ',') << c.how;
+    EXPECT_EQ(next.model().settings().csvSeparator, on ? ';' : ',') << c.how;
     EXPECT_EQ(findControl<QAction>(next, "semicolonsAction")->isChecked(), on) << c.how;
     on = !on;
   }
 }
 
-// The settings of earlier versions, under the names they were stored with;
-// a value this window has no control for leaves that one setting as at first.
 TEST(MainDialogSettings, EarlierSettingsAreReadUnderTheirNames) {
   struct Case {
     const char* separator;
@@ -1005,40 +818,11 @@ TEST(MainDialogSettings, EarlierSettingsAreReadUnderTheirNames) {
     EXPECT_EQ(findControl<QLineEdit>(dialog, "pdbPathEdit")->text(),
               QStringLiteral("/data/caves/\u00e9t\u00e9.pdb")) << c.separator;
     EXPECT_EQ(findControl<QLineEdit>(dialog, "csvPathEdit")->text(), QStringLiteral("/data/caves/cellar.csv"));
-    EXPECT_EQ(dialog.fields().language, English) << c.separator;
-    EXPECT_EQ(dialog.fields().utf8Csv, c.shownUtf8) << c.separator;
-    EXPECT_EQ(dialog.fields().csvSeparator, c.shownSeparator) << c.separator;
+    EXPECT_EQ(dialog.model().settings().language, English) << c.separator;
+    EXPECT_EQ(dialog.model().settings().utf8Csv, c.shownUtf8) << c.separator;
+    EXPECT_EQ(dialog.model().settings().csvSeparator, c.shownSeparator) << c.separator;
     EXPECT_EQ(findControl<QAction>(dialog, "semicolonsAction")->isChecked(), c.shownSeparator == ';');
   }
-}
-
-// A warning's sign and an information line's blank take the same room, so
-// that every line's text starts in one column.
-TEST(MainDialogLog, SignsOfSeverityLineTheTextsUp) {
-  MainDialog dialog;
-  dialog.log().add(Message::PdbStored);
-  dialog.log().add(Message::RecordCutShort, Record{1});
-  dialog.log().add(Message::CsvEmpty);
-  // Without a size of its own the list shows each icon at its largest.
-  QSize room = findControl<QListView>(dialog, "messageList")->iconSize();
-  if (!room.isValid()) room = QSize(256, 256);
-  std::vector<QSize> shown;
-  for (int row = 0; row < 3; ++row) {
-    const QIcon sign =
-        dialog.messages().data(dialog.messages().index(row), Qt::DecorationRole).value<QIcon>();
-    shown.push_back(sign.actualSize(room));
-  }
-  EXPECT_EQ(shown, std::vector<QSize>(3, shown.back()));
-}
-
-TEST(MainDialogLog, ShowsItsLogNewestFirst) {
-  MainDialog dialog;
-  dialog.log().add(Message::PdbStored);
-  dialog.log().add(Message::CsvStored);
-  ASSERT_EQ(dialog.messages().rowCount(), 2);
-  EXPECT_TRUE(dialog.messages().line(0).endsWith(QStringLiteral(": OK, all right.")));
-  dialog.log().clear();
-  EXPECT_EQ(dialog.messages().rowCount(), 0);
 }
 
 }  // namespace

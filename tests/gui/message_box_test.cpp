@@ -47,15 +47,16 @@ TEST(MessageBox, IsWhatTheWindowShowsForAnUnopenableCsvFile) {
   bool seen = false;
   whenShown<QMessageBox>([&](QMessageBox* box) { expectTheBox(box, &window, seen); });
   findControl<QPushButton>(window, "csvToPdbButton")->click();
+  while (window.busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_TRUE(seen);
   // Behind the box, the line with the file's name and the reason.
   EXPECT_EQ(window.messages().rowCount(), 1);
 }
 
-TEST(ReplaceQuestion, NamesTheFileAndKeepsItUnlessReplaceIsChosen) {
+TEST(ReplaceQuestion, AsksItsQuestionAndKeepsTheFileUnlessReplaceIsChosen) {
   QWidget owner;
   owner.show();
-  const QString path = QStringLiteral("/home/someone/cellar.csv");
+  const QString question = QStringLiteral("cellar.csv already exists. Replace it?");
   struct Case {
     const char* label;
     std::function<void(QMessageBox*)> answer;
@@ -78,8 +79,8 @@ TEST(ReplaceQuestion, NamesTheFileAndKeepsItUnlessReplaceIsChosen) {
       EXPECT_EQ(box->buttons().size(), 2) << c.label;
       c.answer(box);
     });
-    EXPECT_EQ(askToReplace(&owner, path), c.replaced) << c.label;
-    EXPECT_EQ(text, QStringLiteral("cellar.csv already exists. Replace it?")) << c.label;
+    EXPECT_EQ(askToReplace(&owner, question), c.replaced) << c.label;
+    EXPECT_EQ(text, question) << c.label;
   }
 }
 

@@ -97,13 +97,16 @@ TEST_F(WindowArgumentsTest, TheWindowOpensWithTheFilesInItsFields) {
   EXPECT_EQ(shownCsv, QString());
 }
 
-TEST(WindowProgram, HelpAndVersionPrintAndExitWithoutADisplay) {
+TEST(WindowProgram, HelpVersionAndAnUnknownOptionAnswerWithoutADisplay) {
   struct Case {
     const char* argument;
     const char* start;
+    int status;
+    bool onError;
   } const cases[] = {
-      {"--help", "Usage: csv2vinorel [FILE...]\n"},
-      {"--version", "Csv2Vinorel Version 1.3\nCopyright (c) 2027 The Csv2Vinorel developers.\n"},
+      {"--help", "Usage: csv2vinorel [FILE...]\n", 0, false},
+      {"--version", "Csv2Vinorel Version 1.3\nCopyright (c) 2027 The Csv2Vinorel developers.\n", 0, false},
+      {"--bogus", "csv2vinorel: unknown option '--bogus'\nTry 'csv2vinorel --help'", 2, true},
   };
   for (const Case& c : cases) {
     QProcess program;
@@ -115,8 +118,9 @@ TEST(WindowProgram, HelpAndVersionPrintAndExitWithoutADisplay) {
     program.start(QStringLiteral(TEST_BIN_DIR "/csv2vinorel"), {QString::fromLatin1(c.argument)});
     ASSERT_TRUE(program.waitForFinished(10000)) << c.argument;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.argument;
-    EXPECT_EQ(program.exitCode(), 0) << c.argument;
-    EXPECT_TRUE(program.readAllStandardOutput().startsWith(c.start)) << c.argument;
+    EXPECT_EQ(program.exitCode(), c.status) << c.argument;
+    const QByteArray told = c.onError ? program.readAllStandardError() : program.readAllStandardOutput();
+    EXPECT_TRUE(told.startsWith(c.start)) << c.argument << ": " << told.toStdString();
   }
 }
 

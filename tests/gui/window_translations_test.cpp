@@ -33,12 +33,14 @@ TEST(WindowTranslations, FrenchLocaleShowsTheWindowsOwnTextsInFrench) {
     QString text;
   };
   const Expected texts[] = {
-      {"quitButton", "text", QStringLiteral("Quitter")},
-      {"pdbBrowseButton", "text", QStringLiteral("Parcourir")},
-      {"csvToPdbButton", "text", QStringLiteral("CSV -> PDB")},
-      {"openCsvButton", "text", QStringLiteral("Ouvrir le fichier CSV")},
-      {"pdbGroup", "title", QStringLiteral("Fichier PDB")},
-      {"csvGroup", "title", QStringLiteral("Fichier CSV ou tableur")},
+      {"quitButton", "text", QStringLiteral("&Quitter")},
+      {"pdbBrowseButton", "text", QStringLiteral("Pa&rcourir")},
+      {"pdbBrowseButton", "accessibleName", QStringLiteral("Parcourir pour le fichier PDB")},
+      {"csvToPdbButton", "text", QStringLiteral("CSV -> PD&B")},
+      {"openButton", "text", QStringLiteral("Ou&vrir le fichier CSV")},
+      {"pdbGroup", "title", QStringLiteral("Fichier P&DB")},
+      {"csvGroup", "title", QStringLiteral("Fichier &CSV ou tableur")},
+      {"languageLabel", "toolTip", QStringLiteral("Langue de l'en-tête CSV")},
       {"languageLabel", "text", QStringLiteral("Français")},
       {"quitAction", "text", QStringLiteral("&Quitter")},
       {"englishAction", "text", QStringLiteral("&Anglais")},
@@ -70,6 +72,7 @@ TEST(WindowTranslations, TheLogsMessagesAreInFrenchToo) {
   NoRememberedPaths firstRun;
   MainDialog dialog;
   findControl<QPushButton>(dialog, "csvToPdbButton")->click();
+  while (dialog.busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   ASSERT_EQ(dialog.messages().rowCount(), 1);
   EXPECT_TRUE(dialog.messages().line(0).endsWith(
       QStringLiteral(": Le nom du fichier CSV n'est pas indiqué")))

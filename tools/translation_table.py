@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Makes the French texts of the translation file into a table for the programs.
+
+  translation_table.py cpp TRANSLATIONS.ts OUTPUT.cpp   every context, for the C++ front ends
+  translation_table.py js TRANSLATIONS.ts OUTPUT.js     the context Message, for the page
+
+A text counts as Qt's lrelease counts it, so that every front end shows what the Qt window
+shows: an unfinished translation that has a text is used, a vanished or obsolete one is not,
+and an empty one leaves the English text.
+"""
+import json
+import sys
+import xml.etree.ElementTree as ElementTree
+
+
+def translations(ts_path):
+    """(context, English, French) in the file's order."""
+    rows = []
+    for context in ElementTree.parse(ts_path).getroot().iter('context'):
+        name = context.findtext('name', '')
+        for message in context.iter('message'):
+            source = message.findtext('source')
+            translation = message.find('translation')
+            if source is None or translation is None:
+                continue
+            if translation.get('type') in ('vanished', 'obsolete'):
+                continue
+            text = ''.join(translation.itertext())
+            if text:
+                rows.append((name, source, text))
+    return rows
+
+
+def cpp_literal(text):
+    escaped = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n')
+    return '"' + escaped + '"'
+
+
+def cpp_table(rows, ts_name):
+    lines = [f'// Made from {ts_name} by translation_table.py: its French texts.',
+             '#include "app/french_texts.h"', '',
+             'const FrenchText kFrenchTexts[] = {']
+    for context, english, french in rows:
+        lines.append(f'    {{{cpp_literal(context)}, {cpp_literal(english)}, {cpp_literal(french)}}},')
+    lines += ['};', 'const size_t kFrenchTextCount = sizeof kFrenchTexts / sizeof kFrenchTexts[0];', '']
+    return '\n'.join(lines)
+
+
+def js_table(rows, ts_name):
+    messages = {english: french for context, english, french in rows if context == 'Message'}
+    return (f'// Made from {ts_name} by translation_table.py: the messages\' French texts.\n'
+            f'var frenchMessages = {json.dumps(messages, ensure_ascii=False, indent=1)};\n')
+
+
+def main():
+    kind, ts_path, output = sys.argv[1:4]
+    rows = translations(ts_path)
+    ts_name = ts_path.replace('\\', '/').rsplit('/', 1)[-1]
+    text = cpp_table(rows, ts_name) if kind == 'cpp' else js_table(rows, ts_name)
+    try:
+        with open(output, encoding='utf-8') as old:
+            if old.read() == text:
+                return
+    except OSError:
+        pass
+    with open(output, 'w', encoding='utf-8', newline='\n') as out:
+        out.write(text)
+
+
+if __name__ == '__main__':
+    main()
