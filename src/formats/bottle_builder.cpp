@@ -73,10 +73,10 @@ void BottleBuilder::noteSlashDateCell(std::string_view cell) {
 }
 
 PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32_t event) {
-  const int32_t replaced = replaced_;
+  const int32_t before = alterations();
   const bool cut = noteNul(cell);
   const std::string_view text = wholeText(decode(cell, scratch_));
-  const bool changed = cut || replaced != replaced_;
+  const bool changed = cut || before != alterations();
   if (changed) report_.cellChanged();
   PackedDate date;
   if (text.empty()) return date;
@@ -93,10 +93,10 @@ PackedDate BottleBuilder::readDate(std::string_view cell, uint32_t bottle, int32
 }
 
 void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view cell) {
-  const int32_t replaced = replaced_;
+  const int32_t before = alterations();
   bool changed = noteNul(cell);
   const std::string_view number = wholeText(decode(cell, scratch_));
-  changed = changed || replaced != replaced_;
+  changed = changed || before != alterations();
   const Field& field = fieldOfColumn(column);
   const bool vintage = field.year == &Bottle::vintage;
   int64_t value = 0;
@@ -165,6 +165,7 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
   rowNulFree_ = !row.holdsNul();
   rowAscii_ = encoding_ == TextEncoding::Windows1252 || row.isAscii();
   replaced_ = 0;
+  strays_ = 0;
   nulCut_ = false;
   const size_t firstNote = report_.size();
   const size_t cellCount = row.cells.size();
@@ -216,5 +217,6 @@ bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarg
   countCellsNotImported(row);
   if (nulCut_) report_.nulCharacter(record, firstNote);
   if (replaced_ > 0) report_.replacedCharacters(record, firstNote);
+  if (strays_ > 0) report_.notUtf8(record, firstNote);
   return true;
 }

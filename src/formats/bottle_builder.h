@@ -57,14 +57,16 @@ class BottleBuilder {
   }
   // The cell as the handheld stores it, its '?' counted.
   std::string_view decode(std::string_view cell, std::string& scratch) {
-    return rowAscii_ ? cell : decodedCell(cell, encoding_, scratch, replaced_);
+    return rowAscii_ ? cell : decodedCell(cell, encoding_, scratch, replaced_, strays_);
   }
+  // What decoding changed in the row so far: a cell changed when it grows.
+  int32_t alterations() const { return replaced_ + strays_; }
   // Inline, as the cells of a file are mostly texts.
   TextSpan storeText(std::string_view cell) {
-    const int32_t replaced = replaced_;
+    const int32_t before = alterations();
     const bool cut = noteNul(cell);
     const std::string_view bytes = decode(cell, scratch_);
-    if (cut || replaced != replaced_) report_.cellChanged();
+    if (cut || before != alterations()) report_.cellChanged();
     return rowNulFree_ ? cellar_.storeNulFreeText(bytes) : cellar_.storeText(bytes);
   }
   // Most date cells have no slash: that is told inline.
@@ -100,6 +102,7 @@ class BottleBuilder {
   bool rowNulFree_ = true;
   bool rowAscii_ = true;
   int32_t replaced_ = 0;
+  int32_t strays_ = 0;
   bool nulCut_ = false;  // a cell read holds a NUL
   std::string scratch_;
 };

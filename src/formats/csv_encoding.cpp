@@ -1,4 +1,4 @@
-// The encoding of a CSV file: its byte-order mark, or a check of all its bytes.
+// The encoding of a CSV file: its byte-order mark, or one count over all its bytes.
 #include "csv_encoding.h"
 
 #include "foundation/windows1252.h"
@@ -9,14 +9,22 @@ CsvEncoding csvEncodingOf(std::string_view bytes) {
     result.encoding = TextEncoding::Utf16;
     result.textStart = 2;
     result.order = order;
+    result.highBytes = true;
     return result;
   }
   const std::string_view mark(reinterpret_cast<const char*>(kUtf8ByteOrderMark),
                               sizeof kUtf8ByteOrderMark);
-  const bool marked = bytes.starts_with(mark);
-  if (marked) result.textStart = mark.size();
-  // The whole file at once: a few milliseconds for the largest cellar.
-  const Utf8Check check = checkUtf8(bytes.data() + result.textStart, bytes.size() - result.textStart);
-  if (check.valid && (marked || check.hasMultiByte)) result.encoding = TextEncoding::Utf8;
+  if (bytes.starts_with(mark)) {
+    result.encoding = TextEncoding::Utf8;
+    result.textStart = mark.size();
+    result.highBytes = true;
+    return result;
+  }
+  // The whole file at once: a few milliseconds for the largest cellar. A
+  // byte of Windows-1252 now and then in a UTF-8 file, as an editor that
+  // pasted from another leaves, does not outweigh the file's accents.
+  const Utf8Census census = utf8Census(bytes.data(), bytes.size());
+  result.highBytes = census.inside + census.outside > 0;
+  if (census.inside > census.outside) result.encoding = TextEncoding::Utf8;
   return result;
 }

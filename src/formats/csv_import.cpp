@@ -354,7 +354,9 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
     import.read();
     return import.finish(log, report);
   }
-  if (encoding.encoding == TextEncoding::Utf8) log.add(Message::ReadAsUtf8);
+  if (encoding.highBytes) {
+    log.add(encoding.encoding == TextEncoding::Utf8 ? Message::ReadAsUtf8 : Message::ReadAsWindows1252);
+  }
   // Texts that need no decoding stay in the bytes.
   cellar = Cellar(source);
   CsvRows rows(text);

@@ -9,12 +9,14 @@
 #include "model/fields.h"
 
 std::string_view decodedCell(std::string_view cell, TextEncoding encoding, std::string& scratch,
-                             int32_t& replaced) {
+                             int32_t& replaced, int32_t& strays) {
   if (encoding == TextEncoding::Windows1252 || byte_words::allAscii(cell.data(), cell.size())) {
     return cell;
   }
   scratch.clear();
-  replaced += static_cast<int32_t>(utf8ToWindows1252(cell.data(), cell.size(), scratch));
+  const Utf8Decoding decoding = mixedUtf8ToWindows1252(cell.data(), cell.size(), scratch);
+  replaced += static_cast<int32_t>(decoding.replaced);
+  strays += static_cast<int32_t>(decoding.strays);
   return scratch;
 }
 
@@ -26,7 +28,8 @@ int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan
   std::string scratch;
   const auto nameOf = [&](size_t i) {
     int32_t replaced = 0;
-    return std::string(upToNul(decodedCell(cells[i], encoding, scratch, replaced)));
+    int32_t strays = 0;
+    return std::string(upToNul(decodedCell(cells[i], encoding, scratch, replaced, strays)));
   };
   for (size_t i = 0; i < cells.size(); ++i) {
     const CellRole role = plan.map.roles[i];

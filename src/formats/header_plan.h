@@ -60,6 +60,7 @@ bool repeatsHeader(const CsvRow& row, const HeaderPlan& plan);
 
 // A cell as the handheld stores it: Windows-1252 bytes, the whole cell
 // (a NUL included). Returns cell itself where nothing changes, else bytes
-// in scratch; adds to replaced the characters that became '?'.
+// in scratch; adds to replaced the characters that became '?', and to
+// strays the bytes of a UTF-8 cell that are no UTF-8, read as Windows-1252.
 std::string_view decodedCell(std::string_view cell, TextEncoding encoding, std::string& scratch,
-                             int32_t& replaced);
+                             int32_t& replaced, int32_t& strays);

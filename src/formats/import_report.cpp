@@ -82,6 +82,8 @@ void ImportReport::nulCharacter(int32_t record, size_t note) {
   insert(note, Kind::NulCharacter, record);
 }
 
+void ImportReport::notUtf8(int32_t record, size_t note) { insert(note, Kind::NotUtf8, record); }
+
 void ImportReport::cellsPastHeader(int32_t record, size_t cells) {
   add(Kind::CellsPastHeader, record, static_cast<int64_t>(cells), 0, {});
 }
@@ -142,6 +144,9 @@ int32_t ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& lo
         break;
       case Kind::NulCharacter:
         log.add(Message::NulCharacter, Record{note.record});
+        break;
+      case Kind::NotUtf8:
+        log.add(Message::RecordNotUtf8, Record{note.record});
         break;
       case Kind::RepeatedHeader:
         log.add(Message::HeaderRepeated, Record{note.record});

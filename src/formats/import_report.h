@@ -48,6 +48,8 @@ class ImportReport {
   // them: characters that became '?', then a NUL that cut a text.
   void replacedCharacters(int32_t record, size_t note);
   void nulCharacter(int32_t record, size_t note);
+  // Told before them all: bytes of a UTF-8 file that are no UTF-8.
+  void notUtf8(int32_t record, size_t note);
   // After the bottle's other notes: a sheet's cells right of the header.
   void cellsPastHeader(int32_t record, size_t cells);
 
@@ -80,6 +82,7 @@ class ImportReport {
     NulCharacter,
     RepeatedHeader,
     CellsPastHeader,
+    NotUtf8,
   };
   struct Note {
     Kind kind;

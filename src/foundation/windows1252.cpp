@@ -183,34 +183,44 @@ Utf8Check checkUtf8(const char* bytes, size_t n) {
   return {validator.valid(), validator.hasMultiByte()};
 }
 
-size_t utf8ToWindows1252(const char* in, size_t n, std::string& out) {
-  if (n == 0) return 0;
+namespace {
+
+// The length (2 to 4) of the well-formed sequence at p, whose first byte is
+// over 0x7F, with its code point; 0 when the bytes there start none.
+inline size_t wellFormedAt(const unsigned char* p, size_t n, char32_t& codePoint) {
+  const Lead lead = leadOf(p[0]);
+  const size_t length = lead.continuations + 1u;
+  if (lead.continuations == 0 || length > n || p[1] < lead.low || p[1] > lead.high) return 0;
+  codePoint = p[0] & (0x7Fu >> length);
+  for (size_t k = 1; k < length; ++k) {
+    if ((p[k] & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (p[k] & 0x3Fu);
+  }
+  return length;
+}
+
+// A byte outside any well-formed sequence becomes '?', or stays as the
+// Windows-1252 character it is.
+template <bool kStraysKept>
+Utf8Decoding decodeUtf8(const char* in, size_t n, std::string& out) {
+  Utf8Decoding result;
   const unsigned char* p = asBytes(in);
   // No reserve here: libc++ reserves exactly what is asked, so one before each cell
   // of a growing text would copy the whole text every time.
-  size_t replaced = 0;
   size_t i = 0;
   while (i < n) {
-    const uint8_t b = p[i];
-    if (b < 0x80) {
+    if (p[i] < 0x80) {
       const size_t end = skipAscii(p, i, n);
       out.append(in + i, end - i);
       i = end;
       continue;
     }
-    const Lead lead = leadOf(b);
-    const size_t length = lead.continuations + 1u;
-    bool wellFormed = lead.continuations > 0 && length <= n - i && p[i + 1] >= lead.low && p[i + 1] <= lead.high;
-    char32_t codePoint = b & (0x7Fu >> length);
-    for (size_t k = 1; wellFormed && k < length; ++k) {
-      const uint8_t c = p[i + k];
-      wellFormed = (c & 0xC0) == 0x80;
-      codePoint = (codePoint << 6) | (c & 0x3Fu);
-    }
+    char32_t codePoint = 0;
+    const size_t length = wellFormedAt(p + i, n - i, codePoint);
     uint8_t byte = 0;
-    if (!wellFormed) {
-      out.push_back('?');
-      ++replaced;
+    if (length == 0) {
+      out.push_back(kStraysKept ? static_cast<char>(p[i]) : '?');
+      ++(kStraysKept ? result.strays : result.replaced);
       ++i;
       continue;
     }
@@ -218,9 +228,39 @@ size_t utf8ToWindows1252(const char* in, size_t n, std::string& out) {
       out.push_back(static_cast<char>(byte));
     } else {
       out.push_back('?');
-      ++replaced;
+      ++result.replaced;
     }
     i += length;
   }
-  return replaced;
+  return result;
+}
+
+}  // namespace
+
+size_t utf8ToWindows1252(const char* in, size_t n, std::string& out) {
+  return decodeUtf8<false>(in, n, out).replaced;
+}
+
+Utf8Decoding mixedUtf8ToWindows1252(const char* in, size_t n, std::string& out) {
+  return decodeUtf8<true>(in, n, out);
+}
+
+Utf8Census utf8Census(const char* bytes, size_t n) {
+  Utf8Census census;
+  const unsigned char* p = asBytes(bytes);
+  size_t i = 0;
+  while (i < n) {
+    i = skipAscii(p, i, n);
+    if (i == n) break;
+    char32_t codePoint = 0;
+    const size_t length = wellFormedAt(p + i, n - i, codePoint);
+    if (length == 0) {
+      ++census.outside;
+      ++i;
+    } else {
+      census.inside += length;
+      i += length;
+    }
+  }
+  return census;
 }

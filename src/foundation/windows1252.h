@@ -61,3 +61,22 @@ Utf8Check checkUtf8(const char* bytes, size_t n);
 // not start a complete well-formed sequence becomes one '?'. Never reads past
 // in + n. Returns the number of '?' written this way.
 size_t utf8ToWindows1252(const char* in, size_t n, std::string& out);
+
+struct Utf8Decoding {
+  // Characters Windows-1252 can't hold, written as '?'.
+  size_t replaced = 0;
+  // Bytes outside any well-formed sequence.
+  size_t strays = 0;
+};
+// The same for a UTF-8 text that may hold bytes of another encoding: each
+// byte outside a well-formed sequence is kept as it stands, the Windows-1252
+// character it is, and counted in strays.
+Utf8Decoding mixedUtf8ToWindows1252(const char* in, size_t n, std::string& out);
+
+// The bytes over 0x7F of a text: those inside well-formed UTF-8 sequences,
+// and those outside any.
+struct Utf8Census {
+  size_t inside = 0;
+  size_t outside = 0;
+};
+Utf8Census utf8Census(const char* bytes, size_t n);

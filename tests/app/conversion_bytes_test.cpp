@@ -111,7 +111,7 @@ TEST(Conversions, GiveTheWholeOutputAndEveryMessage) {
        3},
       {"quantity changed", Direction::CsvToPdb,
        "Quantite,Appelation\r\n2,Pauillac\r\n255,Saint-\xC9milion\r\n", french, kTwoPdb,
-       {"There is 2 fields in the Bottle definition",
+       {"The CSV file is read as Windows-1252", "There is 2 fields in the Bottle definition",
         "The quantity '255' in the record #2 does not fit; -1 is stored",
         "There was '2' bottles read from the CSV file", "1 values were changed or left empty", kDone},
        3},

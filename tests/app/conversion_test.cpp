@@ -301,7 +301,8 @@ TEST_F(ConversionTest, EventsTravelThroughTheCsvFile) {
   csv += csvLine({"2", "Cahors"});
   write("events.csv", csv);
   ASSERT_TRUE(csvToPdb("events.csv", "back.pdb"));
-  EXPECT_EQ(sink_.lines, (Lines{"There is 22 fields in the Bottle definition",
+  EXPECT_EQ(sink_.lines, (Lines{"The CSV file is read as Windows-1252",
+                                "There is 22 fields in the Bottle definition",
                                 "There is 2 values for the records #4 while waiting for 22",
                                 "There was '3' bottles read from the CSV file",
                                 "1 rows of the CSV file were left out", "OK, that's done."}));

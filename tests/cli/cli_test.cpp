@@ -159,7 +159,7 @@ TEST(Cli, BothDirectionsInBothLanguages) {
     EXPECT_EQ(toPdb.exitCode, 0) << c.header;
     EXPECT_TRUE(toPdb.allPrefixed) << toPdb.out;
     EXPECT_EQ(toPdb.messages,
-              (Lines{"There is 3 fields in the Bottle definition",
+              (Lines{"The CSV file is read as Windows-1252", "There is 3 fields in the Bottle definition",
                      "There was '2' bottles read from the CSV file", "OK, that's done."}));
     EXPECT_EQ(toPdb.err, "");
     EXPECT_EQ(countRecords(folder / "cellar.pdb"), 2);
@@ -422,7 +422,8 @@ TEST(Cli, RoundTripKeepsEveryByteAndEvent) {
     EXPECT_EQ(back.exitCode, 0);
     Lines expected = {"There is 22 fields in the Bottle definition",
                       "There was '5' bottles read from the CSV file", "OK, that's done."};
-    if (!mode.empty()) expected.insert(expected.begin(), "The CSV file is read as UTF-8");
+    expected.insert(expected.begin(), mode.empty() ? "The CSV file is read as Windows-1252"
+                                                   : "The CSV file is read as UTF-8");
     EXPECT_EQ(back.messages, expected);
     EXPECT_EQ(readFile(folder / "b.pdb"), readFile(folder / "a.pdb"));
   }

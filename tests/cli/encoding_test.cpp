@@ -87,7 +87,7 @@ TEST(Encoding, Utf8CsvGivesTheHandheldsBytes) {
   writeFile(folder / "cp1252.csv", windows1252);
   const cli::Result plain = runCli({"csv2pdb", folder / "cp1252.csv"});
   ASSERT_EQ(plain.messages,
-            (Lines{"There is 3 fields in the Bottle definition",
+            (Lines{"The CSV file is read as Windows-1252", "There is 3 fields in the Bottle definition",
                    "There was '2' bottles read from the CSV file", "OK, that's done."}));
   EXPECT_EQ(textFields(folder / "cp1252.pdb")[7], "\xE9 \xE8 \xE0 \xE7 \x9C \x80");
 
@@ -101,6 +101,43 @@ TEST(Encoding, Utf8CsvGivesTheHandheldsBytes) {
                                    "OK, that's done."}));
     EXPECT_EQ(readFile(folder / "utf8.pdb"), readFile(folder / "cp1252.pdb"));
   }
+}
+
+// A UTF-8 file with a few bytes of Windows-1252 pasted in, with its mark or
+// with more bytes inside UTF-8 than outside: every accent reads right, the
+// stray bytes as Windows-1252, each of their records told, exit 3.
+TEST(Encoding, StrayBytesOfAUtf8FileAreReadAsWindows1252AndTold) {
+  const std::string utf8 =
+      "Appelation,Producteur,Commentaire\r\n"
+      "Ch\xC3\xA2teauneuf,C\xC3\xB4te \xC3\xA9t\xC3\xA9,\"cuv\xC3\xA9" "e \xE9t\xE9\"\r\n"
+      "Cahors,,plain\r\n"
+      "Graves,Cl\xE9ment,\r\n";
+  const std::string windows1252 =
+      "Appelation,Producteur,Commentaire\r\n"
+      "Ch\xE2teauneuf,C\xF4te \xE9t\xE9,\"cuv\xE9" "e \xE9t\xE9\"\r\n"
+      "Cahors,,plain\r\n"
+      "Graves,Cl\xE9ment,\r\n";
+  cli::ScratchFolder folder;
+  writeFile(folder / "expected.csv", windows1252);
+  ASSERT_EQ(runCli({"csv2pdb", folder / "expected.csv"}).exitCode, 0);
+  for (const std::string& mark : {std::string(), kBom}) {
+    writeFile(folder / "mixed.csv", mark + utf8);
+    const cli::Result run = runCli({"csv2pdb", folder / "mixed.csv"});
+    EXPECT_EQ(run.exitCode, 3);
+    const std::string kStrays = "holds bytes that are not UTF-8; they are read as Windows-1252";
+    EXPECT_EQ(run.messages, (Lines{"The CSV file is read as UTF-8",
+                                   "There is 3 fields in the Bottle definition",
+                                   "The record #1 " + kStrays, "The record #3 " + kStrays,
+                                   "There was '3' bottles read from the CSV file",
+                                   "2 values were changed or left empty", "OK, that's done."}));
+    EXPECT_EQ(readFile(folder / "mixed.pdb"), readFile(folder / "expected.pdb"));
+  }
+  // Without the mark, as many bytes outside UTF-8 as inside: Windows-1252.
+  writeFile(folder / "tie.csv", "Appelation\r\nCh\xC3\xA2teau \xE9\xE8\r\n");
+  const cli::Result tie = runCli({"csv2pdb", folder / "tie.csv"});
+  EXPECT_EQ(tie.exitCode, 0);
+  ASSERT_FALSE(tie.messages.empty());
+  EXPECT_EQ(tie.messages.front(), "The CSV file is read as Windows-1252");
 }
 
 TEST(Encoding, CharactersOutsideWindows1252BecomeQuestionMarks) {
@@ -124,7 +161,7 @@ TEST(Encoding, CharactersOutsideWindows1252BecomeQuestionMarks) {
                                  "There was '3' bottles read from the CSV file",
                                  "3 values were changed or left empty", "OK, that's done."}));
   const cli::Result reference = runCli({"csv2pdb", folder / "expected.csv"});
-  ASSERT_EQ(reference.messages.size(), 3u);
+  ASSERT_EQ(reference.messages.size(), 4u);
   EXPECT_EQ(readFile(folder / "utf8.pdb"), readFile(folder / "expected.pdb"));
 }
 

@@ -168,8 +168,9 @@ TEST_F(CliPaths, LogLinesFollowTheTerminalsCharacterSet) {
     options.environment = {{"LC_ALL", c.locale}};
     const cli::Result run = runCli({"csv2pdb", folder_ / "odd.csv", folder_ / "odd.pdb"}, options);
     EXPECT_EQ(run.exitCode, 0) << c.locale;
-    ASSERT_FALSE(run.messages.empty());
-    EXPECT_EQ(run.messages[0], c.shown) << c.locale;
+    ASSERT_GE(run.messages.size(), 2u);
+    EXPECT_EQ(run.messages[0], "The CSV file is read as Windows-1252") << c.locale;
+    EXPECT_EQ(run.messages[1], c.shown) << c.locale;
 
     const cli::Result csv =
         runCli({"pdb2csv", folder_ / "cellar.pdb", folder_ / "again.txt"}, options);

@@ -57,7 +57,7 @@ TEST(CsvImport, FilesAsSpreadsheetsWriteThem) {
        {"The CSV file is read as UTF-8", "There is 18 fields in the Bottle definition",
         "There was '2' bottles read from the CSV file"}},
       {"french_excel_semicolons.csv", 2,
-       {"There is 18 fields in the Bottle definition",
+       {"The CSV file is read as Windows-1252", "There is 18 fields in the Bottle definition",
         "Dates written with slashes are read day first",
         "There was '2' bottles read from the CSV file"}},
       {"unicode_text_utf16.txt", 1,
@@ -380,7 +380,7 @@ TEST(CsvImport, FilesThatCanNotGiveACellarWriteNothing) {
         "The column 'Remarque' can not be found. Ignoring.",
         "No column of the CSV file is known: nothing is written"}},
       {"a PDB given as CSV", std::string(kPdbStart, sizeof kPdbStart - 1),
-       {"The column 'vinorelBottlesDB' can not be found. Ignoring.",
+       {"The CSV file is read as Windows-1252", "The column 'vinorelBottlesDB' can not be found. Ignoring.",
         "No column of the CSV file is known: nothing is written"}},
       // Counted up to the first cell too many.
       {"header too wide", wideHeader + "\n1\n", {"The header of the CSV file has too many cells (1001)"}},
@@ -435,14 +435,30 @@ TEST(CsvImport, LaterRowsDecideForEarlierOnes) {
                                "There was '3001' bottles read from the CSV file",
                                "1 values were changed or left empty"}));
 
-  // One byte that is not UTF-8 at the end: every text stays as read.
+  // Two bytes that are not UTF-8 at the end, against five inside its
+  // characters: they are read as Windows-1252, and told.
+  Imported strays;
+  import("Quantite,Appelation,Commentaire\n" + early + late + "3,\xE9t\xE9,\n", strays);
+  ASSERT_TRUE(strays.ok);
+  EXPECT_EQ(strays.text(3000, TextField::Appellation), "caf\xE9");
+  EXPECT_EQ(strays.text(3001, TextField::Appellation), "\xE9t\xE9");
+  EXPECT_EQ(strays.lines, (Lines{"The CSV file is read as UTF-8",
+                                 "There is 3 fields in the Bottle definition",
+                                 "The record #3001 holds characters that the handheld can not show; "
+                                 "they are stored as '?'",
+                                 "The record #3002 holds bytes that are not UTF-8; they are read as Windows-1252",
+                                 "There was '3002' bottles read from the CSV file",
+                                 "2 values were changed or left empty"}));
+
+  // Six such bytes at the end outweigh them: every text stays as read.
   Imported windows1252;
-  import("Quantite,Appelation,Commentaire\n" + early + late + "3,\xE9t\xE9,\n", windows1252);
+  import("Quantite,Appelation,Commentaire\n" + early + late + "3,\xE9t\xE9 \xE0 c\xF4t\xE9,\n", windows1252);
   ASSERT_TRUE(windows1252.ok);
   EXPECT_EQ(windows1252.text(0, TextField::Appellation), "say \"when\"");
   EXPECT_EQ(windows1252.text(3000, TextField::Appellation), "caf\xC3\xA9");
-  EXPECT_EQ(windows1252.text(3001, TextField::Appellation), "\xE9t\xE9");
-  EXPECT_EQ(windows1252.lines.size(), 2u);
+  EXPECT_EQ(windows1252.text(3001, TextField::Appellation), "\xE9t\xE9 \xE0 c\xF4t\xE9");
+  EXPECT_EQ(windows1252.lines.front(), "The CSV file is read as Windows-1252");
+  EXPECT_EQ(windows1252.lines.size(), 3u);
 
   // The first row's slash date is read day first because of the fourth;
   // the warnings keep their rows' places.
@@ -468,8 +484,10 @@ TEST(CsvImport, LaterRowsDecideForEarlierOnes) {
   import("Appelation,Commentaire\n" + row, fits);
   EXPECT_TRUE(fits.ok);
   EXPECT_EQ(fits.text(0, TextField::Note), std::string(17500, '\xE9'));
+  // More bytes outside UTF-8 than inside, later in the file: Windows-1252.
+  const std::string strayRow = std::string(25000, '\xE9') + ",\n";
   Imported tooLarge;
-  import("Appelation,Commentaire\n" + row + "\xE9,\n", tooLarge);
+  import("Appelation,Commentaire\n" + row + strayRow + strayRow + strayRow, tooLarge);
   EXPECT_FALSE(tooLarge.ok);
   EXPECT_EQ(tooLarge.lines.back(),
             "The bottle of the record #1 is too large for the handheld (70024 bytes, at most 65535)");

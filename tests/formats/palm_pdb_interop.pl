@@ -132,7 +132,7 @@ sub spit {
 
     my $messages = `'$tool' write '$dir/bottles.csv' '$dir/ours.pdb' 2>&1`;
     is($?, 0, 'pdb_tool write succeeds');
-    is(join('', grep { !/^There (is \d+ fields|was '\d+' bottles read)/ } split /^/, $messages),
+    is(join('', grep { !/^(There (is \d+ fields|was '\d+' bottles read)|The CSV file is read as Windows-1252)/ } split /^/, $messages),
        '', 'writing warns of nothing');
 
     my $pdb = Palm::PDB->new;

@@ -146,6 +146,39 @@ TEST(Windows1252, UnrepresentableAndInvalidInputBecomesQuestionMarks) {
   }
 }
 
+// In a UTF-8 file, each byte outside a well-formed sequence is the
+// Windows-1252 character it is; characters the handheld lacks still become '?'.
+TEST(Windows1252, MixedTextKeepsItsStrayBytesAndCountsBoth) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+    size_t replaced;
+    size_t strays;
+    size_t inside;  // of the census
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8 only", "Ch\xC3\xA2teau \xE2\x82\xAC", "Ch\xE2teau \x80", 0, 0, 5},
+      {"a Windows-1252 word in UTF-8", "caf\xC3\xA9 \xE9t\xE9", "caf\xE9 \xE9t\xE9", 0, 2, 2},
+      {"a character outside Windows-1252", "\xC5\x82\xE9", "?\xE9", 1, 1, 2},
+      {"overlong", "\xC0\xAF", "\xC0\xAF", 0, 2, 0},
+      {"surrogate", "\xED\xA0\x80", "\xED\xA0\x80", 0, 3, 0},
+      {"truncated at end", "ab\xE2\x82", "ab\xE2\x82", 0, 2, 0},
+      {"a lead byte before ASCII", "\xC3" "A\xC3\xA9", "\xC3" "A\xE9", 0, 1, 2},
+      {"ASCII", "plain, text", "plain, text", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    const Utf8Decoding decoding = mixedUtf8ToWindows1252(c.text.data(), c.text.size(), out);
+    EXPECT_EQ(hex(out), hex(c.expected)) << c.name;
+    EXPECT_EQ(decoding.replaced, c.replaced) << c.name;
+    EXPECT_EQ(decoding.strays, c.strays) << c.name;
+    const Utf8Census census = utf8Census(c.text.data(), c.text.size());
+    EXPECT_EQ(census.inside, c.inside) << c.name;
+    EXPECT_EQ(census.outside, c.strays) << c.name;
+  }
+}
+
 TEST(Windows1252, StopsAtTheGivenLength) {
   const std::string euro = "\xE2\x82\xAC";
   std::string out;

@@ -326,7 +326,8 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
                   "There was '2' bottles read from the CSV file",
                   "There is 2 values for the records #2 (row 3) while waiting for 4",
                   "There is 3 fields in the Bottle definition",
-                  QString::fromUtf8("The column 'Annee' can not be found. Ignoring.")}));
+                  QString::fromUtf8("The column 'Annee' can not be found. Ignoring."),
+                  "The CSV file is read as Windows-1252"}));
   // Warnings are marked; so would errors be.
   std::vector<Severity> marks;
   for (int row = 0; row < dialog.messages().rowCount(); ++row) {
@@ -334,7 +335,8 @@ TEST_F(MainDialogTest, CsvToPdbThenPdbToCsvLogNewestFirst) {
   }
   EXPECT_EQ(marks, (std::vector<Severity>{Severity::Information, Severity::Warning,
                                           Severity::Information, Severity::Warning,
-                                          Severity::Information, Severity::Warning}));
+                                          Severity::Information, Severity::Warning,
+                                          Severity::Information}));
   const QModelIndex warning = dialog.messages().index(1);
   EXPECT_EQ(warning.data(Qt::AccessibleTextRole).toString(),
             QStringLiteral("Warning: ") + logPrefix() + "1 rows of the CSV file were left out");
