@@ -1,18 +1,43 @@
 #include "spreadsheet/sheet_values.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <string_view>
+
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The page's C++ library has no from_chars for double. strtod reads the same numbers in the C
+// locale, which the page never leaves, once the text holds nothing from_chars would refuse
+// (spaces, hexadecimal, words).
+bool readDouble(std::string_view text, double& value) {
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(copy.c_str(), &end);
+  return errno != ERANGE && end == copy.c_str() + copy.size();
+}
+#else
+bool readDouble(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), end, value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+#endif
+
+}  // namespace
 
 std::optional<double> parseSheetNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '+')) text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   double value = 0;
-  const char* end = text.data() + text.size();
-  const auto result = std::from_chars(text.data(), end, value);
-  if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value)) return std::nullopt;
+  if (!readDouble(text, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -314,7 +314,8 @@ bool ZipEntryReader::nextStored(size_t& n, size_t capacity) {
     done_ = true;
     return seen_ == crc_ ? false : damaged();
   }
-  n = std::min<size_t>(std::min(capacity, kChunkBytes), size_ - total_);
+  // The rest fits a size_t on 32 bits too: the stored bytes are in memory.
+  n = static_cast<size_t>(std::min<uint64_t>(std::min(capacity, kChunkBytes), size_ - total_));
   if (n > kMaxInflatedBytes - *inflated_) return tooBig();
   seen_ = crcOf(seen_, packed_ + total_, n);
   total_ += n;
