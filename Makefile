@@ -20,11 +20,12 @@ BENCH_PACKAGES := unzip
 GUI_PACKAGES   :=
 PACKAGE_PACKAGES := dpkg-dev file gzip bash-completion
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
-WEB_PACKAGES := emscripten binaryen nodejs
+# dpkg-dev unpacks the Debian sources of the cross builds' zlib and expat.
+WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev
 WEB_TEST_PACKAGES := chromium
 # The page's accessibility checker, from npm into WEB_BUILD/npm.
 AXE_CORE := axe-core@4.14.1
-WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix zip nsis
+WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip nsis
 WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
@@ -103,14 +104,17 @@ package: release
 
 # The window and the command line for Windows, cross-built with MinGW-w64 and linked statically,
 # and a zip with them, the README, the licence and the formats doc. Without Qt for Windows, which
-# Debian lacks, the window is the one of the Windows API (src/win).
+# Debian lacks, the window is the one of the Windows API (src/win). zlib is Debian's MinGW build;
+# expat is built from Debian's source (scripts/cross-libraries).
 WINDOWS_VERSION = $(shell grep -m1 -o 'Csv2Vinorel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP = $(WINDOWS_BUILD)/csv2vinorel-$(WINDOWS_VERSION)-windows-x86_64.zip
 WINDOWS_SETUP = $(WINDOWS_BUILD)/csv2vinorel-setup-$(WINDOWS_VERSION).exe
 windows:
 	@scripts/ensure-packages $(WINDOWS_PACKAGES)
+	@scripts/cross-libraries windows $(WINDOWS_BUILD)/libraries
 	@cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON -B $(WINDOWS_BUILD) \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCSV2VINOREL_LIBRARIES=$(abspath $(WINDOWS_BUILD)/libraries/prefix) \
 	  -DCSV2VINOREL_GUI=OFF -DCSV2VINOREL_TESTS=OFF > /dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -f $(WINDOWS_ZIP)
@@ -128,11 +132,13 @@ windows-test: windows build
 	scripts/windows-test $(WINDOWS_BUILD) $(BUILD) $(WINDOWS_SETUP)
 
 # The page: emscripten's tools find acorn in Debian's node modules; EM_CACHE stays unset, so that
-# Debian's prebuilt system libraries are used.
+# Debian's prebuilt system libraries are used. zlib and expat are built from Debian's sources
+# (scripts/cross-libraries).
 web: packages
 	@scripts/ensure-packages $(WEB_PACKAGES)
+	@scripts/cross-libraries web $(WEB_BUILD)/libraries
 	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
-	  -DCSV2VINOREL_SPREADSHEET=OFF > /dev/null
+	  -DCSV2VINOREL_LIBRARIES=$(abspath $(WEB_BUILD)/libraries/prefix) > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_BUILD)/web/csv2vinorel.html $(WEB_BUILD)/web/hosted/
 

@@ -399,14 +399,6 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Impossible d'écrire le fichier de tableur</translation>
     </message>
     <message>
-        <source>Can't read the spreadsheet file: this build reads CSV files only</source>
-        <translation>Impossible de lire le fichier de tableur : cette version ne lit que les fichiers CSV</translation>
-    </message>
-    <message>
-        <source>Can't write the spreadsheet file: this build writes CSV files only</source>
-        <translation>Impossible d'écrire le fichier de tableur : cette version n'écrit que des fichiers CSV</translation>
-    </message>
-    <message>
         <source>There was '%d' bottles dumped in the spreadsheet file</source>
         <translation>%1 bouteilles écrites dans le fichier de tableur</translation>
     </message>

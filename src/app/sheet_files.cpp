@@ -17,9 +17,7 @@
 #include "formats/pdb_file.h"
 #include "formats/record_spool.h"
 
-#ifdef CSV2VINOREL_HAS_SPREADSHEET
 #include "spreadsheet/spreadsheet.h"
-#endif
 
 namespace {
 
@@ -52,8 +50,6 @@ const char* extensionOf(CellarFormat format) {
 }
 
 bool looksLikeSpreadsheet(std::string_view bytes) { return bytes.starts_with("PK\x03\x04"); }
-
-#ifdef CSV2VINOREL_HAS_SPREADSHEET
 
 namespace {
 
@@ -196,19 +192,3 @@ bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language langu
   valuesChanged = report.cellsChanged;
   return true;
 }
-
-#else
-
-bool importSpreadsheet(std::string_view, Language, Cellar&, Log& log, CsvImportReport&,
-                       ProgressMeter*, RecordSpool*) {
-  log.add(Message::SheetReadingNotBuilt);
-  return false;
-}
-
-bool exportSpreadsheet(const Cellar&, CellarFormat, Language, Log& log, ByteOutput&, int32_t&,
-                       ProgressMeter*) {
-  log.add(Message::SheetWritingNotBuilt);
-  return false;
-}
-
-#endif
