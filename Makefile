@@ -25,8 +25,9 @@ WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev
 WEB_TEST_PACKAGES := chromium
 # The page's accessibility checker, from npm into WEB_BUILD/npm.
 AXE_CORE := axe-core@4.14.1
-WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip nsis
-WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick
+WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip nsis \
+                    imagemagick
+WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick xdotool
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
 # The programs people install are built with all of Debian's hardening flags.
@@ -103,12 +104,16 @@ package: release
 	@ls $(RELEASE_BUILD)/csv2vinorel_*.deb
 
 # The window and the command line for Windows, cross-built with MinGW-w64 and linked statically,
-# and a zip with them, the README, the licence and the formats doc. Without Qt for Windows, which
-# Debian lacks, the window is the one of the Windows API (src/win). zlib is Debian's MinGW build;
-# expat is built from Debian's source (scripts/cross-libraries).
+# and a zip and an installer with them, the licence, the user's guide and the documents of the
+# command line and of the formats. Without Qt for Windows, which Debian lacks, the window is the
+# one of the Windows API (src/win). zlib is Debian's MinGW build; expat is built from Debian's
+# source (scripts/cross-libraries).
 WINDOWS_VERSION = $(shell grep -m1 -o 'Csv2Vinorel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP = $(WINDOWS_BUILD)/csv2vinorel-$(WINDOWS_VERSION)-windows-x86_64.zip
 WINDOWS_SETUP = $(WINDOWS_BUILD)/csv2vinorel-setup-$(WINDOWS_VERSION).exe
+# The documents of the Debian package but the developers' README.
+WINDOWS_DOCS = docs/user-guide.md docs/command-line.md docs/formats.md
+WINDOWS_PICTURES = $(WINDOWS_BUILD)/installer
 windows:
 	@scripts/ensure-packages $(WINDOWS_PACKAGES)
 	@scripts/cross-libraries windows $(WINDOWS_BUILD)/libraries
@@ -119,13 +124,15 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -f $(WINDOWS_ZIP)
 	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/bin/csv2vinorel.exe \
-	  $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe README.md LICENSE docs/formats.md
-	@makensis -V2 -DVERSION=$(WINDOWS_VERSION) -DBUILD=$(abspath $(WINDOWS_BUILD)) -DROOT=$(CURDIR) \
-	  -DOUTPUT=$(abspath $(WINDOWS_SETUP)) packaging/windows/csv2vinorel.nsi
+	  $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe LICENSE $(WINDOWS_DOCS)
+	@packaging/windows/make-pictures $(WINDOWS_PICTURES)
+	@makensis -V2 -INPUTCHARSET UTF8 -DVERSION=$(WINDOWS_VERSION) -DBUILD=$(abspath $(WINDOWS_BUILD)) \
+	  -DROOT=$(CURDIR) -DPICTURES=$(abspath $(WINDOWS_PICTURES)) -DOUTPUT=$(abspath $(WINDOWS_SETUP)) \
+	  packaging/windows/csv2vinorel.nsi
 	@ls $(WINDOWS_ZIP) $(WINDOWS_SETUP)
 
 # The .exe files under wine, against the Linux build's outputs; the window under Xvfb; the installer
-# in a fresh prefix.
+# for everyone and for the user, each in a fresh prefix, and its pages' screenshots.
 windows-test: windows build
 	@scripts/ensure-packages $(WINE_PACKAGES)
 	@scripts/ensure-locale fr_FR.UTF-8
