@@ -90,12 +90,14 @@ void BM_WindowListFill(benchmark::State& state) {
   MainDialog dialog;
   dialog.show();
   const LogEntry entry = makeLogEntry(Message::WrongValueCount, 1, Record{12345}, 18);
+  // The window's own list, written as its conversions write it.
+  Log log(const_cast<LogModel&>(dialog.messages()));
   for (auto _ : state) {
     state.PauseTiming();
-    dialog.log().clear();
+    log.clear();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    for (int64_t i = 0; i < state.range(0); ++i) dialog.log().add(entry);
+    for (int64_t i = 0; i < state.range(0); ++i) log.add(entry);
     QCoreApplication::processEvents();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
