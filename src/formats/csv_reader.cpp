@@ -95,100 +95,24 @@ void CsvReader::appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_
   row.text_.append(bytes, n);
 }
 
-#if CSV2VINOREL_BLOCK_MASKS
-bool CsvReader::readCommonRow(CsvRow& row) {
-  const char* const data = text_.data();
-  const size_t size = text_.size();
-  const size_t start = next_;
-  uint64_t inside = 0;        // all ones when the block starts inside quotes
-  uint64_t afterMark = 1;     // bit 0: the byte before the block is a mark, or the row starts
-  uint64_t afterClosing = 0;  // bit 0: the byte before the block closes a quote
-  uint64_t nuls = 0;
-  uint64_t high = 0;
-  uint64_t quotes = 0;
-  size_t cellStart = start;
-  for (size_t block = start;; block += 64) {
-    const size_t left = size - block;
-    CsvBlockMasks masks;
-    uint64_t inText = ~uint64_t{0};
-    if (left >= 64) {
-      masks = csvBlockMasks(data + block, separator_);
-    } else {
-      char padded[64] = {};
-      if (left > 0) std::memcpy(padded, data + block, left);
-      masks = csvBlockMasks(padded, separator_);
-      inText = left == 0 ? 0 : ~uint64_t{0} >> (64 - left);
-      masks.nuls &= inText;
-    }
-    const uint64_t quoted = prefixParity(masks.quotes) ^ inside;
-    const uint64_t lineEnds = masks.lineEnds & ~quoted;
-    uint64_t ends = (masks.separators | masks.lineEnds) & ~quoted;
-    // This row's bytes of the block: up to its first line end outside
-    // quotes, or up to the end of the text, which then counts as one.
-    uint64_t mine = ~uint64_t{0};
-    bool last = true;
-    if (lineEnds != 0) {
-      mine = lineEnds ^ (lineEnds - 1);
-    } else if (left < 64) {
-      const bool openAtEnd = left == 0 ? inside != 0 : (quoted >> (left - 1) & 1) != 0;
-      if (openAtEnd) return false;
-      const uint64_t textEnd = uint64_t{1} << left;
-      ends |= textEnd;
-      mine = inText | textEnd;
-    } else {
-      last = false;
-    }
-    const uint64_t cellEnds = masks.separators | masks.lineEnds | (~inText & mine);
-    const uint64_t opening = masks.quotes & quoted & mine;
-    const uint64_t closing = masks.quotes & ~quoted & mine;
-    const uint64_t marks = masks.separators | masks.lineEnds | masks.quotes;
-    // A quote may open only a cell, and the quote that closes it must end it.
-    if ((opening & ~(marks << 1 | afterMark)) != 0) return false;
-    if (((closing << 1 | afterClosing) & mine & ~cellEnds) != 0) return false;
-    nuls |= masks.nuls & mine;
-    high |= masks.high & mine;
-    quotes |= masks.quotes & mine;
-
-    for (uint64_t bits = ends & mine; bits != 0; bits &= bits - 1) {
-      const size_t at = block + static_cast<size_t>(std::countr_zero(bits));
-      if (row.cells.size() >= maxCells_) return false;
-      if (cellStart < at && data[cellStart] == kQuote) {
-        row.cells.push_back(text_.substr(cellStart + 1, at - cellStart - 2));
-      } else {
-        row.cells.push_back(text_.substr(cellStart, at - cellStart));
-      }
-      cellStart = at + 1;
-    }
-    if (last) break;
-    inside = quoted >> 63 != 0 ? ~uint64_t{0} : 0;
-    afterMark = marks >> 63;
-    afterClosing = closing >> 63;
-  }
-
-  const size_t end = cellStart - 1;
-  row.begin = start;
-  row.end = end;
-  if (end >= size) {
-    next_ = size;
-  } else if (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n') {
-    next_ = end + 2;
-  } else {
-    next_ = end + 1;
-  }
-  row.holdsNul_ = nuls != 0;
-  row.ascii_ = high == 0;
-  row.blank_ = quotes == 0 && row.cells.size() == 1 && isEmptyCell(row.cells[0]);
-  return true;
-}
-#endif
-
-void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
+void CsvRow::reset() {
   cells.clear();
   ownCells_.clear();
   text_.clear();
   extraCells = 0;
   extraCellsEmpty = true;
   filledExtraCells = 0;
+  blank_ = false;
+  holdsNul_ = true;
+  ascii_ = false;
+}
+
+void CsvRow::settleOwnCells() {
+  for (const OwnCell& own : ownCells_) cells[own.cell] = std::string_view(text_).substr(own.offset, own.size);
+}
+
+void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
+  reset();
   holdsNul_ = false;
   ascii_ = true;
   begin = end = 0;
@@ -207,91 +131,220 @@ void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
   blank_ = from.empty();
 }
 
-CsvReader::Status CsvReader::readRow(CsvRow& row) {
-  row.cells.clear();
-  row.ownCells_.clear();
-  row.text_.clear();
-  row.extraCells = 0;
-  row.extraCellsEmpty = true;
-  row.filledExtraCells = 0;
-  row.blank_ = false;
-  row.holdsNul_ = true;
-  row.ascii_ = false;
-  const char* const data = text_.data();
+void CsvReader::endRowAt(size_t end) {
   const size_t size = text_.size();
-  if (next_ >= size) return Status::End;
-#if CSV2VINOREL_BLOCK_MASKS
-  if (separatorKnown_) {
-    if (readCommonRow(row)) return Status::Row;
-    row.cells.clear();
+  if (end >= size) {
+    next_ = size;
+  } else if (text_[end] == '\r' && end + 1 < size && text_[end + 1] == '\n') {
+    next_ = end + 2;
+  } else {
+    next_ = end + 1;
   }
+}
+
+void CsvReader::addUnquotedCopy(CsvRow& row, size_t from, size_t to) const {
+  const char* const data = text_.data();
+  const size_t ownStart = row.text_.size();
+  while (from < to) {
+    const auto* quote = static_cast<const char*>(std::memchr(data + from, kQuote, to - from));
+    const size_t stop = quote != nullptr ? static_cast<size_t>(quote - data) + 1 : to;
+    appendOwn(row, ownStart, data + from, stop - from);
+    // The second quote of a pair is left out.
+    from = quote != nullptr ? stop + 1 : to;
+  }
+  addOwnCell(row, ownStart);
+}
+
+#if CSV2VINOREL_BLOCK_MASKS
+// The state of a row read 64 bytes at a time, carried from block to block.
+struct CsvReader::BlockScan {
+  uint64_t inside = 0;        // all ones when the block starts inside quotes
+  uint64_t afterMark = 1;     // bit 0: the byte before the block is a mark, or the row starts
+  uint64_t afterClosing = 0;  // bit 0: the byte before the block closes a quote
+  uint64_t nuls = 0;
+  uint64_t high = 0;
+  uint64_t quotes = 0;
+  size_t cellStart = 0;
+  bool cellHasPair = false;  // the cell from cellStart holds a pair of quotes, so far
+};
+
+CsvBlockMasks CsvReader::masksAt(size_t block, uint64_t& inText) const {
+  const size_t left = text_.size() - block;
+  inText = ~uint64_t{0};
+  if (left >= 64) return csvBlockMasks(text_.data() + block, separator_);
+  char padded[64] = {};
+  if (left > 0) std::memcpy(padded, text_.data() + block, left);
+  CsvBlockMasks masks = csvBlockMasks(padded, separator_);
+  inText = left == 0 ? 0 : ~uint64_t{0} >> (64 - left);
+  masks.nuls &= inText;
+  return masks;
+}
+
+bool CsvReader::takeCells(CsvRow& row, BlockScan& scan, size_t block, uint64_t ends,
+                          uint64_t pairs) const {
+  uint64_t seen = 0;  // the block's bytes of the cells taken
+  for (uint64_t bits = ends; bits != 0; bits &= bits - 1) {
+    const int bit = std::countr_zero(bits);
+    const uint64_t before = (uint64_t{1} << bit) - 1;
+    scan.cellHasPair = scan.cellHasPair || (pairs & before & ~seen) != 0;
+    seen = before | uint64_t{1} << bit;
+    const size_t at = block + static_cast<size_t>(bit);
+    if (row.cells.size() >= maxCells_) return false;
+    const size_t start = scan.cellStart;
+    if (start < at && text_[start] == kQuote) {
+      // Quoted whole: its own quotes only, or pairs of quotes inside too.
+      if (!scan.cellHasPair) {
+        row.cells.push_back(text_.substr(start + 1, at - start - 2));
+      } else {
+        addUnquotedCopy(row, start + 1, at - 1);
+      }
+    } else {
+      row.cells.push_back(text_.substr(start, at - start));
+    }
+    scan.cellStart = at + 1;
+    scan.cellHasPair = false;
+  }
+  scan.cellHasPair = scan.cellHasPair || (pairs & ~seen) != 0;
+  return true;
+}
+
+bool CsvReader::readCommonRow(CsvRow& row) {
+  const size_t size = text_.size();
+  const size_t start = next_;
+  BlockScan scan;
+  scan.cellStart = start;
+  for (size_t block = start;; block += 64) {
+    const size_t left = size - block;
+    uint64_t inText = 0;
+    const CsvBlockMasks masks = masksAt(block, inText);
+    const uint64_t quoted = prefixParity(masks.quotes) ^ scan.inside;
+    const uint64_t lineEnds = masks.lineEnds & ~quoted;
+    uint64_t ends = (masks.separators | masks.lineEnds) & ~quoted;
+    // This row's bytes of the block: up to its first line end outside
+    // quotes, or up to the end of the text, which then counts as one.
+    uint64_t mine = ~uint64_t{0};
+    bool last = true;
+    if (lineEnds != 0) {
+      mine = lineEnds ^ (lineEnds - 1);
+    } else if (left < 64) {
+      const bool openAtEnd = left == 0 ? scan.inside != 0 : (quoted >> (left - 1) & 1) != 0;
+      if (openAtEnd) return false;
+      const uint64_t textEnd = uint64_t{1} << left;
+      ends |= textEnd;
+      mine = inText | textEnd;
+    } else {
+      last = false;
+    }
+    const uint64_t cellEnds = masks.separators | masks.lineEnds | (~inText & mine);
+    const uint64_t opening = masks.quotes & quoted & mine;
+    const uint64_t closing = masks.quotes & ~quoted & mine;
+    const uint64_t marks = masks.separators | masks.lineEnds | masks.quotes;
+    // A quote may open only a cell, or stand for one after another; the
+    // quote that closes a cell must end it.
+    if ((opening & ~(marks << 1 | scan.afterMark)) != 0) return false;
+    if (((closing << 1 | scan.afterClosing) & mine & ~(cellEnds | opening)) != 0) return false;
+    scan.nuls |= masks.nuls & mine;
+    scan.high |= masks.high & mine;
+    scan.quotes |= masks.quotes & mine;
+    // The second quote of each pair inside a cell.
+    const uint64_t pairs = opening & (closing << 1 | scan.afterClosing);
+    if (!takeCells(row, scan, block, ends & mine, pairs)) return false;
+    if (last) break;
+    scan.inside = quoted >> 63 != 0 ? ~uint64_t{0} : 0;
+    scan.afterMark = marks >> 63;
+    scan.afterClosing = closing >> 63;
+  }
+  row.begin = start;
+  row.end = scan.cellStart - 1;
+  endRowAt(row.end);
+  row.settleOwnCells();
+  row.holdsNul_ = scan.nuls != 0;
+  row.ascii_ = scan.high == 0;
+  row.blank_ = scan.quotes == 0 && row.cells.size() == 1 && isEmptyCell(row.cells[0]);
+  return true;
+}
 #endif
 
+size_t CsvReader::readQuotedCell(CsvRow& row, size_t p) {
+  const char* const data = text_.data();
+  const size_t size = text_.size();
+  size_t run = p + 1;
+  size_t ownStart = SIZE_MAX;  // set once the cell needs its own copy
+  size_t closing;
+  for (;;) {
+    closing = nextQuote(run);
+    if (closing == std::string_view::npos) return std::string_view::npos;
+    if (closing + 1 >= size || data[closing + 1] != kQuote) break;
+    if (ownStart == SIZE_MAX) ownStart = row.text_.size();
+    appendOwn(row, ownStart, data + run, closing + 1 - run);
+    run = closing + 2;
+  }
+  const size_t tail = closing + 1;
+  const size_t end = runEnd(tail);
+  if (ownStart == SIZE_MAX && end == tail) {
+    addCell(row, text_.substr(run, closing - run));
+    return end;
+  }
+  // Bytes after the closing quote, up to the separator, are the cell's too.
+  if (ownStart == SIZE_MAX) ownStart = row.text_.size();
+  appendOwn(row, ownStart, data + run, closing - run);
+  appendOwn(row, ownStart, data + tail, end - tail);
+  addOwnCell(row, ownStart);
+  return end;
+}
+
+CsvReader::Status CsvReader::readRowByBytes(CsvRow& row) {
+  const char* const data = text_.data();
+  const size_t size = text_.size();
   size_t p = next_;
   row.begin = p;
   bool anyQuoted = false;
   for (;;) {
     if (p < size && data[p] == kQuote) {
       anyQuoted = true;
-      size_t run = p + 1;
-      size_t ownStart = SIZE_MAX;  // set once the cell needs its own copy
-      size_t closing;
-      for (;;) {
-        closing = nextQuote(run);
-        if (closing == std::string_view::npos) {
-          next_ = size;
-          return Status::OpenQuote;
-        }
-        if (closing + 1 >= size || data[closing + 1] != kQuote) break;
-        if (ownStart == SIZE_MAX) ownStart = row.text_.size();
-        appendOwn(row, ownStart, data + run, closing + 1 - run);
-        run = closing + 2;
-      }
-      const size_t tail = closing + 1;
-      p = runEnd(tail);
-      if (ownStart == SIZE_MAX && p == tail) {
-        addCell(row, text_.substr(run, closing - run));
-      } else {
-        if (ownStart == SIZE_MAX) ownStart = row.text_.size();
-        appendOwn(row, ownStart, data + run, closing - run);
-        appendOwn(row, ownStart, data + tail, p - tail);
-        addOwnCell(row, ownStart);
+      p = readQuotedCell(row, p);
+      if (p == std::string_view::npos) {
+        next_ = size;
+        return Status::OpenQuote;
       }
     } else {
       const size_t start = p;
       p = runEnd(p);
       addCell(row, text_.substr(start, p - start));
     }
-
-    if (p >= size) {
-      next_ = size;
-      break;
-    }
-    const char c = data[p];
-    if (c == '\n') {
-      next_ = p + 1;
-      break;
-    }
-    if (c == '\r') {
-      next_ = p + 1 < size && data[p + 1] == '\n' ? p + 2 : p + 1;
-      break;
-    }
-    decideSeparator(c);
+    if (p >= size || data[p] == '\n' || data[p] == '\r') break;
+    decideSeparator(data[p]);
     if (row.cellCount() >= cellsRead_) {
+      // The rest of the text is not read.
+      row.end = p;
       next_ = size;
-      break;
+      return finishRow(row, anyQuoted);
     }
     ++p;
   }
   row.end = p;
+  endRowAt(p);
+  return finishRow(row, anyQuoted);
+}
 
-  for (const CsvRow::OwnCell& own : row.ownCells_) {
-    row.cells[own.cell] = std::string_view(row.text_).substr(own.offset, own.size);
-  }
+CsvReader::Status CsvReader::finishRow(CsvRow& row, bool anyQuoted) {
+  row.settleOwnCells();
   row.blank_ = !anyQuoted && row.cellCount() == 1 && !row.cells.empty() && isEmptyCell(row.cells[0]);
   row.holdsNul_ = false;
   row.ascii_ = true;
-  noteBytes(std::string_view(data + row.begin, row.end - row.begin), row.holdsNul_, row.ascii_);
+  noteBytes(text_.substr(row.begin, row.end - row.begin), row.holdsNul_, row.ascii_);
   if (!row.blank_) decideSeparator(',');
   return Status::Row;
+}
+
+CsvReader::Status CsvReader::readRow(CsvRow& row) {
+  row.reset();
+  if (next_ >= text_.size()) return Status::End;
+#if CSV2VINOREL_BLOCK_MASKS
+  if (separatorKnown_) {
+    if (readCommonRow(row)) return Status::Row;
+    row.reset();
+  }
+#endif
+  return readRowByBytes(row);
 }

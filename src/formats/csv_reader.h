@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/csv_blocks.h"
+
 // One row's cells. The views point into the reader's text, or into the row
 // itself for cells whose quotes had to be resolved; they stay valid until the
 // next readRow into this row.
@@ -38,6 +40,10 @@ class CsvRow {
 
  private:
   friend class CsvReader;
+  // Empty, as before any row is read into it.
+  void reset();
+  // Points the views of the cells in text_ at their bytes.
+  void settleOwnCells();
   // Cells whose quotes had to be resolved, in text_; their views are set
   // once the row is complete, when text_ no longer moves.
   struct OwnCell {
@@ -98,11 +104,29 @@ class CsvReader {
 
  private:
   // Reads the row at next_ 64 bytes at a time when it has the shape that
-  // spreadsheets write: each cell unquoted, or quoted whole with no quote
-  // inside. False, with the position unchanged, for any other row, which
-  // is then read byte by byte. Only where the build has block masks (SSE2):
-  // elsewhere every row is read byte by byte.
+  // spreadsheets write: each cell unquoted, or quoted whole, maybe with
+  // pairs of quotes inside. False, with the position unchanged, for any
+  // other row, which is then read byte by byte. Only where the build has
+  // block masks (SSE2): elsewhere every row is read byte by byte.
   bool readCommonRow(CsvRow& row);
+#if CSV2VINOREL_BLOCK_MASKS
+  struct BlockScan;
+  // The masks of the block at text_[block], the bytes past the text's end
+  // cleared from inText.
+  CsvBlockMasks masksAt(size_t block, uint64_t& inText) const;
+  // Adds the cells that end at the bits of ends in the block; false when
+  // the row has more cells than are kept.
+  // pairs: the second quote of each pair of quotes inside a cell.
+  bool takeCells(CsvRow& row, BlockScan& scan, size_t block, uint64_t ends, uint64_t pairs) const;
+#endif
+  Status readRowByBytes(CsvRow& row);
+  // The quoted cell at p; returns where it ends, npos when it never closes.
+  size_t readQuotedCell(CsvRow& row, size_t p);
+  Status finishRow(CsvRow& row, bool anyQuoted);
+  // The next row starts after the line end at end, if any.
+  void endRowAt(size_t end);
+  // The bytes [from, to) as a cell of the row's own, each pair of quotes as one.
+  void addUnquotedCopy(CsvRow& row, size_t from, size_t to) const;
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;
   // The next double quote from p, or npos.

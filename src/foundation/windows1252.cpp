@@ -200,38 +200,49 @@ inline size_t wellFormedAt(const unsigned char* p, size_t n, char32_t& codePoint
 }
 
 // A byte outside any well-formed sequence becomes '?', or stays as the
-// Windows-1252 character it is.
+// Windows-1252 character it is. Written in place: no text grows on its way
+// to Windows-1252, so n bytes of room are enough.
 template <bool kStraysKept>
 Utf8Decoding decodeUtf8(const char* in, size_t n, std::string& out) {
   Utf8Decoding result;
   const unsigned char* p = asBytes(in);
-  // No reserve here: libc++ reserves exactly what is asked, so one before each cell
-  // of a growing text would copy the whole text every time.
+  const size_t start = out.size();
+  out.resize(start + n);
+  char* w = out.data() + start;
   size_t i = 0;
   while (i < n) {
     if (p[i] < 0x80) {
       const size_t end = skipAscii(p, i, n);
-      out.append(in + i, end - i);
+      std::memcpy(w, in + i, end - i);
+      w += end - i;
       i = end;
+      continue;
+    }
+    // Most accents of a cellar are Latin-1 letters, C3 80..BF: the same
+    // code point, so the same Windows-1252 byte, 0x40 above the second byte.
+    if (p[i] == 0xC3 && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      *w++ = static_cast<char>(p[i + 1] + 0x40);
+      i += 2;
       continue;
     }
     char32_t codePoint = 0;
     const size_t length = wellFormedAt(p + i, n - i, codePoint);
     uint8_t byte = 0;
     if (length == 0) {
-      out.push_back(kStraysKept ? static_cast<char>(p[i]) : '?');
+      *w++ = kStraysKept ? static_cast<char>(p[i]) : '?';
       ++(kStraysKept ? result.strays : result.replaced);
       ++i;
       continue;
     }
     if (unicodeToWindows1252(codePoint, byte)) {
-      out.push_back(static_cast<char>(byte));
+      *w++ = static_cast<char>(byte);
     } else {
-      out.push_back('?');
+      *w++ = '?';
       ++result.replaced;
     }
     i += length;
   }
+  out.resize(static_cast<size_t>(w - out.data()));
   return result;
 }
 

@@ -209,6 +209,8 @@ TEST(CsvReader, RowsReadByBlocksAsByteByByte) {
       "h\n\"" + cell64 + "\"",             // a closing quote ends the text
       "h\n\"a\nb\",\"c\r\nd\"\r\ne\n",     // line ends inside quotes
       "h\n\"a\"\"b\",c\n",                 // a doubled quote
+      "h\n\"" + std::string(61, 'x') + "\"\"y\",b\n",  // ... across two blocks
+      "h\n\"" + std::string(60, 'x') + "\"\"\",\"\"\"\"\"\"\n",  // ... ending cells, a cell of one quote
       "h\n\"a\"b,c\n",                     // text after the closing quote
       "h\nab\"c,d\n",                      // a quote inside a cell
       "h\n \"a\",b\n",                     // a quote after a space
@@ -234,7 +236,10 @@ TEST(CsvReader, RowsReadByBlocksAsByteByByte) {
     while (text.size() < length) {
       if (common) {
         const size_t cell = next() % 20;
-        text += next() % 2 == 0 ? "\"" + std::string(cell, 'q') + "\"" : std::string(cell, 'u');
+        std::string quoted(cell, 'q');
+        // Now and then a pair of quotes inside, as a cited word is written.
+        if (cell > 0 && next() % 4 == 0) quoted.insert(next() % cell, "\"\"");
+        text += next() % 2 == 0 ? "\"" + quoted + "\"" : std::string(cell, 'u');
         text += next() % 5 == 0 ? (next() % 2 == 0 ? "\r\n" : "\n") : ",";
       } else {
         text += alphabet[next() % sizeof alphabet];
