@@ -19,15 +19,6 @@ uint32_t eventsWritten(const Bottle& bottle) {
   return announcedEvents(static_cast<uint8_t>(bottle.eventCount & 0xFF));
 }
 
-// Calls f.template operator()<i>() for each index i of kFields in record
-// order, unrolled: each field's kind is known when compiling.
-template <typename Visit>
-void forEachField(Visit&& visit) {
-  [&]<size_t... kIndex>(std::index_sequence<kIndex...>) {
-    (visit.template operator()<kIndex>(), ...);
-  }(std::make_index_sequence<kFields.size()>());
-}
-
 // Reads strictly in field order; a read past the end leaves its destination
 // as it was and marks the record cut.
 class RecordReader {
@@ -118,18 +109,14 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
     p += value.size() + 1;
   };
   *p++ = static_cast<char>(kRecordVersion);
-  forEachField([&]<size_t kIndex>() {
-    constexpr Field field = kFields[kIndex];
-    if constexpr (field.kind == FieldKind::Quantity) {
-      *p++ = static_cast<char>(bottle.quantity);
-    } else if constexpr (field.kind == FieldKind::Year) {
-      word(static_cast<uint16_t>(bottle.*field.year));
-    } else if constexpr (field.kind == FieldKind::Date) {
-      word(bottle.purchaseDate.bits());
-    } else {
-      text(cellar.text(bottle, field.text));
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case FieldKind::Quantity: *p++ = static_cast<char>(bottle.quantity); break;
+      case FieldKind::Year: word(static_cast<uint16_t>(bottle.*field.year)); break;
+      case FieldKind::Date: word(bottle.purchaseDate.bits()); break;
+      case FieldKind::Text: text(cellar.text(bottle, field.text)); break;
     }
-  });
+  }
   *p++ = static_cast<char>(bottle.eventCount & 0xFF);
   const std::span<const Event> events = cellar.eventsOf(bottle);
   const uint32_t written = eventsWritten(bottle);
@@ -145,19 +132,17 @@ size_t dateOffsetIn(std::string_view record, int32_t event) {
   uint16_t word = 0;
   in.byte(byte);
   size_t purchaseDate = std::string_view::npos;
-  forEachField([&]<size_t kIndex>() {
-    constexpr Field field = kFields[kIndex];
-    if constexpr (field.kind == FieldKind::Quantity) {
-      in.byte(byte);
-    } else if constexpr (field.kind == FieldKind::Year) {
-      in.word(word);
-    } else if constexpr (field.kind == FieldKind::Date) {
-      purchaseDate = in.position();
-      in.word(word);
-    } else {
-      in.text();
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case FieldKind::Quantity: in.byte(byte); break;
+      case FieldKind::Year: in.word(word); break;
+      case FieldKind::Date:
+        purchaseDate = in.position();
+        in.word(word);
+        break;
+      case FieldKind::Text: in.text(); break;
     }
-  });
+  }
   if (in.cut()) return std::string_view::npos;
   if (event < 0) return purchaseDate;
   in.byte(byte);
@@ -174,24 +159,31 @@ RecordReading unpackBottle(std::string_view record, Cellar& cellar) {
   uint8_t version = 0;
   in.byte(version);
   Bottle& bottle = cellar.addBottle();
-  forEachField([&]<size_t kIndex>() {
-    constexpr Field field = kFields[kIndex];
-    if constexpr (field.kind == FieldKind::Quantity) {
-      auto value = static_cast<uint8_t>(bottle.quantity);
-      in.byte(value);
-      bottle.quantity = static_cast<int8_t>(value);
-    } else if constexpr (field.kind == FieldKind::Year) {
-      auto value = static_cast<uint16_t>(bottle.*field.year);
-      in.word(value);
-      bottle.*field.year = static_cast<int16_t>(value);
-    } else if constexpr (field.kind == FieldKind::Date) {
-      uint16_t bits = bottle.purchaseDate.bits();
-      in.word(bits);
-      bottle.purchaseDate.setBits(bits);
-    } else {
-      bottle.texts[static_cast<size_t>(field.text)] = cellar.storeNulFreeText(in.text());
+  for (const Field& field : kFields) {
+    switch (field.kind) {
+      case FieldKind::Quantity: {
+        auto value = static_cast<uint8_t>(bottle.quantity);
+        in.byte(value);
+        bottle.quantity = static_cast<int8_t>(value);
+        break;
+      }
+      case FieldKind::Year: {
+        auto value = static_cast<uint16_t>(bottle.*field.year);
+        in.word(value);
+        bottle.*field.year = static_cast<int16_t>(value);
+        break;
+      }
+      case FieldKind::Date: {
+        uint16_t bits = bottle.purchaseDate.bits();
+        in.word(bits);
+        bottle.purchaseDate.setBits(bits);
+        break;
+      }
+      case FieldKind::Text:
+        bottle.texts[static_cast<size_t>(field.text)] = cellar.storeNulFreeText(in.text());
+        break;
     }
-  });
+  }
   // A record may end right after its last text: it then has no events.
   uint8_t countByte = 0;
   if (!in.atEnd()) in.byte(countByte);

@@ -152,10 +152,7 @@ class LineWriter {
     const size_t cells = kColumnCount + 2 * static_cast<size_t>(events);
     const size_t room = kLineEnd + cells * (kCellMarks + kNumberRoom) + cellRoom(texts, options_.utf8);
     char* p = start(room);
-    // The columns unrolled: each one's kind is known when compiling.
-    [&]<size_t... kColumn>(std::index_sequence<kColumn...>) {
-      ((p = column<static_cast<int32_t>(kColumn)>(p, cellar, bottle)), ...);
-    }(std::make_index_sequence<kColumnCount>());
+    for (int32_t c = 0; c < kColumnCount; ++c) p = column(p, cellar, bottle, c);
     const uint32_t held = std::min(events, bottle.eventCount);
     for (uint32_t j = 0; j < held; ++j) {
       *p++ = options_.separator;
@@ -188,20 +185,19 @@ class LineWriter {
     *p++ = '\n';
     out.append(line_.data(), static_cast<size_t>(p - line_.data()));
   }
-  template <int32_t kColumn>
-  char* column(char* p, const Cellar& cellar, const Bottle& bottle) const {
-    constexpr Field field = fieldOfColumn(kColumn);
-    if constexpr (kColumn > 0) *p++ = options_.separator;
-    if constexpr (field.kind == FieldKind::Text) {
-      return text(p, cellar, bottle.texts[static_cast<size_t>(field.text)]);
-    } else if constexpr (field.kind == FieldKind::Quantity) {
-      return writeNumber(p, bottle.quantity);
-    } else if constexpr (field.kind == FieldKind::Year) {
-      const int16_t year = bottle.*field.year;
-      return Bottle::isEmptyYear(year) ? writeQuoted<false>(p, {}) : writeNumber(p, year);
-    } else {
-      return writeDate(p, bottle.purchaseDate);
+  char* column(char* p, const Cellar& cellar, const Bottle& bottle, int32_t c) const {
+    const Field& field = fieldOfColumn(c);
+    if (c > 0) *p++ = options_.separator;
+    switch (field.kind) {
+      case FieldKind::Text: return text(p, cellar, bottle.texts[static_cast<size_t>(field.text)]);
+      case FieldKind::Quantity: return writeNumber(p, bottle.quantity);
+      case FieldKind::Year: {
+        const int16_t year = bottle.*field.year;
+        return Bottle::isEmptyYear(year) ? writeQuoted<false>(p, {}) : writeNumber(p, year);
+      }
+      case FieldKind::Date: break;
     }
+    return writeDate(p, bottle.purchaseDate);
   }
   char* text(char* p, const Cellar& cellar, TextSpan span) const {
     const std::string_view value = cellar.text(span);

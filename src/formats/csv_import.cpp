@@ -149,8 +149,8 @@ class TableImport {
     }
     headerMapped_ = true;
 
-    // Room for the likely rows at once: a large cellar then lies on large
-    // pages, a small one takes no more than it needs.
+    // Room for the likely rows at once: the bottles are not copied as the
+    // cellar grows, and a small one takes no more than it needs.
     cellar_.reserve(std::min(static_cast<size_t>(kMaxRecords), rows_.likelyRows(row)), 0);
     rows_.startRows(static_cast<size_t>(plan_.map.size()));
     BottleBuilder builder(plan_, encoding_, cellar_, report_);

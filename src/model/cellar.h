@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/large_page_allocator.h"
 #include "foundation/shared_bytes.h"
 #include "model/packed_date.h"
 
@@ -150,7 +149,7 @@ class Cellar {
 
   TextSpan copyText(std::string_view bytes);
 
-  std::vector<Bottle, LargePageAllocator<Bottle>> bottles_;
+  std::vector<Bottle> bottles_;
   std::vector<Event> events_;
   SharedBytes source_;
   uint32_t borrowable_ = 0;  // the source's first bytes, up to kMaxBorrowed
