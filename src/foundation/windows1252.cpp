@@ -54,11 +54,6 @@ constexpr std::array<ExtraCharacter, kExtraCount> makeExtras() {
 constexpr std::array<ExtraCharacter, kExtraCount> kExtras = makeExtras();
 static_assert(kExtras.back().codePoint == 0x2122);
 
-struct Utf8Form {
-  std::array<char, 3> bytes;
-  uint8_t length;
-};
-
 // The high half already encoded, so writing UTF-8 is a copy per byte.
 constexpr std::array<Utf8Form, 128> makeUtf8Forms() {
   std::array<Utf8Form, 128> forms{};
@@ -70,7 +65,11 @@ constexpr std::array<Utf8Form, 128> makeUtf8Forms() {
   return forms;
 }
 
-constexpr std::array<Utf8Form, 128> kUtf8Forms = makeUtf8Forms();
+}  // namespace
+
+const std::array<Utf8Form, 128> kHighHalfAsUtf8 = makeUtf8Forms();
+
+namespace {
 
 // What a lead byte asks of the bytes after it. The first continuation's range
 // is narrowed where that is what excludes overlong forms (E0, F0), surrogates
@@ -127,18 +126,13 @@ void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n) {
       out.append(bytes + i, end - i);
       i = end;
     } else {
-      const Utf8Form& form = kUtf8Forms[p[i] - 0x80u];
+      const Utf8Form& form = kHighHalfAsUtf8[p[i] - 0x80u];
       out.append(form.bytes.data(), form.length);
       ++i;
     }
   }
 }
 
-char* writeHighByteAsUtf8(char* out, uint8_t byte) {
-  const Utf8Form& form = kUtf8Forms[byte - 0x80u];
-  std::memcpy(out, form.bytes.data(), 3);
-  return out + form.length;
-}
 
 void Utf8Validator::feed(const char* bytes, size_t n) {
   if (!valid_ || n == 0) return;

@@ -1,8 +1,10 @@
 // Conversion between the handheld's Windows-1252 text and the UTF-8 that spreadsheets write.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // Byte arguments: `bytes`/`in` point to n readable bytes and may be null only
@@ -22,8 +24,20 @@ bool unicodeToWindows1252(char32_t codePoint, uint8_t& byte);
 
 // Appends each byte as its character in UTF-8 (1 to 3 bytes each).
 void appendWindows1252AsUtf8(std::string& out, const char* bytes, size_t n);
-// Writes the UTF-8 form of one byte 0x80..0xFF (2 or 3 bytes) at out; returns its end.
-char* writeHighByteAsUtf8(char* out, uint8_t byte);
+// The UTF-8 forms of the bytes 0x80..0xFF, by byte - 0x80.
+struct Utf8Form {
+  std::array<char, 3> bytes;
+  uint8_t length;
+};
+extern const std::array<Utf8Form, 128> kHighHalfAsUtf8;
+// Writes the UTF-8 form of one byte 0x80..0xFF (2 or 3 bytes) at out, and
+// may write 3 bytes whatever the form; returns its end. Inline: the export
+// calls it for every accent.
+inline char* writeHighByteAsUtf8(char* out, uint8_t byte) {
+  const Utf8Form& form = kHighHalfAsUtf8[byte - 0x80u];
+  std::memcpy(out, form.bytes.data(), 3);
+  return out + form.length;
+}
 
 // Strict UTF-8 check, usable on a file read in chunks: a sequence cut between
 // two feed() calls is carried over. Rejects overlong forms, surrogates
