@@ -357,8 +357,12 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
   if (encoding.highBytes) {
     log.add(encoding.encoding == TextEncoding::Utf8 ? Message::ReadAsUtf8 : Message::ReadAsWindows1252);
   }
-  // Texts that need no decoding stay in the bytes.
+  // Texts that need no decoding stay in the bytes. Those copied take at most
+  // the text's size, and never much more than the bound before they are set
+  // aside: room for them at once, as a store that doubles would hold its old
+  // bytes and its new ones at the same time.
   cellar = Cellar(source);
+  if (setAside != nullptr) cellar.reserve(0, std::min(setAside->bound() + kMaxRecordSize, text.size()));
   CsvRows rows(text);
   TableImport import(rows, encoding.encoding, language, cellar, progress, setAside);
   import.read();

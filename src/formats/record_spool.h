@@ -29,7 +29,7 @@ class RecordSpool {
   enum class Backing { TemporaryFile, Memory };
   // Bottles are set aside once their events and copied texts take more
   // than this.
-  static constexpr size_t kDefaultBound = 8 << 20;
+  static constexpr size_t kDefaultBound = 2 << 20;
 
   // With TemporaryFile, the file goes in the first of folders that takes
   // one; none given, the system's temporary folder.
@@ -39,6 +39,8 @@ class RecordSpool {
   RecordSpool(const RecordSpool&) = delete;
   RecordSpool& operator=(const RecordSpool&) = delete;
 
+  // The cellar's growth that the spool lets it reach.
+  size_t bound() const { return bound_; }
   // Whether the cellar has grown past the bound.
   bool wants(const Cellar& cellar) const { return cellar.grownBytes() > bound_; }
   // Packs every bottle of the cellar into the spool and forgets them there
