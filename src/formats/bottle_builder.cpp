@@ -135,11 +135,21 @@ void BottleBuilder::countCellsNotImported(const CsvRow& row) {
     if (cell >= cellCount) break;
     if (!isEmptyCell(row.cells[cell])) ++cellsNotImported_;
   }
-  for (const HeaderPlan::LeftCell& left : plan_.leftCells) {
-    if (left.cell >= cellCount) break;
+  // Right to left, so that each copy knows the one read after it: the
+  // rightmost copy the row reaches. A left cell read itself is imported.
+  const std::vector<HeaderPlan::LeftCell>& lefts = plan_.leftCells;
+  readCopies_.resize(lefts.size());
+  for (size_t k = lefts.size(); k-- > 0;) {
+    const HeaderPlan::LeftCell& left = lefts[k];
+    uint32_t read = kNoCopyRead;
+    if (left.next < cellCount) {
+      const uint32_t further = left.nextLeft >= 0 ? readCopies_[static_cast<size_t>(left.nextLeft)] : kNoCopyRead;
+      read = further != kNoCopyRead ? further : left.next;
+    }
+    readCopies_[k] = read;
+    if (left.cell >= cellCount || read == kNoCopyRead) continue;
     const std::string_view cell = row.cells[left.cell];
-    const std::string_view read = left.rightmost < cellCount ? row.cells[left.rightmost] : "";
-    if (!isEmptyCell(cell) && cell != read) ++cellsNotImported_;
+    if (!isEmptyCell(cell) && cell != row.cells[read]) ++cellsNotImported_;
   }
 }
 

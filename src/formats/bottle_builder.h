@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "formats/csv_encoding.h"
 #include "formats/csv_reader.h"
@@ -105,4 +106,7 @@ class BottleBuilder {
   int32_t strays_ = 0;
   bool nulCut_ = false;  // a cell read holds a NUL
   std::string scratch_;
+  // Of each left cell of the plan, the copy the row's value is read from.
+  static constexpr uint32_t kNoCopyRead = UINT32_MAX;
+  std::vector<uint32_t> readCopies_;
 };

@@ -45,13 +45,24 @@ int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan
     if (std::find(before.begin(), before.end(), role) != before.end()) {
       plan.notes.push_back({true, nameOf(i)});
     }
-    size_t rightmost = roles.size() - 1;
-    while (roles[rightmost] != role) --rightmost;
-    if (rightmost > i) plan.leftCells.push_back({cell, static_cast<uint32_t>(rightmost)});
+    const auto next = std::find(roles.begin() + static_cast<std::ptrdiff_t>(i) + 1, roles.end(), role);
+    if (next != roles.end()) {
+      plan.leftCells.push_back({cell, static_cast<uint32_t>(next - roles.begin()), -1});
+    }
     if (role.kind == CellRole::Kind::Column && fieldOfColumn(role.index).kind == FieldKind::Text) {
       plan.texts.push_back({cell, fieldOfColumn(role.index).text});
     } else {
       plan.others.push_back({cell, role});
+    }
+  }
+  // Copies are in the header's order: each left cell's next copy, if it has
+  // one of its own, comes later.
+  for (size_t k = 0; k < plan.leftCells.size(); ++k) {
+    for (size_t later = k + 1; later < plan.leftCells.size(); ++later) {
+      if (plan.leftCells[later].cell == plan.leftCells[k].next) {
+        plan.leftCells[k].nextLeft = static_cast<int32_t>(later);
+        break;
+      }
     }
   }
   return recognised;

@@ -37,11 +37,13 @@ struct HeaderPlan {
   };
   std::vector<Note> notes;
   // The cells whose values are not imported: those of unknown columns, and
-  // each left cell of a role given twice beside the rightmost one, read.
+  // each left cell of a role given twice, beside the rightmost copy that a
+  // row reaches, which is read.
   std::vector<uint32_t> unknownCells;
   struct LeftCell {
     uint32_t cell;
-    uint32_t rightmost;
+    uint32_t next;     // the next copy to its right
+    int32_t nextLeft;  // that copy's own entry here; -1 when it is the rightmost
   };
   std::vector<LeftCell> leftCells;
   // Each header cell as names are compared (see foldHeaderName).

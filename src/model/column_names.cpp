@@ -79,6 +79,24 @@ NamedColumn columnOfFolded(std::string_view folded) {
   return {};
 }
 
+// Among French names, "Note" is a column of its own (a score, "17/20"), not
+// the English name of the comment: it is unknown there.
+void unnameEnglishNote(const std::vector<std::string_view>& header, ColumnMap& map) {
+  const CellRole comment = CellRole::column(kCommentColumn);
+  const char* english = columnName(kCommentColumn, English);
+  std::vector<size_t> notes;
+  for (size_t i = 0; i < header.size(); ++i) {
+    if (map.roles[i] == comment && foldHeaderName(header[i]) == foldHeaderName(english)) {
+      notes.push_back(i);
+    }
+  }
+  const auto englishOthers = map.englishOnlyCells - static_cast<int32_t>(notes.size());
+  if (notes.empty() || map.frenchOnlyCells <= englishOthers) return;
+  for (const size_t i : notes) map.roles[i] = CellRole();
+  map.columnCells -= static_cast<int32_t>(notes.size());
+  map.englishOnlyCells = englishOthers;
+}
+
 }  // namespace
 
 std::string foldHeaderName(std::string_view cell) {
@@ -140,5 +158,6 @@ int32_t mapHeader(const std::vector<std::string_view>& header, ColumnMap& map) {
     }
     map.roles[i] = role;
   }
+  unnameEnglishNote(header, map);
   return map.recognised();
 }

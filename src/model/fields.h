@@ -63,3 +63,4 @@ constexpr const Field& fieldOfColumn(int32_t column) { return *kColumns[static_c
 
 constexpr int32_t kQuantityColumn = 0;
 constexpr int32_t kPurchaseDateColumn = 13;
+constexpr int32_t kCommentColumn = 17;

@@ -201,6 +201,11 @@ TEST(CsvImport, TheFileDecidesHowSlashDatesRead) {
        "Dates written with slashes are read day first", kFebruaryFirst},
       {"no slash date: no line", "Date d'achat", {"01-02-2013", "2013/02/01"}, English, nullptr,
        kFebruaryFirst},
+      // Only a number past 12 is no month: a 12 decides nothing.
+      {"a 12 second: the header decides", "Date d'achat", {"05/12/2003"}, English,
+       "Dates written with slashes are read day first", 5 | (12 << 5) | (103 << 9)},
+      {"a 12 first: the header decides", "Purchase", {"12/05/2003"}, French,
+       "Dates written with slashes are read month first", 5 | (12 << 5) | (103 << 9)},
   };
   for (const Case& c : cases) {
     std::string csv = c.header + "\n";
@@ -337,6 +342,41 @@ TEST(CsvImport, ATextColumnGivenTwiceKeepsItsRightmostCell) {
     EXPECT_EQ(std::count(result.lines.begin(), result.lines.end(), replaced), c.warned ? 1 : 0)
         << c.csv;
   }
+}
+
+// The copy read is the rightmost one a row reaches; a left cell counts as
+// not imported only when it differs from it.
+TEST(CsvImport, LeftCellsOfAColumnGivenTwiceCountOnlyWhenNotRead) {
+  using Sheet = std::vector<std::vector<std::string>>;
+  const struct {
+    const char* label;
+    Sheet sheet;
+    std::string price;
+    int32_t notImported;
+  } cases[] = {
+      {"the row stops before the right copy", {{"Prix", "Quantite", "Prix"}, {"old", "1"}}, "old", 0},
+      {"the right copy reached", {{"Prix", "Quantite", "Prix"}, {"old", "1", "new"}}, "new", 1},
+      {"the same value twice", {{"Prix", "Prix"}, {"5", "5"}}, "5", 0},
+      {"the right copy reached and empty", {{"Prix", "Quantite", "Prix"}, {"old", "1", ""}}, "", 1},
+      {"three copies, the middle one read", {{"Prix", "Prix", "Prix"}, {"a", "a"}}, "a", 0},
+      {"three copies, the last one read", {{"Prix", "Prix", "Prix"}, {"a", "b", "c"}}, "c", 2},
+      {"three copies, two reached", {{"Prix", "Prix", "Prix"}, {"a", "b"}}, "b", 1},
+  };
+  for (const auto& c : cases) {
+    CapturedLog log;
+    Cellar cellar;
+    CsvImportReport report;
+    ASSERT_TRUE(importSheet(c.sheet, French, cellar, log.log, report)) << c.label;
+    EXPECT_EQ(cellar.text(cellar.bottles()[0], TextField::Price), c.price) << c.label;
+    EXPECT_EQ(report.cellsNotImported, c.notImported) << c.label;
+  }
+
+  // A CSV row may stop before the right copy of an event's note.
+  Imported shortRow;
+  import("Quantite,Note0,Note0\n1,first\n", shortRow);
+  ASSERT_TRUE(shortRow.ok);
+  EXPECT_EQ(shortRow.report.cellsNotImported, 0);
+  EXPECT_EQ(shortRow.cellar.text(shortRow.cellar.eventsOf(shortRow.bottle(0))[0].note), "first");
 }
 
 TEST(CsvImport, EventCellsBecomeEventsInAscendingOrder) {
@@ -558,6 +598,11 @@ TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
       {"Appellation with two l, and a column given twice", fixture("appellation_two_l.csv"), English,
        {"The column 'Appelation' is given twice; its rightmost cells are read",
         "There is 4 fields in the Bottle definition", "There was '2' bottles read from the CSV file",
+        "1 cells of unknown or repeated columns were not imported"},
+       0, 1},
+      {"a French score column named Note", "Quantite,Note,Commentaire\n1,17/20,bon\n", English,
+       {"The column 'Note' can not be found. Ignoring.", "There is 2 fields in the Bottle definition",
+        "There was '1' bottles read from the CSV file",
         "1 cells of unknown or repeated columns were not imported"},
        0, 1},
       {"empty cells of unknown columns", "Quantite,Valeur\n1,\n2,  \n3\n", French,

@@ -55,15 +55,20 @@ TEST(HeaderPlan, UnknownNamesAreToldAsTheHandheldShowsThem) {
 }
 
 // Each later cell of a role already given is told; the left ones are paired
-// with the rightmost, which is read.
+// with their next copy.
 TEST(HeaderPlan, ColumnsGivenTwiceAreToldAndPaired) {
   const HeaderPlan plan = planOf({"Prix", "Date0", "Appellation", "prix", "Appelation", " PRIX", "date0"},
                                  TextEncoding::Windows1252);
   EXPECT_EQ(notesOf(plan), (std::vector<std::string>{"twice: prix", "twice: Appelation", "twice:  PRIX",
                                                      "twice: date0"}));
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
-  for (const HeaderPlan::LeftCell& left : plan.leftCells) pairs.emplace_back(left.cell, left.rightmost);
-  EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 5}, {1, 6}, {2, 4}, {3, 5}}));
+  std::vector<int32_t> nextLefts;
+  for (const HeaderPlan::LeftCell& left : plan.leftCells) {
+    pairs.emplace_back(left.cell, left.next);
+    nextLefts.push_back(left.nextLeft);
+  }
+  EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 3}, {1, 6}, {2, 4}, {3, 5}}));
+  EXPECT_EQ(nextLefts, (std::vector<int32_t>{3, -1, -1, -1}));
 }
 
 }  // namespace

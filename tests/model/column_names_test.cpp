@@ -118,8 +118,15 @@ TEST_F(ColumnNamesTest, MapHeaderCountsColumnsEventsAndLanguages) {
        {date(0), note(0), date(126), note(126), date(3), unknown, unknown, unknown, unknown, unknown,
         unknown, unknown, unknown},
        5, 0, 0},
-      {"Note is a column, Note3 an event", {"Note", "Note3", "Date3", "Date d'achat"},
-       {CellRole::column(17), note(3), date(3), CellRole::column(13)}, 4, 1, 1},
+      {"Note is a column, Note3 an event", {"Note", "Note3", "Date3", "Purchase"},
+       {CellRole::column(17), note(3), date(3), CellRole::column(13)}, 4, 0, 2},
+      {"Note among French names is unknown", {"Quantite", "Note", "Commentaire"},
+       columns({0, -1, 17}), 2, 2, 0},
+      {"Note among more French than English names", {"Prix", "Cepage", "Vintage", " note "},
+       columns({15, 12, 4, -1}), 3, 2, 1},
+      {"Note among as many English names stays the comment", {"Prix", "Vintage", "Note"},
+       columns({15, 4, 17}), 3, 1, 2},
+      {"Note among shared names stays the comment", {"Appelation", "Note"}, columns({1, 17}), 2, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
