@@ -491,6 +491,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>La fiche n° %1 est endommagée : elle annonce %2 notes datées</translation>
     </message>
     <message>
+        <source>The PDB file holds %d bytes after its record list; they are not read</source>
+        <translation>Le fichier PDB contient %1 octets après sa liste de fiches ; ils ne sont pas lus</translation>
+    </message>
+    <message>
         <source>(row %1)</source>
         <translation>(ligne %1)</translation>
     </message>

@@ -70,6 +70,8 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
     log.add(Message::NoPdbRecordRead);
     return made;
   }
+  // Bytes that no record list names count as one part of the file left out.
+  if (report.unreadBytes > 0) ++made.leftOut;
   progress.startStep(ProgressMeter::kTotal);
   if (format != CellarFormat::Csv) {
     if (!exportSpreadsheet(cellar, format, request.language, log, csv, made.valuesChanged,
@@ -128,7 +130,7 @@ void logStored(const ConversionRequest& request, CellarFormat format,
 // reading had to say comes before what the file has to say.
 class OpenedWhenNeeded {
  public:
-  OpenedWhenNeeded(const std::string& path, const OutputFaults& faults) : path_(path), out_(faults) {}
+  explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
 
   bool write(std::string& bytes) {
     if (!opened_) {
@@ -198,7 +200,7 @@ std::string outputPathOf(const ConversionRequest& request) {
 }
 
 ConversionResult convertFiles(const ConversionRequest& request, Log& log,
-                              const ShowMessage& showMessage, const OutputFaults& faults) {
+                              const ShowMessage& showMessage) {
   const bool toPdb = request.direction == Direction::CsvToPdb;
   log.clear();
   if (request.inputPath.empty()) {
@@ -222,19 +224,24 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
     }
     return resultOf(Made(), outputPath);
   }
-  OpenedWhenNeeded file(outputPath, faults);
+  OpenedWhenNeeded file(outputPath);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const CellarFormat format = request.outputFormat.value_or(formatOfPath(outputPath));
   RecordSpool setAside(RecordSpool::kDefaultBound, RecordSpool::Backing::TemporaryFile,
-                       spoolFolders(outputPath), faults.setAside);
-  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), log, output, setAside);
-  // Another program cut the input short or wrote to it while it was read:
-  // what was read is no file at all.
+                       spoolFolders(outputPath), OutputFaultScope::current().setAside);
+  // Another program may cut the input short or write to it while it is
+  // read: what was read is then no file at all, and what its reading said
+  // is not told.
+  HeldEntries held;
+  Log heldLog(held);
+  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), heldLog,
+                         output, setAside);
   if (input->changed()) {
     log.add(Message::InputChanged);
     return resultOf(Made(), outputPath);
   }
+  held.passOn(log);
   ConversionResult result = resultOf(made, outputPath);
   if (!made.made) return result;
   if (!output.finish() || !file.commit()) {

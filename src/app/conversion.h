@@ -81,10 +81,9 @@ std::string outputPathOf(const ConversionRequest& request);
 // and writes the whole output, telling every step through the log. The
 // input is never overwritten (an output that is the input file, by any
 // name, is refused), and an output file is replaced only once all of it was
-// written. faults: for tests, how the output file fails.
+// written. Tests make the output fail through an OutputFaultScope.
 ConversionResult convertFiles(const ConversionRequest& request, Log& log,
-                              const ShowMessage& showMessage,
-                              const OutputFaults& faults = OutputFaults());
+                              const ShowMessage& showMessage);
 
 // The same on bytes, without the file system: the request's paths are not
 // read. output is appended to, and holds nothing new unless written; the

@@ -112,14 +112,6 @@ class SheetRowSource : public TableRows {
   std::vector<Formula> formulas_;
 };
 
-// Keeps the import's entries until the whole file is known to be sound.
-class HeldEntries : public LogSink {
- public:
-  void insertAtTop(const LogEntry& entry) override { entries.push_back(entry); }
-  void clearLines() override { entries.clear(); }
-  std::vector<LogEntry> entries;
-};
-
 }  // namespace
 
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
@@ -132,6 +124,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
     return false;
   }
   SheetRowSource rows(reader);
+  // The import's entries wait until the whole file is known to be sound.
   HeldEntries held;
   Log heldLog(held);
   const bool imported = importSheet(rows, language, cellar, heldLog, report, progress, setAside);
@@ -151,7 +144,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   for (const SheetRowSource::Formula& formula : rows.formulas()) {
     log.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
   }
-  for (LogEntry& entry : held.entries) log.add(std::move(entry));
+  held.passOn(log);
   return imported;
 }
 

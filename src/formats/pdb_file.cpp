@@ -155,13 +155,13 @@ bool readPdb(std::string_view file, Cellar& cellar, Log& log, PdbReadReport& rep
   return readPdb(SharedBytes::copyOf(file), cellar, log, report, header);
 }
 
-bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport& report,
-             PdbHeader* headerOut, ProgressMeter* progress) {
-  report = PdbReadReport();
-  const std::string_view file = source.view();
-  PdbHeader header;
+namespace {
+
+// The header's fields, type and creator checked. False when the file is
+// refused, its reason logged.
+bool readHeader(std::string_view file, PdbHeader& header, Log& log) {
   FileReader in(file);
-  if (!in.exact(header.name, sizeof header.name)) return false;
+  in.exact(header.name, sizeof header.name);
   header.attributes = in.word();
   header.version = in.word();
   header.creationDate = in.longWord();
@@ -170,13 +170,12 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
   header.modificationNumber = in.longWord();
   header.appInfoId = in.longWord();
   header.sortInfoId = in.longWord();
-  if (!in.exact(header.type, 4)) return false;
-  if (std::memcmp(header.type, kType, 4) != 0) {
+  // A file cut before its type or creator says nothing of them.
+  if (in.exact(header.type, 4) && std::memcmp(header.type, kType, 4) != 0) {
     log.add(Message::WrongType);
     return false;
   }
-  if (!in.exact(header.creator, 4)) return false;
-  if (std::memcmp(header.creator, kCreator, 4) != 0) {
+  if (in.exact(header.creator, 4) && std::memcmp(header.creator, kCreator, 4) != 0) {
     log.add(Message::WrongCreator);
     return false;
   }
@@ -184,74 +183,112 @@ bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport&
   header.nextRecordListId = in.longWord();
   header.numRecords = in.word();
   const auto n = static_cast<int16_t>(header.numRecords);
-  if (n < 0) {
+  if (file.size() >= kHeaderSize && n < 0) {
     log.add(Message::WrongRecordCount, n);
     return false;
   }
-  const uint64_t length = file.size();
-  const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(n);
-  if (length < listEnd) {
+  if (file.size() < kHeaderSize + uint64_t{kEntrySize} * static_cast<uint64_t>(std::max<int16_t>(n, 0))) {
     log.add(Message::PdbCutShort);
     return false;
   }
-  if (headerOut != nullptr) *headerOut = header;
+  return true;
+}
 
-  // Offsets must lie after the record list, within the file, in order.
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<size_t>(n));
-  for (int32_t i = 0; i < n; ++i) {
+// The record list: offsets after it, within the file, in order. False,
+// logged, on the first that is not.
+bool readEntries(std::string_view file, uint16_t count, std::vector<Entry>& entries, Log& log) {
+  const uint64_t listEnd = kHeaderSize + uint64_t{kEntrySize} * count;
+  FileReader in(file.substr(kHeaderSize));
+  entries.reserve(count);
+  for (int32_t i = 0; i < count; ++i) {
     Entry entry;
     entry.offset = in.longWord();
     entry.attributes = static_cast<uint8_t>(in.number(1));
     in.number(3);
     const uint32_t previous = entries.empty() ? 0 : entries.back().offset;
-    if (entry.offset < listEnd || entry.offset > length || entry.offset < previous) {
+    if (entry.offset < listEnd || entry.offset > file.size() || entry.offset < previous) {
       log.add(Message::WrongRecordOffset, Record{i + 1}, entry.offset);
       return false;
     }
     entries.push_back(entry);
   }
+  return true;
+}
+
+// An empty record list with bytes after its gap, other than padding and the
+// app-info and sort-info blocks: records that the count leaves out.
+void tellBytesAfterEmptyList(std::string_view file, const PdbHeader& header, Log& log,
+                             PdbReadReport& report) {
+  const size_t start = kHeaderSize + 2;
+  if (header.numRecords != 0 || file.size() <= start) return;
+  size_t end = file.size();
+  for (const uint32_t block : {header.appInfoId, header.sortInfoId}) {
+    if (block >= start && block < end) end = block;
+  }
+  const std::string_view after = file.substr(start, end - start);
+  if (after.find_first_not_of('\0') == std::string_view::npos) return;
+  log.add(Message::PdbBytesAfterRecordList, after.size());
+  report.unreadBytes = static_cast<int64_t>(after.size());
+}
+
+// Record number (from 1) of the file into read, unless it gives no bottle.
+void readRecord(std::string_view file, const Entry& entry, uint64_t end, int32_t number,
+                Cellar& read, Log& log, PdbReadReport& report) {
+  if (entry.attributes & kDeletedRecord) {
+    log.add(Message::RecordDeleted, Record{number});
+    return;
+  }
+  if (end == entry.offset) {
+    log.add(Message::PdbRecordEmpty, Record{number});
+    ++report.skippedRecords;
+    return;
+  }
+  // Whatever a record claims, no more than the handheld's largest record
+  // is looked at; bytes past the fields are never read anyway.
+  const auto size = static_cast<size_t>(std::min<uint64_t>(end - entry.offset, kMaxRecordSize));
+  const std::string_view record = file.substr(entry.offset, size);
+  if (static_cast<uint8_t>(record[0]) != kRecordVersion) {
+    log.add(Message::WrongRecordVersion, Record{number}, static_cast<int8_t>(record[0]));
+    ++report.skippedRecords;
+    return;
+  }
+  const RecordReading reading = unpackBottle(record, read);
+  if (reading.cut) {
+    log.add(Message::RecordCutShort, Record{number});
+    ++report.cutRecords;
+    return;
+  }
+  if (reading.claimedEvents > 0) {
+    log.add(Message::RecordClaimsTooManyNotes, Record{number}, reading.claimedEvents);
+  }
+  // The bytes past the ones looked at are after the bottle too. Zeros
+  // alone are padding, which some writers put between records.
+  const size_t bottleEnd = entry.offset + size - reading.bytesAfter;
+  const std::string_view after = file.substr(bottleEnd, static_cast<size_t>(end - bottleEnd));
+  const bool lost = after.find_first_not_of('\0') != std::string_view::npos;
+  if (lost) log.add(Message::RecordBytesAfterBottle, Record{number}, after.size());
+  if (reading.claimedEvents > 0 || lost) ++report.damagedRecords;
+}
+
+}  // namespace
+
+bool readPdb(const SharedBytes& source, Cellar& cellar, Log& log, PdbReadReport& report,
+             PdbHeader* headerOut, ProgressMeter* progress) {
+  report = PdbReadReport();
+  const std::string_view file = source.view();
+  PdbHeader header;
+  if (!readHeader(file, header, log)) return false;
+  if (headerOut != nullptr) *headerOut = header;
+  std::vector<Entry> entries;
+  if (!readEntries(file, header.numRecords, entries, log)) return false;
+  tellBytesAfterEmptyList(file, header, log, report);
 
   Cellar read(source);
   read.reserve(entries.size(), 0);
   for (size_t i = 0; i < entries.size(); ++i) {
     if (progress != nullptr) progress->advance(static_cast<int64_t>(i), static_cast<int64_t>(entries.size()));
-    const auto number = static_cast<int32_t>(i + 1);
-    const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : length;
-    if (entries[i].attributes & kDeletedRecord) {
-      log.add(Message::RecordDeleted, Record{number});
-      continue;
-    }
-    if (end == entries[i].offset) {
-      log.add(Message::PdbRecordEmpty, Record{number});
-      ++report.skippedRecords;
-      continue;
-    }
-    // Whatever a record claims, no more than the handheld's largest record
-    // is looked at; bytes past the fields are never read anyway.
-    const auto size = static_cast<size_t>(std::min<uint64_t>(end - entries[i].offset, kMaxRecordSize));
-    const std::string_view record = file.substr(entries[i].offset, size);
-    if (static_cast<uint8_t>(record[0]) != kRecordVersion) {
-      log.add(Message::WrongRecordVersion, Record{number}, static_cast<int8_t>(record[0]));
-      ++report.skippedRecords;
-      continue;
-    }
-    const RecordReading reading = unpackBottle(record, read);
-    if (reading.cut) {
-      log.add(Message::RecordCutShort, Record{number});
-      ++report.cutRecords;
-      continue;
-    }
-    if (reading.claimedEvents > 0) {
-      log.add(Message::RecordClaimsTooManyNotes, Record{number}, reading.claimedEvents);
-    }
-    // The bytes past the ones looked at are after the bottle too. Zeros
-    // alone are padding, which some writers put between records.
-    const size_t bottleEnd = entries[i].offset + size - reading.bytesAfter;
-    const std::string_view after = file.substr(bottleEnd, static_cast<size_t>(end - bottleEnd));
-    const bool lost = after.find_first_not_of('\0') != std::string_view::npos;
-    if (lost) log.add(Message::RecordBytesAfterBottle, Record{number}, after.size());
-    if (reading.claimedEvents > 0 || lost) ++report.damagedRecords;
+    const uint64_t end = i + 1 < entries.size() ? entries[i + 1].offset : file.size();
+    readRecord(file, entries[i], end, static_cast<int32_t>(i + 1), read, log, report);
   }
   cellar = std::move(read);
   return true;

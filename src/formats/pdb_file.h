@@ -55,14 +55,18 @@ struct PdbReadReport {
   // Imported with what they hold whole: bytes after the bottle, or a count
   // of events that no record holds.
   int32_t damagedRecords = 0;
+  // Bytes after an empty record list that are no padding: records the
+  // count leaves out.
+  int64_t unreadBytes = 0;
 };
 
 // Reads the file's bottles, one per record, into cellar in the place of
 // what it held; their texts stay in the file's bytes, which the cellar keeps
 // alive. False, with the cellar unchanged, when the header or the record
-// list is refused (each refusal logs why; a file too short for its name,
-// type or creator logs nothing, one with them but shorter than its header
-// and record list "The PDB file is cut short: nothing is written").
+// list is refused (each refusal logs why; a file shorter than its header
+// and record list "The PDB file is cut short: nothing is written"). An
+// empty record list followed by bytes other than padding or the app-info
+// and sort-info blocks is logged, those bytes counted in the report.
 // A deleted record, one of no bytes and one of another version give no
 // bottle and are logged; a record whose fields run past its end gives what
 // it holds and is logged "The record #%d is cut short". A record that holds

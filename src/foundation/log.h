@@ -7,6 +7,8 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/messages.h"
 
@@ -113,4 +115,19 @@ class Log {
  private:
   LogSink& sink_;
   LogClock clock_;
+};
+
+// Keeps a step's entries until the caller knows they are worth telling,
+// then hands them to another log, stamped anew.
+class HeldEntries : public LogSink {
+ public:
+  void insertAtTop(const LogEntry& entry) override { entries_.push_back(entry); }
+  void clearLines() override { entries_.clear(); }
+  void passOn(Log& log) {
+    for (LogEntry& entry : entries_) log.add(std::move(entry));
+    entries_.clear();
+  }
+
+ private:
+  std::vector<LogEntry> entries_;
 };

@@ -101,6 +101,7 @@ enum class Message : uint16_t {
   RecordBytesAfterBottle,
   PdbCutShort,
   RecordClaimsTooManyNotes,
+  PdbBytesAfterRecordList,
 
   // Export
 };
@@ -247,6 +248,9 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::PdbCutShort, Severity::Error, "The PDB file is cut short: nothing is written"},
     {Message::RecordClaimsTooManyNotes, Severity::Warning,
      "The record #%d is damaged: it claims %d dated notes"},
+    // A record count of 0 before what may be records.
+    {Message::PdbBytesAfterRecordList, Severity::Warning,
+     "The PDB file holds %d bytes after its record list; they are not read"},
 
     // Export
 };

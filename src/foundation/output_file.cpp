@@ -44,6 +44,25 @@ bool isStandardOutput(const char* path) {
   return streamDescriptor(path) == kStandardOutput || standardStreamOf(path) == kStandardOutput;
 }
 
+namespace {
+
+thread_local const OutputFaultScope* innermostScope = nullptr;
+
+}  // namespace
+
+OutputFaultScope::OutputFaultScope(const OutputFaults& faults)
+    : faults_(faults), outer_(innermostScope) {
+  innermostScope = this;
+}
+
+OutputFaultScope::~OutputFaultScope() { innermostScope = outer_; }
+
+OutputFaults OutputFaultScope::current() {
+  return innermostScope != nullptr ? innermostScope->faults_ : OutputFaults();
+}
+
+OutputFile::OutputFile() : faults_(OutputFaultScope::current()) {}
+
 OutputFile::OutputFile(OutputFaults faults) : faults_(faults) {}
 
 OutputFile::~OutputFile() { abandon(); }

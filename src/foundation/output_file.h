@@ -12,7 +12,8 @@
 class BackgroundWriter;
 
 // How an output fails on purpose, for the tests of what its callers do
-// then; each output is given its own, the default failing nothing.
+// then: given to one output, or to every output made while an
+// OutputFaultScope lives. The default fails nothing.
 struct OutputFaults {
   // The first `writes` calls of write(), take() and commit() succeed and
   // every later one fails, as on a full disk. Negative: no limit.
@@ -26,6 +27,24 @@ struct OutputFaults {
   void (*afterNaming)() = nullptr;
   // How the file of the records set aside on the way fails.
   SpoolFaults setAside;
+};
+
+// For tests of the code above the outputs: while the scope lives, each
+// OutputFile that this thread makes without faults of its own fails as
+// faults say. Scopes nest; the innermost holds.
+class OutputFaultScope {
+ public:
+  explicit OutputFaultScope(const OutputFaults& faults);
+  ~OutputFaultScope();
+  OutputFaultScope(const OutputFaultScope&) = delete;
+  OutputFaultScope& operator=(const OutputFaultScope&) = delete;
+
+  // The faults of the innermost scope of this thread; none without one.
+  static OutputFaults current();
+
+ private:
+  OutputFaults faults_;
+  const OutputFaultScope* outer_;
 };
 
 // Why the last open() or commit() failed, or what a commit that succeeded
@@ -61,7 +80,9 @@ enum class OutputProblem {
 // own, in megabyte pieces.
 class OutputFile {
  public:
-  explicit OutputFile(OutputFaults faults = {});
+  // Fails as the thread's OutputFaultScope says, if there is one.
+  OutputFile();
+  explicit OutputFile(OutputFaults faults);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;

@@ -105,7 +105,8 @@ class ConversionTest : public ::testing::Test {
   }
   // The last request again.
   bool rerun() {
-    result_ = convertFiles(request_, log_, shown_.show(), faults_);
+    const OutputFaultScope faults(faults_);
+    result_ = convertFiles(request_, log_, shown_.show());
     return result_.written;
   }
 
@@ -169,6 +170,47 @@ TEST_F(ConversionTest, HeaderAloneGivesAnEmptyDatabaseAtTheDerivedPath) {
   EXPECT_EQ(result_.outputPath, path("cellar.pdb"));
   EXPECT_EQ(read("cellar.pdb").size(), 80u);
   EXPECT_TRUE(shown_.texts.empty());
+}
+
+// Another program writes to the input while it is read: whatever its
+// bytes gave, that is what the run tells, and nothing is written.
+TEST_F(ConversionTest, AnInputChangedWhileReadIsToldAsSuchAndNothingWritten) {
+  std::string pdb;
+  {
+    Cellar cellar;
+    addSampleBottle(cellar, "Pauillac", 1);
+    DiscardingSink discarded;
+    Log log(discarded);
+    ASSERT_TRUE(writePdb(cellar, log, pdb));
+  }
+  // Rows enough that the reading tells its progress before it fails.
+  std::string refused = "Quantite\r\n";
+  for (int i = 0; i < 600; ++i) refused += "1,2,3\r\n";
+  const struct {
+    const char* label;
+    Direction direction;
+    std::string input;
+  } cases[] = {
+      {"a sound CSV file", Direction::CsvToPdb, "Quantite,Appelation\r\n1,Pauillac\r\n"},
+      {"a CSV file of no row that could be read", Direction::CsvToPdb, refused},
+      {"a sound database", Direction::PdbToCsv, pdb},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    write("input", c.input);
+    write("output", "old bytes");
+    bool appended = false;
+    request_.progress = [&](Progress) {
+      if (appended) return;
+      appended = true;
+      std::ofstream(path("input"), std::ios::binary | std::ios::app) << "more\r\n";
+    };
+    EXPECT_FALSE(convert(c.direction, "input", "output"));
+    EXPECT_TRUE(appended);
+    EXPECT_EQ(sink_.lines, Lines{"The input file changed while it was read: nothing is written"});
+    EXPECT_EQ(result_.exitStatus(), 1);
+    EXPECT_EQ(read("output"), "old bytes");
+  }
 }
 
 TEST_F(ConversionTest, EmptyCsvKeepsTheOldDatabase) {
@@ -527,7 +569,7 @@ TEST_F(ConversionTest, PdbToCsvFailures) {
       {"", "old.txt", -1, {"The name for the PDB file is not set"}},
       {"missing.pdb", "old.txt", -1, {why("Can't open", "missing.pdb", ENOENT), kAbort}},
       {"folder.pdb", "old.txt", -1, {why("Can't open", "folder.pdb", EISDIR), kAbort}},
-      {"short.pdb", "old.txt", -1, {kAbort}},
+      {"short.pdb", "old.txt", -1, {"The PDB file is cut short: nothing is written", kAbort}},
       {"type.pdb", "old.txt", -1, {"The Type is not 'BOTL'", kAbort}},
       {"creator.pdb", "old.txt", -1, {"The creator ID is not 'VNRL'", kAbort}},
       {"count.pdb", "old.txt", -1, {"The number of records (-32768) is not right.", kAbort}},

@@ -68,7 +68,8 @@ class WriteFailure : public ::testing::Test {
     request.direction = direction;
     request.inputPath = input;
     request.outputPath = output;
-    return convertFiles(request, log_, shown_.show(), faults).written;
+    const OutputFaultScope scope(faults);
+    return convertFiles(request, log_, shown_.show()).written;
   }
 
   std::vector<std::string> lastLines(size_t n) const {

@@ -289,10 +289,13 @@ TEST_F(PdbFileTest, RefusedFilesAddNoBottle) {
        {"The number of records (-32768) is not right."}},
       {"count 0xFFFF", [](std::string& f) { setWord(f, 76, 0xFFFF); },
        {"The number of records (-1) is not right."}},
-      {"20-byte file", [](std::string& f) { f.resize(20); }, {}},
-      {"name cut", [](std::string& f) { f.resize(31); }, {}},
-      {"type cut", [](std::string& f) { f.resize(63); }, {}},
-      {"creator cut", [](std::string& f) { f.resize(67); }, {}},
+      {"empty file", [](std::string& f) { f.clear(); }, {kCutShort}},
+      {"20-byte file", [](std::string& f) { f.resize(20); }, {kCutShort}},
+      {"name cut", [](std::string& f) { f.resize(31); }, {kCutShort}},
+      {"type cut", [](std::string& f) { f.resize(63); }, {kCutShort}},
+      {"creator cut", [](std::string& f) { f.resize(67); }, {kCutShort}},
+      {"creator cut, type wrong", [](std::string& f) { f.resize(66), f[60] = 'X'; },
+       {"The Type is not 'BOTL'"}},
       {"offset inside the header", [](std::string& f) { setOffset(f, 0, 10); },
        {"The offset of the record #1 (10) is not right."}},
       {"offset inside the record list", [](std::string& f) { setOffset(f, 0, 101); },
@@ -324,6 +327,40 @@ TEST_F(PdbFileTest, RefusedFilesAddNoBottle) {
     EXPECT_FALSE(readPdb(file, cellar, captured.log, report)) << c.label;
     EXPECT_EQ(captured.lines(), c.messages) << c.label;
     EXPECT_EQ(describeAll(cellar), before) << c.label;
+  }
+}
+
+// A count of 0 before bytes that may be records: told, never taken for an
+// empty cellar in silence.
+TEST_F(PdbFileTest, BytesAfterAnEmptyRecordListAreTold) {
+  const std::string empty = written(Cellar());
+  ASSERT_EQ(empty.size(), 80u);
+  const struct {
+    const char* label;
+    std::function<void(std::string&)> change;
+    int64_t unread;
+  } cases[] = {
+      {"nothing after the gap", [](std::string&) {}, 0},
+      {"a record's bytes", [this](std::string& f) { f += threeFile_.substr(offsetOf(threeFile_, 0)); },
+       static_cast<int64_t>(threeFile_.size() - offsetOf(threeFile_, 0))},
+      {"three bytes", [](std::string& f) { f += "abc"; }, 3},
+      {"padding", [](std::string& f) { f += std::string(6, '\0'); }, 0},
+      {"a gap that is not zeros alone", [](std::string& f) { f[79] = 'x'; }, 0},
+      {"an app-info block", [](std::string& f) { setLong(f, 52, 80), f += "info"; }, 0},
+      {"bytes before the sort-info block", [](std::string& f) { setLong(f, 56, 84), f += "abcdinfo"; }, 4},
+  };
+  for (const auto& c : cases) {
+    std::string file = empty;
+    c.change(file);
+    CapturedLog captured;
+    Cellar cellar;
+    PdbReadReport report;
+    ASSERT_TRUE(readPdb(file, cellar, captured.log, report)) << c.label;
+    EXPECT_TRUE(cellar.bottles().empty()) << c.label;
+    EXPECT_EQ(report.unreadBytes, c.unread) << c.label;
+    const Lines told = {"The PDB file holds " + std::to_string(c.unread) +
+                        " bytes after its record list; they are not read"};
+    EXPECT_EQ(captured.lines(), c.unread > 0 ? told : Lines{}) << c.label;
   }
 }
 

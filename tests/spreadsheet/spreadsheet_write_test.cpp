@@ -14,6 +14,8 @@ constexpr SheetFormat kFormats[] = {SheetFormat::Ods, SheetFormat::Xlsx};
 
 TEST(WriteSpreadsheet, ReadsBackAsTheSameTexts) {
   auto cellar = trickyCellar();
+  // Two texts of one FNV-1a hash: each keeps its own shared string.
+  cellar.push_back({"1", "costarring", "liquid", "costarring"});
   cellar.push_back({"2", "Sancerre", "", ""});
   for (const SheetFormat format : kFormats) {
     SCOPED_TRACE(format);
