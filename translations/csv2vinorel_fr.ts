@@ -379,6 +379,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>%1 valeurs ont été modifiées ou laissées vides</translation>
     </message>
     <message>
+        <source>The %s '%s' in the record #%d is read as %d</source>
+        <translation>La valeur « %2 » de la colonne %1 de la fiche n° %3 est lue comme %4</translation>
+    </message>
+    <message>
         <source>The record #%d has %d cells past the header; they are not imported</source>
         <translation>La fiche n° %1 a %2 cellules au-delà de l&apos;en-tête ; elles ne sont pas importées</translation>
     </message>

@@ -40,6 +40,29 @@ bool readWholeNumber(std::string_view text, int64_t& value) {
   return true;
 }
 
+// A letter of Windows-1252: ASCII's, the accented ones, and Š Œ Ž š œ ž Ÿ.
+bool isLetter(char c) {
+  const auto byte = static_cast<uint8_t>(c);
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return true;
+  if (byte >= 0xC0) return byte != 0xD7 && byte != 0xF7;
+  return byte == 0x8A || byte == 0x8C || byte == 0x8E || byte == 0x9A || byte == 0x9C ||
+         byte == 0x9E || byte == 0x9F;
+}
+
+// "12 bouteilles", "2004 env.": the text up to the end of its first word,
+// when blanks and then a letter follow it. The word may still be no number.
+bool firstWordBeforeWords(std::string_view text, std::string_view& word) {
+  size_t begin = 0;
+  while (begin < text.size() && isBlank(text[begin])) ++begin;
+  size_t end = begin;
+  while (end < text.size() && !isBlank(text[end])) ++end;
+  size_t next = end;
+  while (next < text.size() && isBlank(text[next])) ++next;
+  if (end == begin || next == end || next == text.size() || !isLetter(text[next])) return false;
+  word = text.substr(0, end);
+  return true;
+}
+
 // The marks of a wine without vintage: "NV", "N.V.", "SA", "NM", in any case.
 bool isNoVintage(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
@@ -100,7 +123,15 @@ void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view 
   const Field& field = fieldOfColumn(column);
   const bool vintage = field.year == &Bottle::vintage;
   int64_t value = 0;
-  if (!readWholeNumber(number, value)) {
+  bool whole = readWholeNumber(number, value);
+  std::string_view word;
+  // A number followed by words is the number the user meant, and told.
+  if (!whole && firstWordBeforeWords(number, word) && readWholeNumber(word, value)) {
+    whole = true;
+    report_.numberReadAs(record_, column, number, value);
+    changed = true;
+  }
+  if (!whole) {
     const bool told = !isEmptyCell(number) && (!vintage || !isNoVintage(number));
     if (told) {
       report_.numberNotStored(record_, column, number);

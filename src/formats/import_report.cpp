@@ -74,6 +74,11 @@ void ImportReport::numberNotStored(int32_t record, int32_t column, std::string_v
   add(Kind::NumberNotStored, record, column, 0, cell);
 }
 
+void ImportReport::numberReadAs(int32_t record, int32_t column, std::string_view cell,
+                                int64_t number) {
+  add(Kind::NumberReadAs, record, number, column, cell);
+}
+
 void ImportReport::replacedCharacters(int32_t record, size_t note) {
   insert(note, Kind::ReplacedCharacters, record);
 }
@@ -141,6 +146,10 @@ int32_t ImportReport::tell(PackedDate::SlashOrder order, Cellar& cellar, Log& lo
       case Kind::NumberNotStored:
         log.add(Message::NumberNotStored, columnName(static_cast<int32_t>(note.first), language_),
                 cell, Record{note.record});
+        break;
+      case Kind::NumberReadAs:
+        log.add(Message::NumberReadAs, columnName(note.second, language_), cell,
+                Record{note.record}, note.first);
         break;
       case Kind::NulCharacter:
         log.add(Message::NulCharacter, Record{note.record});

@@ -44,6 +44,8 @@ class ImportReport {
   void supersedePurchaseDates(size_t note);
   // A cell of a number column that is not a number the record can hold.
   void numberNotStored(int32_t record, int32_t column, std::string_view cell);
+  // A cell of a number column read as the number its words follow.
+  void numberReadAs(int32_t record, int32_t column, std::string_view cell, int64_t number);
   // Of the bottle whose notes start at note (see size()), and told before
   // them: characters that became '?', then a NUL that cut a text.
   void replacedCharacters(int32_t record, size_t note);
@@ -83,13 +85,15 @@ class ImportReport {
     RepeatedHeader,
     CellsPastHeader,
     NotUtf8,
+    NumberReadAs,
   };
   struct Note {
     Kind kind;
     int32_t record;
     // LeftOutRow: the cells and those expected; QuantityTooLarge: the value
     // stored; SlashDate: the bottle and the event (-1: the purchase date);
-    // NumberNotStored: the column; CellsPastHeader: the cells.
+    // NumberNotStored: the column; CellsPastHeader: the cells; NumberReadAs:
+    // the number, and the column.
     int64_t first = 0;
     int32_t second = 0;
     // SlashDate: its cell is already counted as changed.

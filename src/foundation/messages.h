@@ -68,6 +68,7 @@ enum class Message : uint16_t {
   HeaderCellTooLarge,
   MoreRowsRepeatHeader,
   ValuesChanged,
+  NumberReadAs,
   ReadAsWindows1252,
   RecordNotUtf8,
 
@@ -199,6 +200,8 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::MoreRowsRepeatHeader, Severity::Information, "%d more rows repeat the header"},
     // Cells, each once however many of its record's messages name it.
     {Message::ValuesChanged, Severity::Warning, "%d values were changed or left empty"},
+    // The column's name in the chosen language, the cell as written, the number kept.
+    {Message::NumberReadAs, Severity::Warning, "The %s '%s' in the record #%d is read as %d"},
     {Message::ReadAsWindows1252, Severity::Information, "The CSV file is read as Windows-1252"},
     {Message::RecordNotUtf8, Severity::Warning,
      "The record #%d holds bytes that are not UTF-8; they are read as Windows-1252"},

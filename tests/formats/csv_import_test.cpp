@@ -585,7 +585,8 @@ TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
        0, 0},
       {"words in number columns", fixture("words_in_numbers.csv"), French,
        {"There is 5 fields in the Bottle definition", cannot("Quantite", "douze", 1),
-        cannot("Millesime", "abc", 1), cannot("A boire des", "2004 env.", 1),
+        cannot("Millesime", "abc", 1),
+        "The A boire des '2004 env.' in the record #1 is read as 2004",
         cannot("Quantite", "6.7", 2), cannot("Millesime", "1899", 2),
         "The quantity '300' in the record #4 does not fit; 44 is stored",
         cannot("Millesime", "99999", 4), cannot("A boire des", "-5", 4),
@@ -640,6 +641,53 @@ TEST(CsvImport, EveryValueNotStoredAsWrittenIsTold) {
   }
 }
 
+// A whole number, blanks, then a letter: the number is kept and told, and
+// the quantity and year rules apply to it. Any other shape stays refused.
+TEST(CsvImport, ANumberFollowedByWordsKeepsItsNumber) {
+  const auto readAs = [](const char* column, const std::string& cell, int number) {
+    return std::string("The ") + column + " '" + cell + "' in the record #1 is read as " +
+           std::to_string(number);
+  };
+  const auto cannot = [](const char* column, const std::string& cell) {
+    return std::string("The ") + column + " '" + cell + "' in the record #1 can not be stored; it is left empty";
+  };
+  const struct {
+    const char* column;
+    std::string cell;
+    int32_t stored;  // the quantity or the year
+    Lines messages;
+  } cases[] = {
+      {"Quantite", "12 bouteilles", 12, {readAs("Quantite", "12 bouteilles", 12)}},
+      {"Quantite", " 12\tbottles of red", 12, {readAs("Quantite", " 12\tbottles of red", 12)}},
+      {"Quantite", "12.0 l", 12, {readAs("Quantite", "12.0 l", 12)}},
+      {"Quantite", "+3 \xE9tiquettes", 3, {readAs("Quantite", "+3 \xE9tiquettes", 3)}},
+      {"Millesime", "2004 env.", 2004, {readAs("Millesime", "2004 env.", 2004)}},
+      {"Quantite", "300 bottles", 44,
+       {readAs("Quantite", "300 bottles", 300), "The quantity '300 bottles' in the record #1 does not fit; 44 is stored"}},
+      {"Millesime", "1899 env.", 1900, {readAs("Millesime", "1899 env.", 1899), cannot("Millesime", "1899 env.")}},
+      {"Quantite", "12bottles", 0, {cannot("Quantite", "12bottles")}},
+      {"Quantite", "12,5 l", 0, {cannot("Quantite", "12,5 l")}},
+      {"Quantite", "3/4", 0, {cannot("Quantite", "3/4")}},
+      {"Quantite", "12 3", 0, {cannot("Quantite", "12 3")}},
+      {"Quantite", "douze bouteilles", 0, {cannot("Quantite", "douze bouteilles")}},
+  };
+  for (const auto& c : cases) {
+    Imported result;
+    import(std::string(c.column) + "\n\"" + c.cell + "\"\n", result, French);
+    ASSERT_TRUE(result.ok) << c.cell;
+    const Bottle& bottle = result.bottle(0);
+    EXPECT_EQ(std::string(c.column) == "Quantite" ? bottle.quantity : bottle.vintage, c.stored) << c.cell;
+    // Between the count of fields and the count of bottles.
+    const auto fields = std::find(result.lines.begin(), result.lines.end(),
+                                  "There is 1 fields in the Bottle definition");
+    const auto bottles = std::find(result.lines.begin(), result.lines.end(),
+                                   "There was '1' bottles read from the CSV file");
+    ASSERT_LT(fields, bottles) << c.cell;
+    EXPECT_EQ(Lines(fields + 1, bottles), c.messages) << c.cell;
+    EXPECT_EQ(result.report.valuesChanged, 1) << c.cell;
+  }
+}
+
 TEST(CsvImport, NumbersAreStoredOnlyAsWritten) {
   Imported words;
   import(fixture("words_in_numbers.csv"), words);
@@ -648,7 +696,7 @@ TEST(CsvImport, NumbersAreStoredOnlyAsWritten) {
     int8_t quantity;
     int16_t vintage, drinkFrom, drinkTo;
   };
-  const Expected expected[] = {{0, 1900, 0, 2010}, {0, 1900, 2005, 2012}, {12, 1900, 0, 2015}, {44, 1900, 0, 0}};
+  const Expected expected[] = {{0, 1900, 2004, 2010}, {0, 1900, 2005, 2012}, {12, 1900, 0, 2015}, {44, 1900, 0, 0}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(words.bottle(i).quantity, expected[i].quantity) << i;
     EXPECT_EQ(words.bottle(i).vintage, expected[i].vintage) << i;
