@@ -451,6 +451,14 @@ Logiciel libre sous licence MIT.</translation>
         <translation>L&apos;en-tête du fichier de tableur a une cellule trop grande</translation>
     </message>
     <message>
+        <source>The sheet '%s' also holds bottles; it is not read</source>
+        <translation>La feuille « %1 » contient aussi des bouteilles ; elle n&apos;est pas lue</translation>
+    </message>
+    <message>
+        <source>There is no sheet '%s' holding bottles: nothing is written</source>
+        <translation>Aucune feuille « %1 » ne contient de bouteilles : rien n&apos;est écrit</translation>
+    </message>
+    <message>
         <source>Too many bottles (%d) for a PDB file: at most %d</source>
         <translation>Trop de bouteilles (%1) pour un fichier PDB : au plus %2</translation>
     </message>

@@ -24,6 +24,7 @@ struct Made {
   int32_t leftOut = 0;
   int32_t valuesChanged = 0;
   int32_t cellsNotImported = 0;
+  int32_t sheetsNotRead = 0;
 };
 
 // The shares of a run's bar where the reading ends: what takes the longer
@@ -32,16 +33,18 @@ constexpr int64_t kImportShare = ProgressMeter::kTotal * 9 / 10;
 constexpr int64_t kPdbReadShare = ProgressMeter::kTotal / 10;
 
 // A large table's first bottles wait in setAside as packed records, not in the cellar.
-Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pdb,
+Made makePdb(const SharedBytes& table, const ConversionRequest& request, Log& log, ByteOutput& pdb,
              ProgressMeter& progress, RecordSpool& setAside) {
+  const Language language = request.language;
   Made made;
   Cellar cellar;
   CsvImportReport report;
   progress.startStep(kImportShare);
   const bool imported =
-      looksLikeSpreadsheet(csv.view())
-          ? importSpreadsheet(csv.view(), language, cellar, log, report, &progress, &setAside)
-          : importCsv(csv, language, cellar, log, report, &progress, &setAside);
+      looksLikeSpreadsheet(table.view())
+          ? importSpreadsheet(table.view(), language, cellar, log, report, &progress, &setAside,
+                              request.sheets)
+          : importCsv(table, language, cellar, log, report, &progress, &setAside);
   if (!imported) return made;
   progress.startStep(ProgressMeter::kTotal);
   if (!writePdb(setAside, cellar, log, pdb, &progress)) return made;
@@ -50,6 +53,7 @@ Made makePdb(const SharedBytes& csv, Language language, Log& log, ByteOutput& pd
   made.leftOut = report.rowsLeftOut;
   made.valuesChanged = report.valuesChanged;
   made.cellsNotImported = report.cellsNotImported;
+  made.sheetsNotRead = report.sheetsNotRead;
   return made;
 }
 
@@ -96,7 +100,7 @@ Made make(const ConversionRequest& request, CellarFormat format, const SharedByt
           ByteOutput& output, RecordSpool& setAside) {
   ProgressMeter progress(request.progress);
   const Made made = request.direction == Direction::CsvToPdb
-                        ? makePdb(input, request.language, log, output, progress, setAside)
+                        ? makePdb(input, request, log, output, progress, setAside)
                         : makeCsv(input, request, format, log, output, progress);
   if (made.made) progress.finish();
   return made;
@@ -110,6 +114,7 @@ ConversionResult resultOf(const Made& made, std::string outputPath) {
   result.leftOut = made.leftOut;
   result.valuesChanged = made.valuesChanged;
   result.cellsNotImported = made.cellsNotImported;
+  result.sheetsNotRead = made.sheetsNotRead;
   return result;
 }
 

@@ -32,6 +32,8 @@ struct ConversionRequest {
   // PdbToCsv to CSV: UTF-8 with a byte-order mark instead of the handheld's bytes.
   bool utf8Csv = false;
   char csvSeparator = ',';
+  // CsvToPdb from a spreadsheet file: the sheets read.
+  SheetChoice sheets;
   // PdbToCsv: what is written; unset, what the output's name says (.ods,
   // .xlsx, any case; else CSV), and CSV for convertBytes.
   std::optional<CellarFormat> outputFormat;
@@ -58,10 +60,14 @@ struct ConversionResult {
   int32_t valuesChanged = 0;
   // Cells of unknown or repeated columns that CsvToPdb did not import.
   int32_t cellsNotImported = 0;
+  // Other sheets of the spreadsheet file read that hold bottles, told and
+  // not read.
+  int32_t sheetsNotRead = 0;
 
   // Written, but not the whole input as it stood.
   bool incomplete() const {
-    return written && (leftOut > 0 || valuesChanged > 0 || cellsNotImported > 0);
+    return written &&
+           (leftOut > 0 || valuesChanged > 0 || cellsNotImported > 0 || sheetsNotRead > 0);
   }
   // As csv2vinorel-cli's: 0 written whole, 1 failed, 3 written but incomplete.
   int exitStatus() const { return !written ? 1 : incomplete() ? 3 : 0; }

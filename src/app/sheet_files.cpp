@@ -68,11 +68,20 @@ bool namesAKnownColumn(const SheetRow& row) {
                      [](const SheetCell& cell) { return roleOfHeaderCell(cell.text).isKnown(); });
 }
 
+// The header of another sheet that holds bottles: three known columns at least.
+bool namesThreeKnownColumns(const SheetRow& row) {
+  return std::count_if(row.begin(), row.end(), [](const SheetCell& cell) {
+           return roleOfHeaderCell(cell.text).isKnown();
+         }) >= 3;
+}
+
 // The rows of the sheet as the import asks for them, one at a time. Rows
-// are numbered from the header, blank ones included, as in CSV.
+// are numbered from the header, blank ones included, as in CSV, after
+// those of the sheets read before it.
 class SheetRowSource : public TableRows {
  public:
-  explicit SheetRowSource(SheetReader& reader) : reader_(reader) {}
+  SheetRowSource(SheetReader& reader, int32_t recordsBefore)
+      : reader_(reader), recordsBefore_(recordsBefore) {}
 
   CsvReader::Status next(CsvRow& row) override {
     int64_t number = 0;
@@ -82,7 +91,7 @@ class SheetRowSource : public TableRows {
     for (size_t i = 0; i < cells_.size(); ++i) {
       views_.push_back(cells_[i].text);
       if (cells_[i].formulaWithoutValue && number > header_) {
-        formulas_.push_back({cellName(i, number), static_cast<int32_t>(number - header_)});
+        formulas_.push_back({cellName(i, number), static_cast<int32_t>(number - header_) + recordsBefore_});
       }
     }
     row.assign(views_, maxCells_);
@@ -104,6 +113,7 @@ class SheetRowSource : public TableRows {
 
  private:
   SheetReader& reader_;
+  int32_t recordsBefore_;
   SheetRow cells_;
   std::vector<std::string_view> views_;
   size_t maxCells_ = kMaxHeaderCells + 1;
@@ -112,40 +122,126 @@ class SheetRowSource : public TableRows {
   std::vector<Formula> formulas_;
 };
 
+// A sheet's name as the log's texts are: the handheld's characters.
+std::string nameOf(const std::string& utf8) {
+  std::string name;
+  utf8ToWindows1252(utf8.data(), utf8.size(), name);
+  return name;
+}
+
+// One import of a workbook: the sheets it reads, each told in its turn.
+class WorkbookImport {
+ public:
+  WorkbookImport(SheetReader& reader, Language language, Cellar& cellar, Log& log,
+                 ProgressMeter* progress, RecordSpool* setAside)
+      : reader_(reader), language_(language), cellar_(cellar), log_(log), progress_(progress),
+        setAside_(setAside) {}
+
+  // The sheet the reader stands at; further: after the sheets read before.
+  // False once the file turned out damaged, or the sheet gave no cellar.
+  bool readSheet(bool further, bool tellName, CsvImportReport& total) {
+    SheetRowSource rows(reader_, total.records);
+    // The import's entries wait until the whole sheet is known to be sound.
+    HeldEntries held;
+    Log heldLog(held);
+    CsvImportReport report;
+    const bool imported =
+        further ? importFurtherSheet(rows, total.records, language_, cellar_, heldLog, report,
+                                     progress_, setAside_)
+                : importSheet(rows, language_, cellar_, heldLog, report, progress_, setAside_);
+    if (!rows.reason().empty()) return damaged(rows.reason());
+    if (tellName) log_.add(Message::SheetRead, nameOf(reader_.sheetName()));
+    if (reader_.valueAboveHeader()) log_.add(Message::SheetRowsAboveHeader, reader_.rowsAboveHeader());
+    for (const SheetRowSource::Formula& formula : rows.formulas()) {
+      log_.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
+    }
+    held.passOn(log_);
+    total.bottlesRead += report.bottlesRead;
+    total.rowsLeftOut += report.rowsLeftOut;
+    total.valuesChanged += report.valuesChanged;
+    total.cellsNotImported += report.cellsNotImported;
+    total.records = report.records;
+    return imported;
+  }
+
+  // Each later sheet that holds bottles, told and not read.
+  bool tellOtherSheets(CsvImportReport& total) {
+    std::string reason;
+    while (reader_.nextSheet(namesThreeKnownColumns, false, reason)) {
+      log_.add(Message::SheetAlsoHoldsBottles, nameOf(reader_.sheetName()));
+      ++total.sheetsNotRead;
+    }
+    return reason.empty() || damaged(reason);
+  }
+
+  // Moves on to the next sheet that holds bottles; false at the end, or on
+  // damage (then damaged() is true).
+  bool nextSheet() {
+    std::string reason;
+    if (reader_.nextSheet(namesThreeKnownColumns, true, reason)) return true;
+    if (!reason.empty()) damaged(reason);
+    return false;
+  }
+  bool wasDamaged() const { return damaged_; }
+
+ private:
+  bool damaged(const std::string& reason) {
+    cellar_ = Cellar();
+    if (setAside_ != nullptr) setAside_->clear();
+    log_.add(Message::SheetUnreadable, reason);
+    damaged_ = true;
+    return false;
+  }
+
+  SheetReader& reader_;
+  Language language_;
+  Cellar& cellar_;
+  Log& log_;
+  ProgressMeter* progress_;
+  RecordSpool* setAside_;
+  bool damaged_ = false;
+};
+
+bool openSheets(SheetReader& reader, std::string_view bytes, const SheetChoice& choice, Log& log) {
+  std::string reason;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  const std::span<const uint8_t> span(data, bytes.size());
+  const bool opened = choice.kind == SheetChoice::Kind::Named
+                          ? reader.openNamed(span, choice.name, namesAKnownColumn, reason)
+                          : reader.open(span, namesAKnownColumn, reason);
+  if (opened) return true;
+  if (reason.empty()) {
+    log.add(Message::NoSuchSheet, nameOf(choice.name));
+  } else {
+    log.add(Message::SheetUnreadable, reason);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
-  std::string reason;
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+                       CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside,
+                       const SheetChoice& choice) {
+  report = CsvImportReport();
   SheetReader reader;
-  if (!reader.open(std::span<const uint8_t>(data, bytes.size()), namesAKnownColumn, reason)) {
-    log.add(Message::SheetUnreadable, reason);
-    return false;
-  }
-  SheetRowSource rows(reader);
-  // The import's entries wait until the whole file is known to be sound.
-  HeldEntries held;
-  Log heldLog(held);
-  const bool imported = importSheet(rows, language, cellar, heldLog, report, progress, setAside);
-  if (!rows.reason().empty()) {
-    cellar = Cellar();
-    if (setAside != nullptr) setAside->clear();
+  if (!openSheets(reader, bytes, choice, log)) return false;
+  WorkbookImport workbook(reader, language, cellar, log, progress, setAside);
+  const bool all = choice.kind == SheetChoice::Kind::All;
+  const bool named = choice.kind == SheetChoice::Kind::Named;
+  if (!workbook.readSheet(false, all || named || reader.sheetIndex() > 0, report)) {
     report = CsvImportReport();
-    log.add(Message::SheetUnreadable, rows.reason());
     return false;
   }
-  if (reader.sheetIndex() > 0) {
-    std::string name;
-    utf8ToWindows1252(reader.sheetName().data(), reader.sheetName().size(), name);
-    log.add(Message::SheetRead, name);
+  bool sound = true;
+  if (all) {
+    while (sound && workbook.nextSheet()) sound = workbook.readSheet(true, true, report);
+    sound = sound && !workbook.wasDamaged();
+  } else if (!named) {
+    sound = workbook.tellOtherSheets(report);
   }
-  if (reader.valueAboveHeader()) log.add(Message::SheetRowsAboveHeader, reader.rowsAboveHeader());
-  for (const SheetRowSource::Formula& formula : rows.formulas()) {
-    log.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
-  }
-  held.passOn(log);
-  return imported;
+  if (!sound) report = CsvImportReport();
+  return sound;
 }
 
 bool exportSpreadsheet(const Cellar& cellar, CellarFormat format, Language language, Log& log,

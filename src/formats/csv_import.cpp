@@ -110,15 +110,20 @@ CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
 // a table that can't give a cellar is told as such.
 class TableImport {
  public:
+  // recordsBefore: the records of the tables read before this one into the
+  // same cellar, which this one's numbers follow.
   TableImport(TableRows& rows, TextEncoding encoding, Language language, Cellar& cellar,
-              ProgressMeter* progress, RecordSpool* setAside)
+              ProgressMeter* progress, RecordSpool* setAside, int32_t recordsBefore = 0)
       : rows_(rows),
         encoding_(encoding),
         language_(language),
         cellar_(cellar),
         report_(language),
         progress_(progress),
-        setAside_(setAside) {}
+        setAside_(setAside),
+        recordsBefore_(recordsBefore),
+        lastRecord_(recordsBefore),
+        bottlesBefore_(bottleCount()) {}
 
   // Reads the whole table, or up to the first failure.
   void read() {
@@ -154,9 +159,11 @@ class TableImport {
     cellar_.reserve(std::min(static_cast<size_t>(kMaxRecords), rows_.likelyRows(row)), 0);
     rows_.startRows(static_cast<size_t>(plan_.map.size()));
     BottleBuilder builder(plan_, encoding_, cellar_, report_);
-    for (int32_t record = 1;; ++record) {
+    if (setAside_ != nullptr) builder.setAside(setAside_->bottles(), setAside_->events());
+    for (int32_t record = recordsBefore_ + 1;; ++record) {
       const CsvReader::Status status = rows_.next(row);
       if (status == CsvReader::Status::End) break;
+      lastRecord_ = record;
       if (status == CsvReader::Status::OpenQuote) {
         failure_ = makeLogEntry(Message::RecordOpenQuote, Record{record});
         return;
@@ -189,13 +196,14 @@ class TableImport {
                                                         : Message::SlashDatesMonthFirst);
     }
     if (firstTooLarge_) return fail(*firstTooLarge_, log, result);
-    if (bottleCount() == 0 && rowsWithContent_ > 0) {
+    if (bottleCount() == bottlesBefore_ && rowsWithContent_ > 0) {
       report_.tell(order, cellar_, log);
       return fail(makeLogEntry(named(Message::NoCsvRowRead)), log, result);
     }
     result.valuesChanged = report_.tell(order, cellar_, log, setAside_) + rows_.cellsEmptied();
     result.rowsLeftOut = rowsLeftOut_;
-    result.bottlesRead = static_cast<int32_t>(bottleCount());
+    result.bottlesRead = static_cast<int32_t>(bottleCount() - bottlesBefore_);
+    result.records = lastRecord_;
     log.add(named(Message::CsvBottlesRead), result.bottlesRead);
     if (result.rowsLeftOut > 0) {
       log.add(named(Message::CsvRowsLeftOut), result.rowsLeftOut);
@@ -331,6 +339,9 @@ class TableImport {
   std::optional<PackedDate::SlashOrder> slashOrder_;
   ProgressMeter* progress_;
   RecordSpool* setAside_;
+  int32_t recordsBefore_;
+  int32_t lastRecord_;
+  size_t bottlesBefore_;
 };
 
 }  // namespace
@@ -380,6 +391,14 @@ bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
                  CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   cellar = Cellar();
   TableImport import(rows, TextEncoding::Utf8, language, cellar, progress, setAside);
+  import.read();
+  return import.finish(log, report);
+}
+
+bool importFurtherSheet(TableRows& rows, int32_t recordsBefore, Language language, Cellar& cellar,
+                        Log& log, CsvImportReport& report, ProgressMeter* progress,
+                        RecordSpool* setAside) {
+  TableImport import(rows, TextEncoding::Utf8, language, cellar, progress, setAside, recordsBefore);
   import.read();
   return import.finish(log, report);
 }

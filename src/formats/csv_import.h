@@ -27,6 +27,10 @@ struct CsvImportReport {
   // left cells of a column given twice that differ from the one read, in
   // the rows taken.
   int32_t cellsNotImported = 0;
+  // The number of the table's last record (rows under the header).
+  int32_t records = 0;
+  // Other sheets of the file that hold bottles and were not read.
+  int32_t sheetsNotRead = 0;
 };
 
 // Adds one bottle per accepted row to cellar (empty on entry), and logs,
@@ -60,6 +64,13 @@ bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& l
 bool importSheet(TableRows& rowsUtf8, Language language, Cellar& cellar, Log& log,
                  CsvImportReport& report, ProgressMeter* progress = nullptr,
                  RecordSpool* setAside = nullptr);
+// The same for a further sheet of one file, read into the cellar (and
+// setAside) after what the sheets before it gave: its records are numbered
+// from recordsBefore + 1, report tells of this sheet alone, and a failure
+// empties both.
+bool importFurtherSheet(TableRows& rows, int32_t recordsBefore, Language language, Cellar& cellar,
+                        Log& log, CsvImportReport& report, ProgressMeter* progress = nullptr,
+                        RecordSpool* setAside = nullptr);
 // The same for a sheet held whole.
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
                  Cellar& cellar, Log& log, CsvImportReport& report,

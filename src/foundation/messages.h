@@ -88,6 +88,8 @@ enum class Message : uint16_t {
   SheetBottlesRead,
   SheetRowsLeftOut,
   SheetHeaderCellTooLarge,
+  SheetAlsoHoldsBottles,
+  NoSuchSheet,
 
   // PDB file
   TooManyBottles,
@@ -234,6 +236,10 @@ inline constexpr MessageInfo kMessages[] = {
      "%d rows of the spreadsheet file were left out"},
     {Message::SheetHeaderCellTooLarge, Severity::Error,
      "The header of the spreadsheet file has a cell too large"},
+    {Message::SheetAlsoHoldsBottles, Severity::Warning,
+     "The sheet '%s' also holds bottles; it is not read"},
+    {Message::NoSuchSheet, Severity::Error,
+     "There is no sheet '%s' holding bottles: nothing is written"},
 
     // PDB file
     {Message::TooManyBottles, Severity::Error, "Too many bottles (%d) for a PDB file: at most %d"},

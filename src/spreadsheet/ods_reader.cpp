@@ -314,7 +314,11 @@ class OdsSheets : public SheetReader::Sheets {
     }
   }
 
-  bool close(std::string& reason) override { return stream_.close(reason); }
+  // A later start() begins content.xml again.
+  bool close(std::string& reason) override {
+    begun_ = false;
+    return stream_.close(reason);
+  }
 
  private:
   ZipReader& zip_;

@@ -39,8 +39,7 @@ struct SheetReader::Archive {
 SheetReader::SheetReader() = default;
 SheetReader::~SheetReader() = default;
 
-bool SheetReader::open(std::span<const uint8_t> bytes, const SheetHeaderTest& isHeader,
-                       std::string& reason) {
+bool SheetReader::openArchive(std::span<const uint8_t> bytes, std::string& reason) {
   archive_ = std::make_unique<Archive>();
   sheets_.reset();
   ended_ = headerWaiting_ = valueAbove_ = false;
@@ -52,28 +51,100 @@ bool SheetReader::open(std::span<const uint8_t> bytes, const SheetHeaderTest& is
     reason = "the ZIP archive is neither an OpenDocument spreadsheet nor an Excel workbook";
     return false;
   }
-  if (!(*format == SheetFormat::Ods ? openOdsSheets(zip, sheets_, reason)
-                                    : openXlsxSheets(zip, sheets_, reason))) {
+  return *format == SheetFormat::Ods ? openOdsSheets(zip, sheets_, reason)
+                                     : openXlsxSheets(zip, sheets_, reason);
+}
+
+namespace {
+
+bool holdsValue(const SheetRow& row) {
+  for (const SheetCell& cell : row) {
+    if (!cell.text.empty() || cell.formulaWithoutValue) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SheetReader::findHeader(const SheetHeaderTest& isHeader, bool rowUnder, int64_t& number,
+                             bool& valueAbove, std::string& reason) {
+  valueAbove = false;
+  for (int64_t rows = 0; rows < kHeaderSearchRows && sheets_->next(header_, number, reason);
+       ++rows) {
+    if (isHeader(header_)) {
+      if (!rowUnder) return true;
+      const int64_t header = number;
+      SheetRow row;
+      while (sheets_->next(row, number, reason)) {
+        if (holdsValue(row)) {
+          number = header;
+          return true;
+        }
+      }
+      return false;
+    }
+    valueAbove = valueAbove || !header_.empty();
+  }
+  return false;
+}
+
+void SheetReader::takeHeader(size_t index, int64_t number, bool valueAbove) {
+  sheetIndex_ = index;
+  sheetName_ = sheets_->name();
+  headerNumber_ = number;
+  rowsAbove_ = number - 1;
+  valueAbove_ = valueAbove;
+  headerWaiting_ = true;
+  ended_ = false;
+}
+
+bool SheetReader::findSheet(size_t from, const SheetQuery& query, size_t& found, int64_t& header,
+                            bool& valueAbove, std::string& reason) {
+  for (size_t index = from; sheets_->start(index, reason); ++index) {
+    if (sheets_->skipped()) continue;
+    if (query.name != nullptr && sheets_->name() != *query.name) continue;
+    if (findHeader(query.isHeader, query.rowUnder, header, valueAbove, reason)) {
+      found = index;
+      return true;
+    }
+    if (!reason.empty()) return false;
+  }
+  return false;
+}
+
+bool SheetReader::positionAt(size_t index, int64_t header, std::string& reason) {
+  if (!sheets_->start(index, reason)) {
+    if (reason.empty()) reason = "the file's sheets changed while read";
     return false;
   }
+  bool valueAbove = false;
+  int64_t number = 0;
+  for (;;) {
+    if (!sheets_->next(header_, number, reason)) {
+      if (reason.empty()) reason = "the file's sheets changed while read";
+      return false;
+    }
+    if (number == header) break;
+    valueAbove = valueAbove || !header_.empty();
+  }
+  takeHeader(index, header, valueAbove);
+  return true;
+}
+
+bool SheetReader::open(std::span<const uint8_t> bytes, const SheetHeaderTest& isHeader,
+                       std::string& reason) {
+  if (!openArchive(bytes, reason)) return false;
   // The first sheet to show, and the first whose header passes the test.
   std::optional<size_t> firstShown;
   for (size_t index = 0; sheets_->start(index, reason); ++index) {
     if (sheets_->skipped()) continue;
     if (!firstShown) firstShown = index;
     if (!isHeader) break;
-    bool value = false;
-    for (int64_t rows = 0; rows < kHeaderSearchRows && sheets_->next(header_, headerNumber_, reason);
-         ++rows) {
-      if (isHeader(header_)) {
-        sheetIndex_ = index;
-        sheetName_ = sheets_->name();
-        rowsAbove_ = headerNumber_ - 1;
-        valueAbove_ = value;
-        headerWaiting_ = true;
-        return true;
-      }
-      value = value || !header_.empty();
+    bool valueAbove = false;
+    int64_t header = 0;
+    if (findHeader(isHeader, false, header, valueAbove, reason)) {
+      takeHeader(index, header, valueAbove);
+      return true;
     }
     if (!reason.empty()) return false;
   }
@@ -88,6 +159,32 @@ bool SheetReader::open(std::span<const uint8_t> bytes, const SheetHeaderTest& is
   }
   sheetIndex_ = *firstShown;
   sheetName_ = sheets_->name();
+  return true;
+}
+
+bool SheetReader::openNamed(std::span<const uint8_t> bytes, const std::string& name,
+                            const SheetHeaderTest& isHeader, std::string& reason) {
+  if (!openArchive(bytes, reason)) return false;
+  size_t found = 0;
+  int64_t header = 0;
+  bool valueAbove = false;
+  if (!findSheet(0, {isHeader, false, &name}, found, header, valueAbove, reason)) return false;
+  takeHeader(found, header, valueAbove);
+  return true;
+}
+
+bool SheetReader::nextSheet(const SheetHeaderTest& isHeader, bool read, std::string& reason) {
+  if (!sheets_) return false;
+  size_t found = 0;
+  int64_t header = 0;
+  bool valueAbove = false;
+  if (!findSheet(sheetIndex_ + 1, {isHeader, true, nullptr}, found, header, valueAbove, reason)) {
+    return false;
+  }
+  if (read) return positionAt(found, header, reason);
+  sheetIndex_ = found;
+  sheetName_ = sheets_->name();
+  ended_ = true;
   return true;
 }
 

@@ -92,6 +92,17 @@ class SheetReader {
 
   // bytes must outlive the reader; isHeader may be empty.
   bool open(std::span<const uint8_t> bytes, const SheetHeaderTest& isHeader, std::string& reason);
+  // The same for the first shown sheet of that name whose header passes
+  // the test; false with reason empty when there is none.
+  bool openNamed(std::span<const uint8_t> bytes, const std::string& name,
+                 const SheetHeaderTest& isHeader, std::string& reason);
+  // Moves on to the next shown sheet after the one of sheetIndex() whose
+  // header passes the test within the first kHeaderSearchRows rows, with a
+  // row holding a value under it: false when there is none, with reason set
+  // if the reading failed. read: its rows are then given from its header,
+  // as open()'s; else only its name and index are known, and next() gives
+  // nothing.
+  bool nextSheet(const SheetHeaderTest& isHeader, bool read, std::string& reason);
   // The next row (the header first) and its number in the sheet (1 the
   // first row); false at the end, with reason set when the reading failed.
   bool next(SheetRow& row, int64_t& number, std::string& reason);
@@ -108,6 +119,23 @@ class SheetReader {
 
  private:
   struct Archive;
+  struct SheetQuery {
+    const SheetHeaderTest& isHeader;
+    bool rowUnder;             // a row holding a value must follow the header
+    const std::string* name;   // the sheet's name, if it must have one
+  };
+  bool openArchive(std::span<const uint8_t> bytes, std::string& reason);
+  // In the sheet started: the header (into header_) and its row number,
+  // and whether a row above it holds a value.
+  bool findHeader(const SheetHeaderTest& isHeader, bool rowUnder, int64_t& number,
+                  bool& valueAbove, std::string& reason);
+  bool findSheet(size_t from, const SheetQuery& query, size_t& found, int64_t& header,
+                 bool& valueAbove, std::string& reason);
+  // The sheet of that index is the one read, its header (row number) in header_.
+  void takeHeader(size_t index, int64_t number, bool valueAbove);
+  // Starts sheet index again and reads up to its header, which next() gives first.
+  bool positionAt(size_t index, int64_t header, std::string& reason);
+
   std::unique_ptr<Archive> archive_;
   std::unique_ptr<Sheets> sheets_;
   std::string sheetName_;

@@ -12,6 +12,7 @@
 #include "app/conversion.h"
 #include "../foundation/scratch_folder.h"
 #include "front_end_stand_ins.h"
+#include "../spreadsheet/sheet_fixtures.h"
 #include "foundation/log.h"
 
 namespace {
@@ -203,6 +204,135 @@ TEST(SheetFiles, WriteAndReadTellingTheirProgressAllTheWay) {
     ASSERT_EQ(convertBytes(fromSheet, SharedBytes::copyOf(sheet), log, again).exitStatus(), 0);
     expectSteadyProgress(read);
   }
+}
+
+// A workbook of several sheets of text cells, as a spreadsheet saves one.
+struct SheetOfRows {
+  std::string name;
+  std::vector<std::vector<std::string>> rows;
+  bool hidden = false;
+};
+
+std::string workbookOf(const std::vector<SheetOfRows>& sheets) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string book = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relations + "\"><sheets>";
+  std::string links = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  Entries entries;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const std::string id = "rId" + std::to_string(i + 1);
+    const std::string part = "worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    book += "<sheet name=\"" + sheets[i].name + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" +
+            id + "\"" + (sheets[i].hidden ? " state=\"hidden\"" : "") + "/>";
+    links += "<Relationship Id=\"" + id + "\" Type=\"" + relations + "/worksheet\" Target=\"" + part + "\"/>";
+    std::string data;
+    for (const auto& row : sheets[i].rows) {
+      data += "<row>";
+      for (const std::string& cell : row) data += "<c t=\"inlineStr\"><is><t>" + cell + "</t></is></c>";
+      data += "</row>";
+    }
+    entries.push_back({"xl/" + part, "<worksheet xmlns=\"" + main + "\"><sheetData>" + data + "</sheetData></worksheet>"});
+  }
+  entries.insert(entries.begin(), {"xl/_rels/workbook.xml.rels", links + "</Relationships>"});
+  entries.insert(entries.begin(), {"xl/workbook.xml", book + "</sheets></workbook>"});
+  return zipOf(entries);
+}
+
+// Sheets that hold bottles beside the one read: told, chosen by name, or
+// all read with their records numbered on.
+TEST(SheetFiles, EverySheetThatHoldsBottlesIsReadOrTold) {
+  const std::vector<std::string> header = {"Quantite", "Appelation", "Millesime"};
+  const std::string workbook = workbookOf({
+      {"Lisez-moi", {{"Bonjour"}, {"Ce classeur tient la cave"}}},
+      {"Rouges", {header, {"6", "Pauillac", "1998"}, {"2", "Cahors", "2001"}}},
+      {"Notes", {{"Quantite", "Prix", "Remarque"}, {"1", "5", "two known names are no cellar"}}},
+      {"Vides", {header}},
+      {"Cach\xC3\xA9" "e", {header, {"1", "Hidden", "2000"}}, true},
+      {"Blancs", {header, {"12", "Chablis", "2015"}, {"x", "Sancerre", "2019"}}},
+  });
+  const std::string pauillac = bottle("6", "Pauillac", "1998", "");
+  const std::string cahors = bottle("2", "Cahors", "2001", "");
+  const std::string chablis = bottle("12", "Chablis", "2015", "");
+  const std::string sancerre = bottle("0", "Sancerre", "2019", "");
+  const std::string fields = "There is 3 fields in the Bottle definition";
+  const std::string badQuantity = "The Quantite 'x' in the record #";
+  const struct {
+    const char* label;
+    SheetChoice choice;
+    Lines lines;
+    std::string bottles;
+    int exitStatus;
+  } cases[] = {
+      {"the first, the others told", {},
+       {"The sheet 'Rouges' is read", fields, "There was '2' bottles read from the spreadsheet file",
+        "The sheet 'Blancs' also holds bottles; it is not read", "OK, that's done."},
+       pauillac + cahors, 3},
+      {"one chosen by name", {SheetChoice::Kind::Named, "Blancs"},
+       {"The sheet 'Blancs' is read", fields, badQuantity + "2 can not be stored; it is left empty",
+        "There was '2' bottles read from the spreadsheet file", "1 values were changed or left empty",
+        "OK, that's done."},
+       chablis + sancerre, 3},
+      {"a hidden one chosen by name", {SheetChoice::Kind::Named, "Cach\xC3\xA9" "e"},
+       {"There is no sheet 'Cach\xE9" "e' holding bottles: nothing is written"}, "", 1},
+      {"a name no sheet has", {SheetChoice::Kind::Named, "Ros\xC3\xA9"},
+       {"There is no sheet 'Ros\xE9' holding bottles: nothing is written"}, "", 1},
+      {"all of them", {SheetChoice::Kind::All, ""},
+       {"The sheet 'Rouges' is read", fields, "There was '2' bottles read from the spreadsheet file",
+        "The sheet 'Blancs' is read", fields, badQuantity + "4 can not be stored; it is left empty",
+        "There was '2' bottles read from the spreadsheet file", "1 values were changed or left empty",
+        "OK, that's done."},
+       pauillac + cahors + chablis + sancerre, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    RecordingSink sink;
+    Log log(sink);
+    ConversionRequest request;
+    request.sheets = c.choice;
+    std::string pdb;
+    const ConversionResult result = convertBytes(request, SharedBytes::copyOf(workbook), log, pdb);
+    EXPECT_EQ(result.exitStatus(), c.exitStatus);
+    EXPECT_EQ(sink.lines, c.lines);
+    if (c.exitStatus != 1) {
+      EXPECT_EQ(bottlesOf(pdb), c.bottles);
+    }
+  }
+
+  // The same in .ods, whose sheets are all in one part read again.
+  const auto odsTable = [](const std::string& name, const std::string& quantity) {
+    const auto cell = [](const std::string& text) {
+      return "<table:table-cell office:value-type=\"string\"><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    return "<table:table table:name=\"" + name + "\"><table:table-row>" + cell("Quantite") +
+           cell("Appelation") + cell("Millesime") + "</table:table-row><table:table-row>" + cell(quantity) +
+           cell(name) + cell("2000") + "</table:table-row></table:table>";
+  };
+  const std::string ods = zipOf(
+      {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+       {"content.xml",
+        "<?xml version=\"1.0\"?><office:document-content"
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>" +
+            odsTable("Rouges", "6") + odsTable("Blancs", "12") +
+            "</office:spreadsheet></office:body></office:document-content>"}});
+  for (const SheetChoice::Kind kind : {SheetChoice::Kind::First, SheetChoice::Kind::All}) {
+    RecordingSink sink;
+    Log log(sink);
+    ConversionRequest request;
+    request.sheets.kind = kind;
+    std::string pdb;
+    const bool all = kind == SheetChoice::Kind::All;
+    EXPECT_EQ(convertBytes(request, SharedBytes::copyOf(ods), log, pdb).exitStatus(), all ? 0 : 3);
+    EXPECT_EQ(bottlesOf(pdb), bottle("6", "Rouges", "2000", "") + (all ? bottle("12", "Blancs", "2000", "") : ""));
+  }
+
+  // One sheet that holds bottles: nothing to tell.
+  const std::string alone = workbookOf({{"Cave", {header, {"6", "Pauillac", "1998"}}}});
+  RecordingSink sink;
+  Log log(sink);
+  std::string pdb;
+  EXPECT_EQ(convertBytes(ConversionRequest(), SharedBytes::copyOf(alone), log, pdb).exitStatus(), 0);
 }
 
 }  // namespace
