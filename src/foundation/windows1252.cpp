@@ -205,11 +205,18 @@ Utf8Decoding decodeUtf8(const char* in, size_t n, std::string& out) {
   char* w = out.data() + start;
   size_t i = 0;
   while (i < n) {
-    if (p[i] < 0x80) {
-      const size_t end = skipAscii(p, i, n);
-      std::memcpy(w, in + i, end - i);
-      w += end - i;
-      i = end;
+    // Plain bytes eight at a time, each word stored whole: w is never ahead
+    // of i, so the room holds it.
+    if (i + 8 <= n) {
+      const uint64_t word = byte_words::load(in + i);
+      const uint64_t high = byte_words::highBytes(word);
+      std::memcpy(w, &word, sizeof word);
+      const size_t plain = high == 0 ? 8 : byte_words::firstMarked(high);
+      w += plain;
+      i += plain;
+      if (high == 0) continue;
+    } else if (p[i] < 0x80) {
+      *w++ = in[i++];
       continue;
     }
     // Most accents of a cellar are Latin-1 letters, C3 80..BF: the same
