@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -76,8 +77,12 @@ void BM_ConversionIntoWindow(benchmark::State& state) {
   dialog.show();
   dialog.findChild<QLineEdit*>(QStringLiteral("csvPathEdit"))->setText(badRows().csvPath());
   dialog.findChild<QLineEdit*>(QStringLiteral("pdbPathEdit"))->setText(badRows().pdbPath());
+  // The database of the run before is replaced without a question.
+  dialog.setReplaceAsker([](QWidget*, const QString&) { return true; });
   for (auto _ : state) {
     dialog.runCsvToPdb();
+    // The run is on a worker of the window's: until it has ended and its lines are shown.
+    while (dialog.busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
   }
   state.counters["lines"] = dialog.messages().rowCount();
