@@ -28,6 +28,8 @@ AXE_CORE := axe-core@4.14.1
 WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip nsis \
                     imagemagick
 WINE_PACKAGES    := wine wine64 xvfb x11-apps imagemagick xdotool
+# The spreadsheets whose files the Windows command line reads.
+SHEET_PACKAGES   := gnumeric libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter python3-odf
 
 CONFIGURE = cmake -S . -G Ninja -Wno-dev -DCSV2VINOREL_WERROR=ON
 # The programs people install are built with all of Debian's hardening flags.
@@ -131,10 +133,11 @@ windows:
 	  packaging/windows/csv2vinorel.nsi
 	@ls $(WINDOWS_ZIP) $(WINDOWS_SETUP)
 
-# The .exe files under wine, against the Linux build's outputs; the window under Xvfb; the installer
-# for everyone and for the user, each in a fresh prefix, and its pages' screenshots.
+# The .exe files under wine, against the Linux build's outputs, CSV and spreadsheets; the window
+# under Xvfb; the installer for everyone and for the user, each in a fresh prefix, and its pages'
+# screenshots.
 windows-test: windows build
-	@scripts/ensure-packages $(WINE_PACKAGES)
+	@scripts/ensure-packages $(WINE_PACKAGES) $(SHEET_PACKAGES)
 	@scripts/ensure-locale fr_FR.UTF-8
 	scripts/windows-test $(WINDOWS_BUILD) $(BUILD) $(WINDOWS_SETUP)
 
