@@ -28,7 +28,7 @@ const wchar_t kHelp[] =
 
 // A window program has no console to print to: its answers are boxes.
 int answer(const std::wstring& text, UINT icon, int status) {
-  MessageBoxW(nullptr, text.c_str(), L"csv2vinorel", MB_OK | icon);
+  MessageBoxW(nullptr, text.c_str(), programName().c_str(), MB_OK | icon);
   return status;
 }
 
@@ -67,7 +67,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     LocalFree(args);
   }
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   const WindowTexts texts(instance, windowLanguage());
   MainWindow window(texts, std::move(files));

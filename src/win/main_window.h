@@ -4,11 +4,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
-#include "app/remembered_settings.h"
+#include "app/window_model.h"
 #include "foundation/log.h"
 #include "win/message_list.h"
 #include "win/window_texts.h"
@@ -32,7 +34,13 @@ class MainWindow : public LogSink {
   INT_PTR handle(UINT message, WPARAM wParam, LPARAM lParam);
   bool command(int id);
   void initialise();
+  void setUpFrame();
+  void addRunControls();
+  void addLanguageTip();
+  static UINT dpiOf(HWND window);
   void captureLayout();
+  void changeDpi(UINT dpi, const RECT& place);
+  bool handleRun(UINT message, WPARAM wParam);
   void layOut();
   void paintMinimised();
   void dropFiles(HDROP drop);
@@ -41,7 +49,11 @@ class MainWindow : public LogSink {
   void chooseLanguage(Language language);
   void toggleOption(int id);
   void convert(Direction direction);
-  bool mayReplace(const std::string& output);
+  bool askToReplace(const ConversionRequest& request);
+  void ended(Direction direction, const RunVerdict& verdict);
+  void showBusy(bool busy);
+  void runPosted();
+  void showBox(const std::wstring& text, UINT icon);
   void showAbout();
   void showListMenu(LPARAM at);
   void saveMessages();
@@ -54,14 +66,20 @@ class MainWindow : public LogSink {
 
   const WindowTexts& texts_;
   std::vector<std::string> files_;
+  // Tasks a run posts to this window's thread, before the model whose
+  // worker posts them.
+  std::mutex postedMutex_;
+  std::deque<std::function<void()>> posted_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   HICON smallIcon_ = nullptr;
   MessageList messages_;
   Log log_;
-  RememberedSettings settings_;
-  // The outputs this window wrote in this run, which it replaces without asking.
-  std::vector<std::string> written_;
+  WindowModel model_;
+  HWND progress_ = nullptr;
+  HWND focusBeforeRun_ = nullptr;
+  std::wstring languageTip_;
+  bool closeAfterRun_ = false;
 
   // The controls' places at the smallest size, in pixels of dpi_.
   struct Placed {

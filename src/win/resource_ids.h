@@ -39,7 +39,6 @@
 // Texts of the string table beside string 101.
 #define IDS_FRENCH 201
 #define IDS_ENGLISH 202
-#define IDS_LEFT_OUT 203
 #define IDS_PDB_FILTER 204
 #define IDS_CSV_FILTER 205
 #define IDS_REPLACE_QUESTION 206
@@ -51,3 +50,4 @@
 #define IDS_COPY 214
 #define IDS_COPY_ALL 215
 #define IDS_SAVE_MENU 216
+#define IDS_LANGUAGE_TIP 217

@@ -15,6 +15,14 @@ LANGID windowLanguage() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_FRENCH ? kFrench : kEnglish;
 }
 
+std::wstring programName() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring name = path;
+  name = name.substr(name.find_last_of(L"\\/") + 1);
+  return name.substr(0, name.rfind(L'.'));
+}
+
 const void* WindowTexts::resource(LPCWSTR type, int id) const {
   for (LANGID language : {language_, kEnglish}) {
     HRSRC found = FindResourceExW(instance_, type, MAKEINTRESOURCEW(id), language);

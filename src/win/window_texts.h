@@ -8,6 +8,9 @@
 // French when the user's interface language is French, else English.
 LANGID windowLanguage();
 
+// The program file's name without its extension: the title of every box.
+std::wstring programName();
+
 // The resources of one language, falling back to English where a resource
 // lacks that language.
 class WindowTexts {

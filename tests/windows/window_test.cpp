@@ -169,27 +169,45 @@ class Window {
   // Sends the message as the user's click or choice would, and returns the
   // box it opened, if one opens before the message's handling ends. The box
   // must be answered by the caller before the next call.
+  // A conversion runs off the window's thread: until it has ended, its
+  // buttons are disabled and its box may still come.
   std::optional<HWND> send(HWND to, UINT message, WPARAM wParam, LPARAM lParam = 0) {
     finish();
     sending_ = Sending{to, message, wParam, lParam};
     sender_ = CreateThread(nullptr, 0, sendFromThread, &sending_, 0, nullptr);
-    for (int i = 0; i < 400 && sender_ != nullptr; ++i) {
-      if (WaitForSingleObject(sender_, 25) == WAIT_OBJECT_0) {
+    for (int i = 0; i < 800 && sender_ != nullptr; ++i) {
+      if (WaitForSingleObject(sender_, 25) == WAIT_OBJECT_0 && !running()) {
         finish();
-        return std::nullopt;
+        // The run's box comes as it ends.
+        return boxWithin(10);
       }
+      if (std::optional<HWND> box = boxWithin(1)) return box;
+    }
+    return std::nullopt;
+  }
+  std::optional<HWND> boxWithin(int tries) const {
+    for (int i = 0; i < tries; ++i) {
+      if (i > 0) Sleep(25);
       Owned owned{window_, nullptr};
       EnumWindows(findOwned, reinterpret_cast<LPARAM>(&owned));
       if (owned.found != nullptr) return owned.found;
     }
     return std::nullopt;
   }
+  bool running() const { return IsWindow(window_) && !IsWindowEnabled(item(kCsvToPdb)); }
   std::optional<HWND> click(int id) { return send(item(id), BM_CLICK, 0); }
   std::optional<HWND> menu(int id) { return send(window_, WM_COMMAND, static_cast<WPARAM>(id)); }
   // Answers a box with one of its buttons and waits for what opened it to end.
+  // A run the box held, or started, ends before the next step; a box it
+  // opens next is left for the caller.
   void answer(HWND box, int button) {
     PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(button), 0);
     finish();
+    for (int i = 0; i < 200 && IsWindow(box) && IsWindowVisible(box); ++i) Sleep(25);
+    for (int i = 0; i < 800 && running(); ++i) {
+      if (boxWithin(1)) return;
+      Sleep(25);
+    }
   }
   void finish() {
     if (sender_ == nullptr) return;
@@ -260,6 +278,7 @@ struct Expected {
   const wchar_t* leftOutLine;
   const wchar_t* missingCsvBox;
   const wchar_t* missingPdbLine;
+  const wchar_t* missingReason;
   const wchar_t* replaceQuestion;
   const wchar_t* leftOutBox;
   const wchar_t* quit;
@@ -272,17 +291,21 @@ struct Expected {
 constexpr Expected kEnglishTexts = {L"OK, that's done.", L"OK, all right.",
                                     L"There is 2 values for the records #2 (row 3) while waiting for 22",
                                     L"Can't open the CSV file", L"Error while reading from PDB file! Aborting",
+                                    L": No such file or directory",
                                     L"existing.txt already exists. Replace it?",
-                                    L"1 rows of the CSV file were left out: see the messages",
-                                    L"Quit", L"PDB file", L"English", L"About Csv2Vinorel",
+                                    L"Written, but not everything came through as it stood:\nRows left out: 1\n"
+                                    L"See the messages.",
+                                    L"&Quit", L"&PDB file", L"English", L"About Csv2Vinorel",
                                     L"PDB file", L"Palm databases (*.pdb)"};
 constexpr Expected kFrenchTexts = {L"OK, c'est fait.", L"OK, tout est bon.",
                                    L"La fiche n° 2 (ligne 3) a 2 valeurs au lieu de 22",
                                    L"Impossible d'ouvrir le fichier CSV",
                                    L"Erreur à la lecture du fichier PDB ! Abandon",
+                                   L" : fichier ou dossier introuvable",
                                    L"existing.txt existe déjà. Le remplacer ?",
-                                   L"1 lignes du fichier CSV ont été laissées de côté : voir les messages",
-                                   L"Quitter", L"Fichier PDB", L"Anglais", L"À propos de Csv2Vinorel",
+                                   L"Écrit, mais tout n'est pas passé tel quel :\nLignes laissées de côté : 1\n"
+                                   L"Voir les messages.",
+                                   L"&Quitter", L"Fichier P&DB", L"Anglais", L"À propos de Csv2Vinorel",
                                    L"Fichier PDB", L"Bases de données Palm (*.pdb)"};
 
 std::wstring boxText(HWND box, int id) { return textOf(GetDlgItem(box, id)); }
@@ -343,6 +366,7 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   same(w.text(kQuit), texts.quit, "the Quit button's text");
   same(w.text(kPdbGroup), texts.pdbGroup, "the PDB group's text");
   check(w.focus() == w.item(kPdbPath), "the first focus is on the PDB path");
+  check((GetWindowLongW(w.item(kQuit), GWL_STYLE) & 0x0F) != BS_DEFPUSHBUTTON, "Quit is not drawn as the default");
 
   // Enter in a path field neither converts nor closes.
   PostMessageW(w.item(kPdbPath), WM_KEYDOWN, VK_RETURN, 0);
@@ -396,10 +420,16 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   w.click(kPdbToCsv);
   sameFile(in + L"w-en-utf8-semicolons.txt", in + L"linux-en-utf8-semicolons.txt",
            "PDB -> CSV, UTF-8 and semicolons: the Linux bytes");
+  check(!w.click(kPdbToCsv), "a file this window wrote, unchanged, is replaced without a question");
+  // Changed since by another program: the edit is not lost without a question.
   std::ofstream((in + L"w-en-utf8-semicolons.txt").c_str(), std::ios::binary) << "changed since";
-  check(!w.click(kPdbToCsv), "a file this window wrote is replaced without a question");
-  sameFile(in + L"w-en-utf8-semicolons.txt", in + L"linux-en-utf8-semicolons.txt",
-           "a file this window wrote: replaced");
+  if (std::optional<HWND> box = w.click(kPdbToCsv)) {
+    w.answer(*box, kReplace);
+    sameFile(in + L"w-en-utf8-semicolons.txt", in + L"linux-en-utf8-semicolons.txt",
+             "a file changed since: replaced once asked");
+  } else {
+    check(false, "a file this window wrote, changed since: the replace question");
+  }
 
   // A file the window did not write: the question, Cancel by default.
   CopyFileW((in + L"linux-fr.txt").c_str(), (in + L"existing.txt").c_str(), FALSE);
@@ -422,7 +452,9 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   w.setText(kPdbPath, in + L"left-out.pdb");
   if (std::optional<HWND> box = w.click(kCsvToPdb)) {
     same(boxText(*box, kMessageBoxText), texts.leftOutBox, "a left-out row: the box");
+    same(textOf(*box), L"csv2vinorel", "a box's title: the program file's name");
     w.answer(*box, IDOK);
+    check((GetWindowLongW(w.item(kQuit), GWL_STYLE) & 0x0F) != BS_DEFPUSHBUTTON, "after the box: Quit not drawn as the default");
     const int leftOut = w.lineEndingWith(texts.leftOutLine);
     check(leftOut >= 0, "a left-out row: its line in the list, with the sheet's row");
     check(w.markOf(leftOut) == 1, "a left-out row: its line marked as a warning");
@@ -449,6 +481,7 @@ void firstStart(const std::wstring& exe, const std::wstring& in, const Expected&
   const int missing = w.lineEndingWith(texts.missingPdbLine);
   check(missing >= 0, "a missing PDB file: its line");
   check(w.markOf(missing) == 2, "a missing PDB file: its line marked as an error");
+  check(w.anyLineEndsWith(texts.missingReason), "a missing PDB file: the system's reason in the window's language");
 
   for (const auto& [message, wParam, what] :
        {std::tuple{UINT{WM_COMMAND}, WPARAM{kAbout}, "the About menu"},
