@@ -22,7 +22,8 @@ PACKAGE_PACKAGES := dpkg-dev file gzip bash-completion
 PACKAGE_TEST_PACKAGES := desktop-file-utils appstream lintian man-db
 # dpkg-dev unpacks the Debian sources of the cross builds' zlib and expat.
 WEB_PACKAGES := emscripten binaryen nodejs dpkg-dev
-WEB_TEST_PACKAGES := chromium
+# The sheets of the page test come from LibreOffice, Gnumeric, openpyxl, XlsxWriter and odfpy.
+WEB_TEST_PACKAGES := chromium libreoffice-calc-nogui gnumeric python3-openpyxl python3-xlsxwriter python3-odf
 # The page's accessibility checker, from npm into WEB_BUILD/npm.
 AXE_CORE := axe-core@4.14.1
 WINDOWS_PACKAGES := cmake ninja-build python3 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev zip nsis \

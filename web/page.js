@@ -1,20 +1,22 @@
-// The page: takes one file, runs the chosen conversion in the core (csv2vinorel.js), shows the log newest line first, offers the result.
+// The page: takes one file into the core (csv2vinorel.js), runs the chosen conversion there, shows the log newest line first, offers the result.
 'use strict';
 (function () {
   var texts = {
     en: {
-      lead: 'Converts a wine cellar between a CSV file and the handheld\'s PDB file, here in the browser: the file is not sent anywhere.',
-      drop: 'Drop a CSV or PDB file here, or click to choose one',
+      lead: 'Converts a wine cellar between a CSV or spreadsheet file (.ods, .xlsx) and the handheld\'s PDB file, here in the browser: the file is not sent anywhere.',
+      drop: 'Drop a CSV, spreadsheet or PDB file here, or click to choose one',
       language: 'CSV header',
+      format: 'PDB -> CSV writes',
+      separator: 'CSV separator',
+      commas: 'Commas',
+      semicolons: 'Semicolons',
       utf8: 'UTF-8 CSV',
       log: 'Messages',
       loading: 'Loading the converter…',
-      pick: 'Choose a CSV file or a PDB file.',
+      pick: 'Choose a CSV file, a spreadsheet file or a PDB file.',
       isPdb: 'This is the handheld\'s cellar (a PDB file): PDB -> CSV makes a CSV file of it.',
       isCsv: 'This is taken for a CSV file: CSV -> PDB makes the handheld\'s cellar of it.',
-      isSpreadsheet: 'This is a spreadsheet file (.ods or .xlsx), and the page reads CSV and PDB files only. ' +
-        'Save the sheet as CSV in the spreadsheet (File > Save As, type CSV) and choose that file here, ' +
-        'or convert the spreadsheet file with the Csv2Vinorel program.',
+      isSpreadsheet: 'This is a spreadsheet file (.ods or .xlsx): CSV -> PDB makes the handheld\'s cellar of it.',
       unreadable: 'The file could not be read.',
       done: 'Done in {took}: {name}.',
       incomplete: 'Done in {took}: {name}, but rows or records were left out or values changed (see the messages).',
@@ -22,18 +24,20 @@
       download: 'Download {name}'
     },
     fr: {
-      lead: 'Convertit une cave entre un fichier CSV et le fichier PDB de l\'agenda, ici dans le navigateur : le fichier n\'est envoyé nulle part.',
-      drop: 'Déposez ici un fichier CSV ou PDB, ou cliquez pour en choisir un',
+      lead: 'Convertit une cave entre un fichier CSV ou un tableur (.ods, .xlsx) et le fichier PDB de l\'agenda, ici dans le navigateur : le fichier n\'est envoyé nulle part.',
+      drop: 'Déposez ici un fichier CSV, un tableur ou un fichier PDB, ou cliquez pour en choisir un',
       language: 'En-tête CSV',
+      format: 'PDB -> CSV écrit',
+      separator: 'Séparateur CSV',
+      commas: 'Virgules',
+      semicolons: 'Points-virgules',
       utf8: 'CSV en UTF-8',
       log: 'Messages',
       loading: 'Chargement du convertisseur…',
-      pick: 'Choisissez un fichier CSV ou un fichier PDB.',
+      pick: 'Choisissez un fichier CSV, un tableur ou un fichier PDB.',
       isPdb: 'C\'est la cave de l\'agenda (un fichier PDB) : PDB -> CSV en fait un fichier CSV.',
       isCsv: 'Ce fichier est pris pour un fichier CSV : CSV -> PDB en fait la cave de l\'agenda.',
-      isSpreadsheet: 'C\'est un fichier de tableur (.ods ou .xlsx), et la page ne lit que les fichiers CSV et PDB. ' +
-        'Enregistrez la feuille au format CSV dans le tableur (Fichier > Enregistrer sous, type CSV) et choisissez ce fichier ici, ' +
-        'ou convertissez le fichier de tableur avec le programme Csv2Vinorel.',
+      isSpreadsheet: 'C\'est un fichier de tableur (.ods ou .xlsx) : CSV -> PDB en fait la cave de l\'agenda.',
       unreadable: 'Le fichier n\'a pas pu être lu.',
       done: 'Terminé en {took} : {name}.',
       incomplete: 'Terminé en {took} : {name}, mais des lignes ou des fiches ont été laissées de côté ou des valeurs changées (voir les messages).',
@@ -51,6 +55,8 @@
   var drop = document.getElementById('drop');
   var fileName = document.getElementById('file-name');
   var language = document.getElementById('lang');
+  var format = document.getElementById('format');
+  var separator = document.getElementById('separator');
   var utf8 = document.getElementById('utf8');
   var toPdb = document.getElementById('to-pdb');
   var toCsv = document.getElementById('to-csv');
@@ -59,7 +65,7 @@
   var log = document.getElementById('log');
 
   var converter = null;
-  var chosen = null;  // {name, bytes, kind}
+  var chosen = null;  // {name, kind}; its bytes are in the core
   var downloadUrl = null;
 
   document.documentElement.lang = pageLanguage;
@@ -67,27 +73,42 @@
     element.textContent = text[element.getAttribute('data-text')];
   });
 
-  // The header language and UTF-8 start as the window's do (French, off), then
-  // as the user last left them. Storage may be refused (a private window, a
+  // The header language, separator and UTF-8 start as the window's do (French,
+  // commas, off), the format as CSV, then as the user last left them. Storage may be refused (a private window, a
   // browser's setting): the page then works without it.
   var settingsKey = 'csv2vinorel.settings';
   function loadSettings() {
     try {
       var saved = JSON.parse(window.localStorage.getItem(settingsKey) || '{}');
       if (saved.language === 'fr' || saved.language === 'en') language.value = saved.language;
+      if (saved.format === 'csv' || saved.format === 'ods' || saved.format === 'xlsx') format.value = saved.format;
+      if (saved.separator === ',' || saved.separator === ';') separator.value = saved.separator;
       if (typeof saved.utf8 === 'boolean') utf8.checked = saved.utf8;
     } catch (ignored) { /* the defaults stay */ }
   }
   function saveSettings() {
     try {
-      window.localStorage.setItem(settingsKey, JSON.stringify({ language: language.value, utf8: utf8.checked }));
+      window.localStorage.setItem(settingsKey, JSON.stringify({ language: language.value, format: format.value,
+        separator: separator.value, utf8: utf8.checked }));
     } catch (ignored) { /* not remembered */ }
   }
+  // The separator and UTF-8 are a CSV file's: a spreadsheet file has neither.
+  function showCsvOptions() {
+    separator.disabled = format.value !== 'csv';
+    utf8.disabled = format.value !== 'csv';
+  }
   language.value = 'fr';
+  format.value = 'csv';
+  separator.value = ',';
   utf8.checked = false;
   loadSettings();
-  language.addEventListener('change', saveSettings);
-  utf8.addEventListener('change', saveSettings);
+  showCsvOptions();
+  [language, format, separator, utf8].forEach(function (control) {
+    control.addEventListener('change', function () {
+      showCsvOptions();
+      saveSettings();
+    });
+  });
 
   function fill(pattern, values) {
     return pattern.replace(/\{(\w+)\}/g, function (all, key) { return values[key]; });
@@ -113,11 +134,17 @@
   }
 
   // As the window and the command line derive it: cellar.csv gives
-  // cellar.pdb, cellar.pdb gives cellar.txt.
-  function outputName(name, direction) {
+  // cellar.pdb, cellar.pdb gives cellar.txt, or cellar.ods or cellar.xlsx.
+  var written = {
+    pdb: { extension: '.pdb', type: 'application/vnd.palm' },
+    csv: { extension: '.txt', type: 'text/csv' },
+    ods: { extension: '.ods', type: 'application/vnd.oasis.opendocument.spreadsheet' },
+    xlsx: { extension: '.xlsx', type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }
+  };
+  function outputName(name, output) {
     var dot = name.lastIndexOf('.');
     var stem = dot > 0 ? name.slice(0, dot) : name;
-    return stem + (direction === 'csv2pdb' ? '.pdb' : '.txt');
+    return stem + written[output].extension;
   }
 
   // An entry of the core's log in the page's language, with the sheet's row
@@ -145,14 +172,15 @@
     // The line's time, "HH:MM:SS: ", then the message.
     item.textContent = entry.line.slice(0, 10) + messageText(entry);
     item.className = severities[entry.severity] || '';
+    if (entry.row > 0) item.setAttribute('data-row', String(entry.row));
     log.insertBefore(item, log.firstChild);
   }
 
   function updateButtons() {
-    var ready = converter !== null && chosen !== null && chosen.kind !== 'spreadsheet';
+    var ready = converter !== null && chosen !== null;
     toPdb.disabled = !ready;
     toCsv.disabled = !ready;
-    toPdb.classList.toggle('suggested', ready && chosen.kind === 'csv');
+    toPdb.classList.toggle('suggested', ready && chosen.kind !== 'pdb');
     toCsv.classList.toggle('suggested', ready && chosen.kind === 'pdb');
   }
 
@@ -165,19 +193,29 @@
     log.removeAttribute('data-status');
   }
 
+  // The file goes straight into the core, piece by piece: the page keeps no
+  // copy of it. A file picked while another is read wins.
+  var reading = 0;
+  var waiting = null;  // a file picked before the core was loaded
   function take(file) {
     if (!file) return;
+    var mine = ++reading;
     clearResult();
     chosen = null;
     fileName.textContent = file.name;
     updateButtons();
-    file.arrayBuffer().then(function (buffer) {
-      var bytes = new Uint8Array(buffer);
-      chosen = { name: file.name, bytes: bytes, kind: kindOf(bytes) };
-      if (chosen.kind === 'spreadsheet') showStatus(text.isSpreadsheet, 'failed');
-      else showStatus(chosen.kind === 'pdb' ? text.isPdb : text.isCsv, '');
+    if (converter === null) {
+      waiting = file;
+      return;
+    }
+    converter.readFile(file).then(function (head) {
+      if (mine !== reading) return;
+      chosen = { name: file.name, kind: kindOf(head) };
+      var told = { pdb: text.isPdb, csv: text.isCsv, spreadsheet: text.isSpreadsheet };
+      showStatus(told[chosen.kind], '');
       updateButtons();
     }, function () {
+      if (mine !== reading) return;
       showStatus(text.unreadable, 'failed');
     });
   }
@@ -186,17 +224,18 @@
     if (converter === null || chosen === null) return;
     clearResult();
     var started = performance.now();
-    var result = converter.convert(direction, chosen.bytes,
-                                   { language: language.value, utf8: utf8.checked });
+    var result = converter.convert({ direction: direction, language: language.value, utf8: utf8.checked,
+                                     separator: separator.value, format: format.value });
     result.entries.forEach(showEntry);
     log.setAttribute('data-status', String(result.exitStatus));
     if (result.exitStatus !== 0 && result.exitStatus !== 3) {
       showStatus(text.failed, 'failed');
       return;
     }
-    var name = outputName(chosen.name, direction);
-    var type = direction === 'csv2pdb' ? 'application/vnd.palm' : 'text/csv';
-    downloadUrl = URL.createObjectURL(new Blob([result.output], { type: type }));
+    var output = direction === 'csv2pdb' ? 'pdb' : format.value;
+    var name = outputName(chosen.name, output);
+    // The Blob copies the output out of the core's memory, where it lives only until the next call.
+    downloadUrl = URL.createObjectURL(new Blob([result.output], { type: written[output].type }));
     download.href = downloadUrl;
     download.download = name;
     download.textContent = fill(text.download, { name: name });
@@ -232,5 +271,6 @@
     document.body.setAttribute('data-ready', 'true');
     showStatus(text.pick, '');
     updateButtons();
+    if (waiting !== null) take(waiting);
   });
 })();

@@ -1,8 +1,11 @@
-// The page's way into the two conversions: bytes in, bytes out, the log's entries and the exit status.
-#include <emscripten/emscripten.h>
+// The page's way into the conversions: the picked file's bytes held here, converted in place, the
+// output and the log's entries handed back as JavaScript values.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,96 +16,104 @@
 
 namespace {
 
-// A JSON string of UTF-8 text.
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[(c >> 4) & 0xF];
-      out += kHex[c & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+using emscripten::val;
 
-// Windows-1252 bytes as a JSON string.
-void appendJsonText(std::string& out, std::string_view bytes) {
+std::string utf8Of(std::string_view windows1252) {
   std::string utf8;
-  appendWindows1252AsUtf8(utf8, bytes.data(), bytes.size());
-  appendJsonString(out, utf8);
+  appendWindows1252AsUtf8(utf8, windows1252.data(), windows1252.size());
+  return utf8;
 }
 
-// Keeps the entries oldest first, one JSON object a line, for the page to
-// render in its language: the English line, the pattern, the arguments in
-// the pattern's order as texts, the severity (0 information, 1 warning,
-// 2 error) and the sheet's row of an imported record (0 for none).
+// The entries oldest first, for the page to render in its language: the English line, the
+// pattern, the arguments in the pattern's order as texts, the severity (0 information,
+// 1 warning, 2 error) and the sheet's row of an imported record (0 for none).
 class EntryCollector : public LogSink {
  public:
   void insertAtTop(const LogEntry& entry) override {
-    const MessageInfo& info = messageInfo(entry.kind);
-    lines += "{\"line\":";
-    appendJsonText(lines, logLine(entry));
-    lines += ",\"pattern\":";
-    appendJsonString(lines, info.english);
-    lines += ",\"arguments\":[";
-    bool first = true;
-    for (const std::string& argument : argumentTexts(entry)) {
-      if (!first) lines += ',';
-      first = false;
-      appendJsonText(lines, argument);
-    }
+    val arguments = val::array();
+    for (const std::string& argument : argumentTexts(entry)) arguments.call<void>("push", utf8Of(argument));
     const int64_t row = namesImportedRow(entry.kind) && entry.record > 0 ? entry.record + int64_t{1} : 0;
-    lines += "],\"severity\":" + std::to_string(static_cast<int>(entry.severity));
-    lines += ",\"row\":" + std::to_string(row) + "}\n";
+    val item = val::object();
+    item.set("line", utf8Of(logLine(entry)));
+    item.set("pattern", std::string(messageInfo(entry.kind).english));
+    item.set("arguments", arguments);
+    item.set("severity", static_cast<int>(entry.severity));
+    item.set("row", static_cast<double>(row));
+    entries.call<void>("push", item);
   }
-  void clearLines() override { lines.clear(); }
+  void clearLines() override { entries = val::array(); }
 
-  std::string lines;
+  val entries = val::array();
 };
 
-// What the last conversion left for the page to copy out. The page runs one
-// conversion at a time on its one thread.
-struct LastConversion {
+// The picked file and the last conversion's output. The page runs one conversion at a time on
+// its one thread.
+struct PageFiles {
+  std::shared_ptr<char[]> input;
+  size_t inputSize = 0;
   std::string output;
-  EntryCollector log;
 };
 
-LastConversion& last() {
-  static LastConversion conversion;
-  return conversion;
+PageFiles& files() {
+  static PageFiles held;
+  return held;
+}
+
+val bytesView(const char* data, size_t size) {
+  return val(emscripten::typed_memory_view(size, reinterpret_cast<const uint8_t*>(data)));
+}
+
+// Room for a file of size bytes, the last one's given up first; the page writes the file into
+// inputView() piece by piece as it reads it, so that it is never whole outside the core.
+void makeInputRoom(double size) {
+  PageFiles& held = files();
+  held.input.reset();
+  held.output = std::string();
+  held.inputSize = static_cast<size_t>(size);
+  held.input = std::shared_ptr<char[]>(new char[held.inputSize > 0 ? held.inputSize : 1]);
+}
+
+// The file's room in the core's memory; a view of it lasts until the memory grows, so the page
+// asks for it again for each piece.
+val inputView() { return bytesView(files().input.get(), files().inputSize); }
+
+CellarFormat formatNamed(const std::string& name) {
+  if (name == "ods") return CellarFormat::Ods;
+  if (name == "xlsx") return CellarFormat::Xlsx;
+  return CellarFormat::Csv;
+}
+
+// Converts the file in the room: options {direction: 'csv2pdb'|'pdb2csv', language: 'fr'|'en',
+// utf8, separator: ','|';', format: 'csv'|'ods'|'xlsx'}. Returns {exitStatus, output, entries}:
+// the command line's exit status, a view of the output in the core's memory (empty unless it
+// was written; it lasts until the next call into the core), the log's entries.
+val convert(const val& options) {
+  PageFiles& held = files();
+  ConversionRequest request;
+  request.direction = options["direction"].as<std::string>() == "csv2pdb" ? Direction::CsvToPdb
+                                                                           : Direction::PdbToCsv;
+  request.language = options["language"].as<std::string>() == "en" ? English : French;
+  request.utf8Csv = options["utf8"].as<bool>();
+  request.csvSeparator = options["separator"].as<std::string>() == ";" ? ';' : ',';
+  request.outputFormat = formatNamed(options["format"].as<std::string>());
+  held.output = std::string();
+  EntryCollector collector;
+  Log log(collector);
+  const SharedBytes input =
+      held.input ? SharedBytes::heldBy(held.input, std::string_view(held.input.get(), held.inputSize))
+                 : SharedBytes();
+  const int status = convertBytes(request, input, log, held.output).exitStatus();
+  val result = val::object();
+  result.set("exitStatus", status);
+  result.set("output", bytesView(held.output.data(), held.output.size()));
+  result.set("entries", collector.entries);
+  return result;
 }
 
 }  // namespace
 
-extern "C" {
-
-// Converts size bytes at input (CSV to PDB when toPdb, else PDB to CSV) and
-// returns the command line's exit status; the output and the log stay here
-// until the next call.
-EMSCRIPTEN_KEEPALIVE int csv2vinorel_convert(int toPdb, const char* input, size_t size,
-                                             int english, int utf8Csv) {
-  LastConversion& conversion = last();
-  conversion.output.clear();
-  ConversionRequest request;
-  request.direction = toPdb ? Direction::CsvToPdb : Direction::PdbToCsv;
-  request.language = english ? English : French;
-  request.utf8Csv = utf8Csv != 0;
-  Log log(conversion.log);
-  // The page's heap is handed back once the call returns.
-  const SharedBytes bytes = SharedBytes::copyOf(std::string_view(input, size));
-  return convertBytes(request, bytes, log, conversion.output).exitStatus();
+EMSCRIPTEN_BINDINGS(csv2vinorel) {
+  emscripten::function("makeInputRoom", &makeInputRoom);
+  emscripten::function("inputView", &inputView);
+  emscripten::function("convertInput", &convert);
 }
-
-EMSCRIPTEN_KEEPALIVE const char* csv2vinorel_output() { return last().output.data(); }
-EMSCRIPTEN_KEEPALIVE size_t csv2vinorel_output_size() { return last().output.size(); }
-EMSCRIPTEN_KEEPALIVE const char* csv2vinorel_log() { return last().log.lines.data(); }
-EMSCRIPTEN_KEEPALIVE size_t csv2vinorel_log_size() { return last().log.lines.size(); }
-
-}  // extern "C"

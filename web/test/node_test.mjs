@@ -3,7 +3,7 @@
 import { mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
-import { cases, check, failures, runNative, withoutTime } from './cases.mjs';
+import { casesIn, check, coreOptions, expectedStatus, failures, runLabel, runNative, withoutTime } from './cases.mjs';
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -17,12 +17,13 @@ mkdirSync(native, { recursive: true });
 
 const core = await createRequire(import.meta.url)(resolve(options.module))();
 let index = 0;
-for (const { file, runs } of cases) {
-  const input = new Uint8Array(readFileSync(join(data, file)));
+for (const { file, runs } of casesIn(data)) {
+  core.setInput(new Uint8Array(readFileSync(join(data, file))));
   for (const run of runs) {
-    const label = `${file} ${run.direction} ${run.lang}${run.utf8 ? ' utf8' : ''}`;
+    const label = runLabel(file, run);
     const expected = runNative(options.cli, data, native, file, run, index++);
-    const result = core.convert(run.direction, input, { language: run.lang, utf8: run.utf8 });
+    check(expectedStatus(run, expected.status), `${label}: the command line ended with ${expected.status}`);
+    const result = core.convert(coreOptions(run));
     check(result.exitStatus === expected.status, `${label}: exit status ${result.exitStatus}, the command line's ${expected.status}`);
     const log = withoutTime(result.log, label);
     check(JSON.stringify(log) === JSON.stringify(expected.log),

@@ -1,15 +1,16 @@
 // The page in headless Chromium against the native command line: the same bytes, exit status and
-// messages for each case, no download after a failure, no request leaving the page; no axe-core
-// violation, light or dark, at first view, after each conversion and after a failure.
+// messages for each case (CSV, PDB and spreadsheet files in, each format and separator out), the
+// download named after the input, none after a failure, no request leaving the page; no axe-core
+// violation, light or dark, at first view, after each conversion, after a failure and with a
+// spreadsheet format chosen.
 //   node page_test.mjs --page PAGE.html --cli CSV2VINOREL_CLI --data DIR --work DIR --axe axe.min.js
 //     [--hosted DIR] [--chromium PATH] [--screenshots DIR]
-// DIR holds cellar.csv, cellar.pdb, cellar.xlsx, cellar-32767.csv, cellar-32767.pdb,
-// cellar-32767-utf8.csv, left-out.csv, damaged.pdb, empty.csv.
+// DIR holds the files that cases.mjs names, and the sheets in DIR/sheets.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { basename, extname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { cases, check, derivedName, failures, runNative, withoutTime } from './cases.mjs';
+import { casesIn, check, derivedName, expectedStatus, failures, runLabel, runNative, withoutTime } from './cases.mjs';
 import { Chromium } from './chromium.mjs';
 
 const options = {};
@@ -44,11 +45,14 @@ async function setColourScheme(page, scheme) {
   await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
 }
 
-const settings = `({ header: document.getElementById('lang').value, utf8: document.getElementById('utf8').checked })`;
+const settings = `({ header: document.getElementById('lang').value, format: document.getElementById('format').value,
+  separator: document.getElementById('separator').value, utf8: document.getElementById('utf8').checked })`;
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+// Sets a choice as the user would, so that the page hears of it.
+function choose(id, value) {
+  return `(() => { const control = document.getElementById(${JSON.stringify(id)});
+    if (control.type === 'checkbox') control.checked = ${JSON.stringify(value)}; else control.value = ${JSON.stringify(value)};
+    control.dispatchEvent(new Event('change')); return true; })()`;
 }
 
 rmSync(work, { recursive: true, force: true });
@@ -58,6 +62,7 @@ mkdirSync(native, { recursive: true });
 const pageUrl = pathToFileURL(resolve(options.page)).href;
 const browser = await Chromium.launch(chromiumPath, 'en-US');
 const requests = [];
+const downloadsByLink = [];
 const started = new Map();
 const finished = new Map();
 try {
@@ -76,7 +81,8 @@ try {
   await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
   // The window's defaults, whatever the browser's language.
   const defaults = await page.evaluate(settings);
-  check(defaults.header === 'fr' && !defaults.utf8, `first view: the defaults are ${JSON.stringify(defaults)}`);
+  check(defaults.header === 'fr' && defaults.format === 'csv' && defaults.separator === ',' && !defaults.utf8,
+    `first view: the defaults are ${JSON.stringify(defaults)}`);
   for (const scheme of ['light', 'dark']) {
     await setColourScheme(page, scheme);
     await checkAccessibility(page, `first view, ${scheme}`);
@@ -84,104 +90,62 @@ try {
   await setColourScheme(page, 'light');
 
   let index = 0;
-  const timings = {};
-  for (const { file, runs } of cases) {
+  for (const { file, runs } of casesIn(data)) {
     await page.setFile('#file', join(data, file));
-    await page.waitFor(`document.getElementById('file-name').textContent === ${JSON.stringify(file)} && !document.getElementById('to-pdb').disabled`);
+    await page.waitFor(`document.getElementById('file-name').textContent === ${JSON.stringify(basename(file))} && !document.getElementById('to-pdb').disabled`);
     for (const run of runs) {
-      const label = `${file} ${run.direction} ${run.lang}${run.utf8 ? ' utf8' : ''}`;
+      const label = runLabel(file, run);
       const expected = runNative(options.cli, data, native, file, run, index++);
-      check(expected.status === (run.status ?? 0), `${label}: the command line ended with ${expected.status}`);
-      await page.evaluate(`document.getElementById('lang').value = ${JSON.stringify(run.lang)};
-        document.getElementById('utf8').checked = ${run.utf8}; true`);
-      for (let repeat = 0; repeat < (run.repeat ?? 1); ++repeat) {
-        const before = started.size;
-        await page.click(run.direction === 'csv2pdb' ? '#to-pdb' : '#to-csv');
-        await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
-        const shown = await page.evaluate(`({
-          status: Number(document.getElementById('log').getAttribute('data-status')),
-          lines: Array.from(document.querySelectorAll('#log li'), (item) => item.textContent),
-          marks: Array.from(document.querySelectorAll('#log li'), (item) => item.className),
-          downloadHidden: document.getElementById('download').hidden,
-          ms: Number(document.getElementById('status').getAttribute('data-ms')) })`);
-        check(shown.status === expected.status, `${label}: exit status ${shown.status}, the command line's ${expected.status}`);
-        // The list shows the newest line first; the command line prints them as they come.
-        // The page shows the sheet's row beside an imported record.
-        const lines = withoutTime(shown.lines, label).reverse();
-        const rows = run.direction === 'csv2pdb'
-          ? expected.log.map((line) => line.replace(/#(\d+)/, (all, n) => `${all} (row ${Number(n) + 1})`))
-          : expected.log;
-        check(JSON.stringify(lines) === JSON.stringify(rows),
-          `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(rows)}`);
-        // Errors end a failed run; a run that left something out has warnings; a clean one neither.
-        const marked = (mark) => shown.marks.includes(mark);
-        check(marked('error') === (expected.status === 1) && marked('warning') === (expected.status === 3),
-          `${label}: exit status ${expected.status} with the marks ${JSON.stringify([...new Set(shown.marks)])}`);
-        if (expected.status === 1) {
-          await checkAccessibility(page, label);
-          await pause(300);
-          check(started.size === before, `${label}: a download was offered after a failure`);
-          check(shown.downloadHidden, `${label}: the download link is shown after a failure`);
-          continue;
-        }
-        const deadline = Date.now() + 30000;
-        while (started.size === before && Date.now() < deadline) await pause(20);
-        const guid = [...started.keys()][before];
-        if (!check(guid !== undefined, `${label}: no download`)) continue;
-        while (!finished.has(guid) && Date.now() < deadline) await pause(20);
-        check(finished.get(guid) === 'completed', `${label}: download ${finished.get(guid) ?? 'never finished'}`);
-        check(started.get(guid) === derivedName(file, run), `${label}: downloaded as ${started.get(guid)}`);
-        const bytes = readFileSync(join(downloads, guid));
-        check(expected.bytes !== null && bytes.equals(expected.bytes),
-          `${label}: ${bytes.length} bytes differ from the command line's ${expected.bytes?.length}`);
-        if (run.repeat) (timings[label] ??= []).push(shown.ms);
-        if (repeat === 0) await checkAccessibility(page, label);
-        if (run.screenshot && options.screenshots) {
-          mkdirSync(options.screenshots, { recursive: true });
-          for (const [name, width, height, mobile, scheme] of [['web-page.png', 1024, 768, false, 'light'],
-            ['web-page-phone.png', 390, 844, true, 'light'], ['web-page-dark.png', 1024, 768, false, 'dark']]) {
-            await setColourScheme(page, scheme);
-            await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: mobile ? 2 : 1, mobile });
-            await page.evaluate('window.scrollTo(0, 0); true');
-            const { data: png } = await page.send('Page.captureScreenshot', { format: 'png' });
-            writeFileSync(join(options.screenshots, name), Buffer.from(png, 'base64'));
-          }
-          await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
-          await setColourScheme(page, 'light');
-        }
+      check(expectedStatus(run, expected.status), `${label}: the command line ended with ${expected.status}`);
+      await page.evaluate(choose('lang', run.lang));
+      if (run.direction === 'pdb2csv') {
+        await page.evaluate(choose('format', run.format));
+        await page.evaluate(choose('separator', run.separator));
       }
+      await page.evaluate(choose('utf8', run.utf8));
+      await convertAndCompare(page, file, run, label, expected);
       if (file === 'left-out.csv') await checkKeyboardScrolling(page, label);
       console.log(`ok   ${label}`);
     }
   }
+
+  check(downloadsByLink.length * 4 < index && !downloadsByLink.includes(runLabel(casesIn(data)[0].file, casesIn(data)[0].runs[0])),
+    `the download began by itself only without a click on its link: ${downloadsByLink.join(', ')}`);
 
   // A failure's messages, dark.
   await setColourScheme(page, 'dark');
   await checkAccessibility(page, 'after a failure, dark');
   await setColourScheme(page, 'light');
 
-  // A spreadsheet file is told at once, and neither conversion is offered.
-  await page.setFile('#file', join(data, 'cellar.xlsx'));
-  await page.waitFor("document.getElementById('file-name').textContent === 'cellar.xlsx' && document.getElementById('status').classList.contains('failed')");
-  const spreadsheet = await page.evaluate(`({ status: document.getElementById('status').textContent,
-    buttons: [document.getElementById('to-pdb').disabled, document.getElementById('to-csv').disabled] })`);
-  check(spreadsheet.status.includes('CSV and PDB files only') && spreadsheet.buttons.every((disabled) => disabled),
-    `a spreadsheet file: ${JSON.stringify(spreadsheet)}`);
-  await checkAccessibility(page, 'a spreadsheet file');
-  console.log('ok   a spreadsheet file is told at once that the page reads CSV and PDB files only');
+  // A spreadsheet file is told as one, with CSV -> PDB suggested; a spreadsheet format leaves
+  // the CSV file's choices unavailable.
+  await page.setFile('#file', join(data, 'sheets', 'ours.xlsx'));
+  await page.waitFor("document.getElementById('file-name').textContent === 'ours.xlsx' && !document.getElementById('to-pdb').disabled");
+  for (const [format, csvChoices] of [['ods', false], ['xlsx', false], ['csv', true]]) {
+    await page.evaluate(choose('format', format));
+    const shown = await page.evaluate(`({ status: document.getElementById('status').textContent,
+      suggested: document.getElementById('to-pdb').classList.contains('suggested'),
+      csvChoices: [document.getElementById('separator').disabled, document.getElementById('utf8').disabled] })`);
+    check(shown.status.startsWith('This is a spreadsheet file') && shown.suggested &&
+      shown.csvChoices.every((disabled) => disabled === !csvChoices), `a spreadsheet file, ${format} chosen: ${JSON.stringify(shown)}`);
+    for (const scheme of ['light', 'dark']) {
+      await setColourScheme(page, scheme);
+      await checkAccessibility(page, `a spreadsheet file, ${format} chosen, ${scheme}`);
+    }
+  }
+  await setColourScheme(page, 'light');
+  console.log('ok   a spreadsheet file is told as one; a spreadsheet format leaves out the separator and UTF-8');
 
   // The choices come back at the next visit.
-  await page.evaluate(`document.getElementById('lang').value = 'en';
-    document.getElementById('lang').dispatchEvent(new Event('change'));
-    document.getElementById('utf8').checked = false; document.getElementById('utf8').click(); true`);
+  for (const [id, value] of [['lang', 'en'], ['format', 'xlsx'], ['separator', ';'], ['utf8', true]]) {
+    await page.evaluate(choose(id, value));
+  }
   await page.send('Page.reload');
   await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
   const remembered = await page.evaluate(settings);
-  check(remembered.header === 'en' && remembered.utf8, `after a reload: ${JSON.stringify(remembered)}`);
-  console.log('ok   the header language and UTF-8 remembered');
-  for (const [label, values] of Object.entries(timings)) {
-    console.log(`time ${label}: median ${median(values)} ms of ${values.length} (${values.join(', ')})`);
-  }
+  check(remembered.header === 'en' && remembered.format === 'xlsx' && remembered.separator === ';' && remembered.utf8,
+    `after a reload: ${JSON.stringify(remembered)}`);
+  console.log('ok   the header language, format, separator and UTF-8 remembered');
   // Loading the page is its one request; the downloads are blob: URLs made in the page.
   const outside = requests.filter((url) => url !== pageUrl && !url.startsWith('blob:') && !url.startsWith('data:'));
   check(outside.length === 0, `requests left the page: ${outside.join(', ')}`);
@@ -189,6 +153,76 @@ try {
   console.log(`ok   ${requests.length} requests, none leaving the page`);
 } finally {
   await browser.close();
+}
+
+// One click on the run's button: the page's exit status, messages and marks as the command
+// line's, its download named as the command line derives it, with the command line's bytes.
+async function convertAndCompare(page, file, run, label, expected) {
+  const before = started.size;
+  await page.click(run.direction === 'csv2pdb' ? '#to-pdb' : '#to-csv');
+  await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
+  const shown = await page.evaluate(`({
+    status: Number(document.getElementById('log').getAttribute('data-status')),
+    lines: Array.from(document.querySelectorAll('#log li'), (item) => item.textContent),
+    marks: Array.from(document.querySelectorAll('#log li'), (item) => item.className),
+    rows: Array.from(document.querySelectorAll('#log li'), (item) => Number(item.getAttribute('data-row') ?? 0)),
+    downloadHidden: document.getElementById('download').hidden })`);
+  check(shown.status === expected.status, `${label}: exit status ${shown.status}, the command line's ${expected.status}`);
+  // The list shows the newest line first; the command line prints them as they come. Beside a
+  // record of the imported file the page shows its row, the record's number + 1.
+  const rows = shown.rows.reverse();
+  const lines = withoutTime(shown.lines, label).reverse().map((line, i) => {
+    if (rows[i] === 0) return line;
+    const withRow = line.replace(/#(\d+) \(row (\d+)\)/, (all, record, row) =>
+      (Number(row) === Number(record) + 1 ? `#${record}` : all));
+    check(run.direction === 'csv2pdb' && withRow !== line, `${label}: a row beside no imported record: ${line}`);
+    return withRow;
+  });
+  check(JSON.stringify(lines) === JSON.stringify(expected.log),
+    `${label}: log\n  page: ${JSON.stringify(lines)}\n  cli:  ${JSON.stringify(expected.log)}`);
+  // Errors end a failed run; a run that left something out has warnings; a clean one neither.
+  const marked = (mark) => shown.marks.includes(mark);
+  check(marked('error') === (expected.status === 1) && marked('warning') === (expected.status === 3),
+    `${label}: exit status ${expected.status} with the marks ${JSON.stringify([...new Set(shown.marks)])}`);
+  if (expected.status === 1) {
+    await checkAccessibility(page, label);
+    await pause(300);
+    check(started.size === before, `${label}: a download was offered after a failure`);
+    check(shown.downloadHidden, `${label}: the download link is shown after a failure`);
+    return;
+  }
+  // Chromium holds back automatic downloads that come too fast one after the other; the link is
+  // then there to click, as a user would.
+  const deadline = Date.now() + 30000;
+  const automatic = Date.now() + 3000;
+  while (started.size === before && Date.now() < automatic) await pause(20);
+  if (started.size === before) {
+    downloadsByLink.push(label);
+    await page.click('#download');
+  }
+  while (started.size === before && Date.now() < deadline) await pause(20);
+  const guid = [...started.keys()][before];
+  if (!check(guid !== undefined, `${label}: no download`)) return;
+  while (!finished.has(guid) && Date.now() < deadline) await pause(20);
+  check(finished.get(guid) === 'completed', `${label}: download ${finished.get(guid) ?? 'never finished'}`);
+  check(started.get(guid) === derivedName(file, run), `${label}: downloaded as ${started.get(guid)}`);
+  const bytes = readFileSync(join(downloads, guid));
+  check(expected.bytes !== null && bytes.equals(expected.bytes),
+    `${label}: ${bytes.length} bytes differ from the command line's ${expected.bytes?.length}`);
+  await checkAccessibility(page, label);
+  if (run.screenshot && options.screenshots) {
+    mkdirSync(options.screenshots, { recursive: true });
+    for (const [name, width, height, mobile, scheme] of [['web-page.png', 1024, 768, false, 'light'],
+      ['web-page-phone.png', 390, 844, true, 'light'], ['web-page-dark.png', 1024, 768, false, 'dark']]) {
+      await setColourScheme(page, scheme);
+      await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: mobile ? 2 : 1, mobile });
+      await page.evaluate('window.scrollTo(0, 0); true');
+      const { data: png } = await page.send('Page.captureScreenshot', { format: 'png' });
+      writeFileSync(join(options.screenshots, name), Buffer.from(png, 'base64'));
+    }
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1024, height: 768, deviceScaleFactor: 1, mobile: false });
+    await setColourScheme(page, 'light');
+  }
 }
 
 // The log, once it scrolls, is reached with Tab and scrolled with the keys.
@@ -215,19 +249,27 @@ try {
   await page.send('Page.navigate', { url: pageUrl });
   await page.waitFor("document.body && document.body.getAttribute('data-ready') === 'true'");
   const shown = await page.evaluate(`({ lang: document.documentElement.lang, header: document.getElementById('lang').value,
-    utf8: document.getElementById('utf8').checked, label: document.querySelector('[data-text=utf8]').textContent })`);
-  check(shown.lang === 'fr' && shown.header === 'fr' && !shown.utf8 && shown.label === 'CSV en UTF-8',
+    utf8: document.getElementById('utf8').checked, label: document.querySelector('[data-text=utf8]').textContent,
+    separators: Array.from(document.querySelectorAll('#separator option'), (option) => option.textContent) })`);
+  check(shown.lang === 'fr' && shown.header === 'fr' && !shown.utf8 && shown.label === 'CSV en UTF-8' &&
+    shown.separators.join() === 'Virgules,Points-virgules',
     `French page: ${JSON.stringify(shown)}`);
-  // The messages in French, from the window's translation file.
-  await page.setFile('#file', join(data, 'left-out.csv'));
-  await page.waitFor("!document.getElementById('to-pdb').disabled");
-  await page.click('#to-pdb');
-  await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
-  const frenchLines = withoutTime(await page.evaluate("Array.from(document.querySelectorAll('#log li'), (item) => item.textContent)"),
-    'French page').reverse();
-  for (const line of ['La fiche n° 38 (ligne 39) a 2 valeurs au lieu de 22', '40 lignes du fichier CSV ont été laissées de côté',
-    "OK, c'est fait."]) {
-    check(frenchLines.includes(line), `French page: no line '${line}' in ${JSON.stringify(frenchLines)}`);
+  // The messages in French, from the window's translation file, of a CSV file and of a sheet.
+  const frenchRuns = [['left-out.csv', ['La fiche n° 38 (ligne 39) a 2 valeurs au lieu de 22',
+    '40 lignes du fichier CSV ont été laissées de côté', "OK, c'est fait."]],
+  [join('sheets', 'ours.xlsx'), ['37 bouteilles lues dans le fichier de tableur', "OK, c'est fait."]],
+  ['damaged.xlsx', [/^Impossible de lire le fichier de tableur : ./]]];
+  for (const [file, expected] of frenchRuns) {
+    await page.setFile('#file', join(data, file));
+    await page.waitFor(`document.getElementById('file-name').textContent === ${JSON.stringify(basename(file))} && !document.getElementById('to-pdb').disabled`);
+    await page.click('#to-pdb');
+    await page.waitFor("document.getElementById('log').hasAttribute('data-status')");
+    const frenchLines = withoutTime(await page.evaluate("Array.from(document.querySelectorAll('#log li'), (item) => item.textContent)"),
+      'French page').reverse();
+    for (const line of expected) {
+      const found = frenchLines.some((shownLine) => (line instanceof RegExp ? line.test(shownLine) : shownLine === line));
+      check(found, `French page, ${file}: no line '${line}' in ${JSON.stringify(frenchLines)}`);
+    }
   }
   await checkAccessibility(page, 'French page, first view');
   console.log('ok   the page in French after the browser\'s language');
