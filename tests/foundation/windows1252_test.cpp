@@ -179,6 +179,29 @@ TEST(Windows1252, MixedTextKeepsItsStrayBytesAndCountsBoth) {
   }
 }
 
+// The count that decides a file's encoding, against the decoding's own
+// strays, on random mixes of ASCII, sequences whole and cut, and strays.
+TEST(Windows1252, TheCensusCountsWhatTheDecodingFinds) {
+  const std::string pieces[] = {"a", "bc", "\xC3\xA9", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x8D\xB7", "\x80",
+                                "\xBF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90", "plain text"};
+  uint32_t state = 7;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const auto count = static_cast<size_t>(1 + round % 40);
+    for (size_t k = 0; k < count; ++k) {
+      state = state * 1103515245u + 12345u;
+      text += pieces[(state >> 16) % std::size(pieces)];
+    }
+    size_t high = 0;
+    for (const char c : text) high += static_cast<unsigned char>(c) >= 0x80 ? 1 : 0;
+    std::string out;
+    const Utf8Decoding decoding = mixedUtf8ToWindows1252(text.data(), text.size(), out);
+    const Utf8Census census = utf8Census(text.data(), text.size());
+    ASSERT_EQ(census.outside, decoding.strays) << hex(text);
+    ASSERT_EQ(census.inside, high - decoding.strays) << hex(text);
+  }
+}
+
 TEST(Windows1252, StopsAtTheGivenLength) {
   const std::string euro = "\xE2\x82\xAC";
   std::string out;
