@@ -188,7 +188,7 @@ class WorkbookImport {
   bool damaged(const std::string& reason) {
     cellar_ = Cellar();
     if (setAside_ != nullptr) setAside_->clear();
-    log_.add(Message::SheetUnreadable, reason);
+    log_.add(Message::SheetUnreadable, SystemText{reason});
     damaged_ = true;
     return false;
   }
@@ -213,7 +213,7 @@ bool openSheets(SheetReader& reader, std::string_view bytes, const SheetChoice& 
   if (reason.empty()) {
     log.add(Message::NoSuchSheet, nameOf(choice.name));
   } else {
-    log.add(Message::SheetUnreadable, reason);
+    log.add(Message::SheetUnreadable, SystemText{reason});
   }
   return false;
 }

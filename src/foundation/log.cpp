@@ -25,15 +25,15 @@ std::string renderEnglish(const LogEntry& entry) {
   return fillPattern(numberedPattern(messageInfo(entry.kind).english), argumentTexts(entry));
 }
 
-std::string logLine(const LogEntry& entry) {
+std::string timePrefix(const LogEntry& entry) {
   std::tm local{};
   localtime_r(&entry.time, &local);
   char prefix[32];
   const size_t n = std::strftime(prefix, sizeof prefix, "%H:%M:%S: ", &local);
-  std::string line(prefix, n);
-  line += renderEnglish(entry);
-  return line;
+  return std::string(prefix, n);
 }
+
+std::string logLine(const LogEntry& entry) { return timePrefix(entry) + renderEnglish(entry); }
 
 void Log::add(LogEntry entry) {
   entry.time = clock_ ? clock_() : std::time(nullptr);

@@ -17,9 +17,15 @@ struct Record {
   int32_t number;
 };
 
+// A text as the system gives it, never recoded: a file's name (UTF-8 in
+// the core, on every system), the system's reason for a failure.
+struct SystemText {
+  std::string_view text;
+};
+
 // One message with its arguments, in the order of its pattern: the %d in
 // numbers, the %s in texts (bytes as the message got them: a cell's text is
-// the handheld's Windows-1252).
+// the handheld's Windows-1252, a SystemText as the system gave it).
 struct LogEntry {
   Message kind{};
   Severity severity = Severity::Information;
@@ -30,6 +36,8 @@ struct LogEntry {
   std::time_t time = 0;
   std::array<int64_t, kMaxMessageNumbers> numbers{};
   std::array<std::string, kMaxMessageTexts> texts;
+  // Bit i: texts[i] is a SystemText.
+  uint8_t systemTexts = 0;
 
   bool operator==(const LogEntry&) const = default;
 };
@@ -62,11 +70,16 @@ inline char put(LogEntry& entry, Filled& filled, std::string_view text) {
   return 's';
 }
 
+inline char put(LogEntry& entry, Filled& filled, SystemText text) {
+  entry.systemTexts = static_cast<uint8_t>(entry.systemTexts | 1u << filled.texts);
+  return put(entry, filled, text.text);
+}
+
 }  // namespace log_arguments
 
 // The entry of kind with the given arguments, in the pattern's order:
 // integers and Record{n} for %d, texts (string_view, const char*,
-// std::string) for %s. Its time is left for the log to set.
+// std::string, SystemText) for %s. Its time is left for the log to set.
 template <class... A>
 LogEntry makeLogEntry(Message kind, const A&... args) {
   static_assert(sizeof...(A) <= kMaxMessageNumbers + kMaxMessageTexts, "too many arguments");
@@ -86,6 +99,8 @@ LogEntry makeLogEntry(Message kind, const A&... args) {
 std::string renderEnglish(const LogEntry& entry);
 // The entry's local time as "HH:MM:SS: ", then its English text.
 std::string logLine(const LogEntry& entry);
+// That time alone, "HH:MM:SS: ".
+std::string timePrefix(const LogEntry& entry);
 
 // What shows the log's entries: the newest one on top.
 class LogSink {

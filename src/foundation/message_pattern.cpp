@@ -30,11 +30,25 @@ std::vector<std::string> argumentTexts(const LogEntry& entry) {
 
 std::vector<std::string> argumentsInUtf8(const LogEntry& entry) {
   std::vector<std::string> arguments;
-  for (const std::string& bytes : argumentTexts(entry)) {
-    arguments.emplace_back();
-    appendWindows1252AsUtf8(arguments.back(), bytes.data(), bytes.size());
-  }
+  size_t number = 0;
+  size_t text = 0;
+  forEachArgument(messageInfo(entry.kind).english, [&](const char* p) {
+    if (*p == 'd') {
+      arguments.push_back(std::to_string(entry.numbers[number++]));
+      return;
+    }
+    const std::string& bytes = entry.texts[text];
+    if ((entry.systemTexts >> text++ & 1u) != 0) {
+      arguments.push_back(bytes);
+    } else {
+      appendWindows1252AsUtf8(arguments.emplace_back(), bytes.data(), bytes.size());
+    }
+  });
   return arguments;
+}
+
+std::string renderEnglish(const LogEntry& entry, const std::vector<std::string>& arguments) {
+  return fillPattern(numberedPattern(messageInfo(entry.kind).english), arguments);
 }
 
 std::string numberedPattern(const char* english) {

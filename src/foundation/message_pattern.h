@@ -10,9 +10,11 @@
 // The entry's arguments in its pattern's order: each %d as its decimal
 // digits, each %s as the entry's bytes (a cell's text is Windows-1252).
 std::vector<std::string> argumentTexts(const LogEntry& entry);
-// The same with each text decoded from Windows-1252 into UTF-8, as windows
-// and pages show them.
+// The same with each of the handheld's texts decoded from Windows-1252 into
+// UTF-8, as windows and pages show them; system texts stay as they are.
 std::vector<std::string> argumentsInUtf8(const LogEntry& entry);
+// The entry's English text with those arguments.
+std::string renderEnglish(const LogEntry& entry, const std::vector<std::string>& arguments);
 // The English pattern with its %d and %s numbered %1, %2… in their order and
 // "%%" as "%", as the translations write them.
 std::string numberedPattern(const char* english);

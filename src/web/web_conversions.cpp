@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/conversion.h"
 #include "foundation/log.h"
@@ -18,23 +19,19 @@ namespace {
 
 using emscripten::val;
 
-std::string utf8Of(std::string_view windows1252) {
-  std::string utf8;
-  appendWindows1252AsUtf8(utf8, windows1252.data(), windows1252.size());
-  return utf8;
-}
-
 // The entries oldest first, for the page to render in its language: the English line, the
 // pattern, the arguments in the pattern's order as texts, the severity (0 information,
 // 1 warning, 2 error) and the sheet's row of an imported record (0 for none).
 class EntryCollector : public LogSink {
  public:
   void insertAtTop(const LogEntry& entry) override {
+    // The handheld's texts decoded, file names and the system's words as they are.
+    const std::vector<std::string> texts = argumentsInUtf8(entry);
     val arguments = val::array();
-    for (const std::string& argument : argumentTexts(entry)) arguments.call<void>("push", utf8Of(argument));
+    for (const std::string& argument : texts) arguments.call<void>("push", argument);
     const int64_t row = namesImportedRow(entry.kind) && entry.record > 0 ? entry.record + int64_t{1} : 0;
     val item = val::object();
-    item.set("line", utf8Of(logLine(entry)));
+    item.set("line", timePrefix(entry) + renderEnglish(entry, texts));
     item.set("pattern", std::string(messageInfo(entry.kind).english));
     item.set("arguments", arguments);
     item.set("severity", static_cast<int>(entry.severity));

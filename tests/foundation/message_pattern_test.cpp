@@ -31,6 +31,12 @@ TEST(MessagePattern, ArgumentsComeInThePatternsOrderAndTheRecordIsTheOneGivenAsR
     EXPECT_EQ(c.entry.recordArgument, c.record) << c.label;
   }
   EXPECT_EQ(argumentsInUtf8(cases[3].entry), (Texts{std::string("\xC3\xA9t\xC3\xA9\0x", 7), "1"}));
+  // A file's name and the system's reason are shown as given, never decoded.
+  const LogEntry opened = makeLogEntry(Message::FileNotOpened, SystemText{"absent_\xC3\xA9.csv"},
+                                       SystemText{"No such file or directory"});
+  EXPECT_EQ(argumentsInUtf8(opened), (Texts{"absent_\xC3\xA9.csv", "No such file or directory"}));
+  const LogEntry mixed = makeLogEntry(Message::LinkUnusable, SystemText{"l\xC3\xA9"}, "\xE9");
+  EXPECT_EQ(argumentsInUtf8(mixed), (Texts{"l\xC3\xA9", "\xC3\xA9"}));
 }
 
 TEST(MessagePattern, EnglishPatternsAreNumberedAsTheTranslationsWriteThem) {
