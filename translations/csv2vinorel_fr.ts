@@ -251,6 +251,10 @@ Logiciel libre sous licence MIT.</translation>
         <translation>Impossible de créer %1 : %2</translation>
     </message>
     <message>
+        <source>There is no room to copy the standard input: nothing is written</source>
+        <translation>Il n&apos;y a pas de place pour copier l&apos;entrée standard : rien n&apos;est écrit</translation>
+    </message>
+    <message>
         <source>The CSV file is empty: nothing is written</source>
         <translation>Le fichier CSV est vide : rien n'est écrit</translation>
     </message>

@@ -164,16 +164,16 @@ void logOutputProblem(const OutputFile& out, const std::string& path, Log& log) 
     case OutputProblem::None:
       break;
     case OutputProblem::Locked:
-      log.add(Message::FileOpenElsewhere, path);
+      log.add(Message::FileOpenElsewhere, SystemText{path});
       break;
     case OutputProblem::ReadOnly:
-      log.add(Message::OutputReadOnly, path);
+      log.add(Message::OutputReadOnly, SystemText{path});
       break;
     case OutputProblem::LinkUnusable:
-      log.add(Message::LinkUnusable, path, std::strerror(out.systemError()));
+      log.add(Message::LinkUnusable, SystemText{path}, SystemText{std::strerror(out.systemError())});
       break;
     case OutputProblem::ModeNotKept:
-      log.add(Message::ModeNotKept, path);
+      log.add(Message::ModeNotKept, SystemText{path});
       break;
   }
 }
@@ -183,7 +183,8 @@ void logNotStored(const ConversionRequest& request, const OpenedWhenNeeded& file
   logOutputProblem(file.out(), path, log);
   if (file.openFailed() && file.out().problem() == OutputProblem::None &&
       file.out().systemError() != 0) {
-    log.add(Message::FileNotCreated, path, std::strerror(file.out().systemError()));
+    log.add(Message::FileNotCreated, SystemText{path},
+            SystemText{std::strerror(file.out().systemError())});
   }
   if (request.direction == Direction::CsvToPdb) {
     if (!file.openFailed()) log.add(Message::PdbWriteFailed);
@@ -213,15 +214,18 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
     return ConversionResult();
   }
   const std::string outputPath = outputPathOf(request);
-  if (isSameFile(request.inputPath, outputPath)) {
+  if (request.inputStream < 0 && isSameFile(request.inputPath, outputPath)) {
     log.add(Message::OutputIsInput);
     return resultOf(Made(), outputPath);
   }
 
   const auto input = std::make_shared<FileView>();
-  if (!input->open(request.inputPath.c_str())) {
+  const bool opened = request.inputStream >= 0 ? input->openStream(request.inputStream)
+                                               : input->open(request.inputPath.c_str());
+  if (!opened) {
     // The same line for either input, then what each direction adds.
-    log.add(Message::FileNotOpened, request.inputPath, std::strerror(input->systemError()));
+    log.add(Message::FileNotOpened, SystemText{request.inputPath},
+            SystemText{std::strerror(input->systemError())});
     if (!toPdb) {
       log.add(Message::PdbReadFailed);
     } else if (showMessage) {

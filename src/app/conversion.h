@@ -23,6 +23,10 @@ struct ConversionRequest {
   // The CSV or spreadsheet file for CsvToPdb (told apart by their content),
   // the PDB file for PdbToCsv.
   std::string inputPath;
+  // When not -1: an open stream that is a regular file, read in the place
+  // of the file at inputPath, which then only names it in messages (the
+  // command line's standard input, or a copy of it).
+  int inputStream = -1;
   // Empty: the input path with its extension replaced, ".pdb", or ".txt"
   // (".ods", ".xlsx" when outputFormat says so).
   std::string outputPath;

@@ -1,33 +1,38 @@
 // csv2vinorel-cli: the two conversions for scripts, over the same core as the window.
+#include <cstdint>
 #include <cstdio>
-#include <algorithm>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/conversion.h"
 #include "app/content_kind.h"
+#include "app/conversion.h"
 #include "app/version.h"
+#include "cli/arguments.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
+#include "foundation/message_pattern.h"
 #include "foundation/output_file.h"
+#include "foundation/spool_file.h"
 #include "foundation/temporary_files.h"
-#include "foundation/windows1252.h"
-#include "model/column_names.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/file_access.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n"
+    "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] [--sheet NAME|all] CSV_FILE [PDB_FILE]\n"
     "       csv2vinorel-cli pdb2csv [--lang fr|en] [--utf8] [--separator ';']\n"
     "                               [--format csv|ods|xlsx] PDB_FILE [CSV_FILE]\n"
     "\n"
     "Converts a cellar list between a CSV or spreadsheet file and the handheld's PDB file.\n"
     "csv2pdb reads .ods and .xlsx spreadsheets too, found by their content.\n"
+    "Options may come before the command or after it.\n"
     "  --lang fr|en       language of the header pdb2csv writes (default: fr)\n"
+    "  --sheet NAME       csv2pdb: read the spreadsheet's sheet of that name\n"
+    "  --sheet all        csv2pdb: read every sheet that holds bottles, one after the other\n"
+    "                     (default: the first; the others that hold bottles are told)\n"
     "  --utf8             pdb2csv: write the CSV file as UTF-8 (default: the handheld's bytes)\n"
     "  --separator ';'    pdb2csv: separate the CSV cells with semicolons (default: commas)\n"
     "  --format FORMAT    pdb2csv: write csv, ods or xlsx whatever the output's name\n"
@@ -36,113 +41,48 @@ constexpr char kUsage[] =
     "  --version          show the version\n"
     "An omitted output path is the input path with the extension .pdb, or .txt\n"
     "(.ods, .xlsx with --format).\n"
+    "The input - is the standard input, which then needs an output path.\n"
     "The output - is the standard output; the messages then go to the standard error.\n"
     "Exit status: 0 on success, 1 when the conversion failed, 2 on a usage error,\n"
     "3 when the file was written but rows or records were left out, cells of unknown\n"
-    "or repeated columns or right of a sheet's header were not imported, or a value\n"
-    "was changed on the way (a word in a number column, a quantity, year or date the\n"
+    "or repeated columns or right of a sheet's header were not imported, another sheet\n"
+    "holds bottles that were not read, or a value was changed on the way (a word in a\n"
+    "number column, a number read from its leading digits, a quantity, year or date the\n"
     "handheld can't hold, a text cut at a NUL, characters stored as '?', a formula\n"
     "without a value, characters a spreadsheet file can't hold, the damaged part of\n"
-    "a database's record).\n";
+    "a database's record, bytes after an empty record list).\n";
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 
 // Log lines go out as they come, so oldest first; texts of cells are the
 // handheld's Windows-1252 bytes, shown as characters on a UTF-8 terminal
-// or a Windows console.
+// or a Windows console, and file names as the system gave them.
 class StandardOutput : public LogSink {
  public:
   explicit StandardOutput(std::FILE* log)
       : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
-  void insertAtTop(const LogEntry& entry) override { show(log_, logUtf8_, logLine(entry).c_str()); }
+  void insertAtTop(const LogEntry& entry) override {
+    show(log_, logUtf8_, timePrefix(entry), entry);
+  }
   void clearLines() override {}
   void showMessage(const LogEntry& entry) {
     std::fflush(log_);
-    show(stderr, errorUtf8_, renderEnglish(entry).c_str());
+    show(stderr, errorUtf8_, std::string(), entry);
   }
 
  private:
-  void show(std::FILE* stream, bool utf8, const char* text) {
-    if (utf8) {
-      line_.clear();
-      appendWindows1252AsUtf8(line_, text, std::strlen(text));
-      text = line_.c_str();
-    }
-    writeLine(stream, text);
+  static void show(std::FILE* stream, bool utf8, const std::string& prefix, const LogEntry& entry) {
+    const std::string line =
+        prefix + renderEnglish(entry, utf8 ? argumentsInUtf8(entry) : argumentTexts(entry));
+    writeLine(stream, line.c_str());
   }
 
   std::FILE* log_;
   bool logUtf8_;
   bool errorUtf8_;
-  std::string line_;
 };
-
-// "--name VALUE" or "--name=VALUE".
-bool isOption(const std::string& arg, const std::string& name) {
-  return arg == name || arg.rfind(name + "=", 0) == 0;
-}
-
-// The value of the option at args[i]: after its '=', or the next argument
-// (i then moves past it). False when no value follows.
-bool optionValue(const std::vector<std::string>& args, size_t& i, std::string& value) {
-  const size_t equals = args[i].find('=');
-  if (equals != std::string::npos) {
-    value = args[i].substr(equals + 1);
-    return true;
-  }
-  if (i + 1 >= args.size()) return false;
-  value = args[++i];
-  return true;
-}
-
-constexpr char kTryHelp[] = "Try 'csv2vinorel-cli --help' for more information.\n";
-
-constexpr const char* kCommands[] = {"csv2pdb", "pdb2csv"};
-
-// One line naming the problem, then where the usage is.
-int usageError(const std::string& problem) {
-  std::fprintf(stderr, "csv2vinorel-cli: %s\n%s", problem.c_str(), kTryHelp);
-  return kExitUsage;
-}
-
-// The optimal string alignment distance: insertions, deletions, changes and
-// swaps of two neighbours, each one step.
-size_t editDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
-int unknownCommand(const std::string& command) {
-  // A slip of a key or two; anything further is no command of this tool.
-  constexpr size_t kNear = 3;
-  const char* nearest = nullptr;
-  size_t best = kNear + 1;
-  for (const char* known : kCommands) {
-    const size_t distance = editDistance(command, known);
-    if (distance < best) {
-      best = distance;
-      nearest = known;
-    }
-  }
-  if (nearest == nullptr) {
-    return usageError("unknown command '" + command + "': use csv2pdb or pdb2csv");
-  }
-  return usageError("unknown command '" + command + "'; did you mean '" + nearest + "'?");
-}
 
 // The input given to the other command: said before anything is read or
 // written. Nothing is said of a file that can't be opened, which the
@@ -164,12 +104,36 @@ bool isTheOtherCommandsInput(const std::string& path, bool toPdb) {
   return true;
 }
 
-}  // namespace
+// The standard input as a regular file the conversion can map: itself when
+// it is one, else a copy of it where records set aside would go. False, the
+// reason logged, when no copy can be made.
+bool standardInputAsFile(SpoolFile& copy, const std::string& outputPath, Log& log,
+                         ConversionRequest& request) {
+  uint64_t size = 0;
+  const int regular = duplicateRegularFile(0, size);
+  if (regular >= 0) {
+    closeFile(regular);
+    request.inputStream = 0;
+    return true;
+  }
+  // A copy of the stream reads its bytes unchanged (Windows opens it in text mode).
+  const int in = duplicateStream(0);
+  bool copied = in >= 0 && copy.open(spoolFolders(outputPath));
+  std::vector<char> buffer(1 << 16);
+  for (int64_t n = 0; copied && (n = readSome(in, buffer.data(), buffer.size())) != 0;) {
+    copied = n > 0 && copy.append(buffer.data(), static_cast<size_t>(n));
+  }
+  if (in >= 0) closeFile(in);
+  if (!copied || !copy.rewind()) {
+    log.add(Message::StandardInputNotCopied);
+    return false;
+  }
+  request.inputStream = copy.descriptor();
+  return true;
+}
 
-int main(int argc, char** argv) {
-  // UTF-8 paths on every system: the core hands them to the system as they are,
-  // or as UTF-16 on Windows.
-  std::vector<std::string> args = programArguments(argc, argv);
+// --help and --version answer whatever else is given.
+std::optional<int> answerHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
@@ -181,65 +145,34 @@ int main(int argc, char** argv) {
     }
     if (arg == "--") break;
   }
-  if (args.empty()) return usageError("no command given");
+  return std::nullopt;
+}
 
-  const std::string command = args[0];
-  const bool toPdb = command == "csv2pdb";
-  if (!toPdb && command != "pdb2csv") return unknownCommand(command);
+ConversionRequest requestOf(const Arguments& arguments) {
+  ConversionRequest request;
+  request.direction = arguments.toPdb ? Direction::CsvToPdb : Direction::PdbToCsv;
+  request.inputPath = arguments.paths[0];
+  if (arguments.paths.size() > 1) request.outputPath = arguments.paths[1];
+  request.language = arguments.language;
+  request.utf8Csv = arguments.utf8;
+  request.csvSeparator = arguments.separator;
+  request.outputFormat = arguments.format;
+  request.sheets = arguments.sheets;
+  return request;
+}
 
-  Language language = French;
-  bool utf8 = false;
-  char separator = ',';
-  std::optional<CellarFormat> format;
-  std::vector<std::string> paths;
-  bool optionsDone = false;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (!optionsDone && arg == "--") {
-      optionsDone = true;
-    } else if (!optionsDone && isOption(arg, "--lang")) {
-      std::string value;
-      if (!optionValue(args, i, value)) return usageError("--lang needs fr or en");
-      if (value == "fr") {
-        language = French;
-      } else if (value == "en") {
-        language = English;
-      } else {
-        return usageError("unknown language '" + value + "': use fr or en");
-      }
-    } else if (!optionsDone && arg == "--utf8") {
-      if (toPdb) return usageError("--utf8 is for pdb2csv: csv2pdb finds the encoding itself");
-      utf8 = true;
-    } else if (!optionsDone && isOption(arg, "--separator")) {
-      if (toPdb) return usageError("--separator is for pdb2csv: csv2pdb takes the header's");
-      std::string value;
-      if (!optionValue(args, i, value)) return usageError("--separator needs ',' or ';'");
-      if (value != "," && value != ";") {
-        return usageError("unknown separator '" + value + "': use ',' or ';'");
-      }
-      separator = value[0];
-    } else if (!optionsDone && isOption(arg, "--format")) {
-      if (toPdb) return usageError("--format is for pdb2csv: csv2pdb finds the format itself");
-      std::string value;
-      if (!optionValue(args, i, value)) return usageError("--format needs csv, ods or xlsx");
-      if (value == "csv") {
-        format = CellarFormat::Csv;
-      } else if (value == "ods") {
-        format = CellarFormat::Ods;
-      } else if (value == "xlsx") {
-        format = CellarFormat::Xlsx;
-      } else {
-        return usageError("unknown format '" + value + "': use csv, ods or xlsx");
-      }
-    } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
-      return usageError("unknown option '" + arg + "'");
-    } else {
-      paths.push_back(arg);
-    }
-  }
-  if (paths.empty()) return usageError("the input file is missing");
-  if (paths.size() > 2) return usageError("too many file names");
-  if (isTheOtherCommandsInput(paths[0], toPdb)) return kExitFailed;
+}  // namespace
+
+int main(int argc, char** argv) {
+  // UTF-8 paths on every system: the core hands them to the system as they are,
+  // or as UTF-16 on Windows.
+  const std::vector<std::string> args = programArguments(argc, argv);
+  if (const std::optional<int> answered = answerHelp(args)) return *answered;
+  Arguments arguments;
+  if (const int status = readArguments(args, arguments); status != 0) return status;
+  std::vector<std::string>& paths = arguments.paths;
+  const bool fromStdin = paths[0] == "-";
+  if (!fromStdin && isTheOtherCommandsInput(paths[0], arguments.toPdb)) return kExitFailed;
 
   // "-" is the standard output; whatever name the output gives that stream,
   // the log moves out of its way.
@@ -249,14 +182,9 @@ int main(int argc, char** argv) {
   removeTemporariesOnSignals();
   StandardOutput output(outputIsStdout ? stderr : stdout);
   Log log(output);
-  ConversionRequest request;
-  request.direction = toPdb ? Direction::CsvToPdb : Direction::PdbToCsv;
-  request.inputPath = paths[0];
-  if (paths.size() > 1) request.outputPath = paths[1];
-  request.language = language;
-  request.utf8Csv = utf8;
-  request.csvSeparator = separator;
-  request.outputFormat = format;
+  ConversionRequest request = requestOf(arguments);
+  SpoolFile copy;
+  if (fromStdin && !standardInputAsFile(copy, request.outputPath, log, request)) return kExitFailed;
   const ConversionResult result = convertFiles(
       request, log, [&output](const LogEntry& entry) { output.showMessage(entry); });
   std::fflush(stdout);

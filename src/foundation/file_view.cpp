@@ -32,6 +32,22 @@ bool FileView::open(const char* path) {
     systemError_ = errno;
     return false;
   }
+  return take(length);
+}
+
+bool FileView::openStream(int fd) {
+  close();
+  uint64_t length = 0;
+  systemError_ = 0;
+  fd_ = duplicateRegularFile(fd, length);
+  if (fd_ < 0) {
+    systemError_ = errno;
+    return false;
+  }
+  return take(length);
+}
+
+bool FileView::take(uint64_t length) {
   if (length > SIZE_MAX) {
     close();
     systemError_ = EFBIG;

@@ -19,6 +19,9 @@ class FileView {
   // False when the path is missing, unreadable or not a regular file, or
   // reading fails; systemError() then tells why.
   bool open(const char* path);
+  // The same for an open stream, which stays open: a regular file (the
+  // standard input redirected from one, or a copy of it), read from its start.
+  bool openStream(int fd);
   // The system's error number behind the last failed open(): EISDIR for a
   // folder, ENODEV for another file that is not a regular one.
   int systemError() const { return systemError_; }
@@ -31,6 +34,9 @@ class FileView {
   void close();
 
  private:
+  // Maps or reads the file fd_ of length bytes.
+  bool take(uint64_t length);
+
   const char* data_ = nullptr;
   size_t size_ = 0;
   int fd_ = -1;

@@ -35,6 +35,7 @@ enum class Message : uint16_t {
   FileNotOpened,
   FileNotCreated,
   NoRoomToSetAside,
+  StandardInputNotCopied,
 
   // CSV import
   CsvEmpty,
@@ -143,6 +144,9 @@ inline constexpr MessageInfo kMessages[] = {
     {Message::FileNotOpened, Severity::Error, "Can't open %s: %s"},
     {Message::FileNotCreated, Severity::Error, "Can't create %s: %s"},
     {Message::NoRoomToSetAside, Severity::Error, "There is no room to set the records aside: nothing is written"},
+    // A pipe is copied before it is read, where records set aside would go.
+    {Message::StandardInputNotCopied, Severity::Error,
+     "There is no room to copy the standard input: nothing is written"},
 
     // CSV import
     {Message::CsvEmpty, Severity::Error, "The CSV file is empty: nothing is written"},

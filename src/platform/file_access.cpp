@@ -45,6 +45,18 @@ int openForReading(const char* path, uint64_t& size) {
   return fd;
 }
 
+int duplicateRegularFile(int fd, uint64_t& size) {
+  struct _stati64 info {};
+  if (_fstati64(fd, &info) != 0) return -1;
+  if ((info.st_mode & _S_IFMT) != _S_IFREG || info.st_size < 0) {
+    errno = ENODEV;
+    return -1;
+  }
+  const int copy = duplicateStream(fd);
+  if (copy >= 0) size = static_cast<uint64_t>(info.st_size);
+  return copy;
+}
+
 bool stampOf(int fd, FileStamp& stamp) {
   struct _stati64 info {};
   if (_fstati64(fd, &info) != 0 || info.st_size < 0) return false;
@@ -106,6 +118,18 @@ int openForReading(const char* path, uint64_t& size) {
   }
   size = static_cast<uint64_t>(info.st_size);
   return fd;
+}
+
+int duplicateRegularFile(int fd, uint64_t& size) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return -1;
+  if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+    errno = ENODEV;
+    return -1;
+  }
+  const int copy = duplicateStream(fd);
+  if (copy >= 0) size = static_cast<uint64_t>(info.st_size);
+  return copy;
 }
 
 bool stampOf(int fd, FileStamp& stamp) {

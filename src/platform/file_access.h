@@ -11,6 +11,10 @@ int openForReading(const char* path, uint64_t& size);
 // A new descriptor for the same open stream (1 for the standard output),
 // writing bytes unchanged.
 int duplicateStream(int fd);
+// A new descriptor for an open stream that is a regular file (the
+// standard input redirected from one), its size in size; -1 with ENODEV
+// for a pipe, a terminal or a device.
+int duplicateRegularFile(int fd, uint64_t& size);
 
 // What tells that an open file was changed: its size and its last change.
 struct FileStamp {

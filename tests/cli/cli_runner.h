@@ -56,6 +56,10 @@ struct Options {
   rlim_t fileSizeLimit = RLIM_INFINITY;
   // Variables set in the child (name, value); a null value unsets.
   std::vector<std::pair<std::string, const char*>> environment;
+  // The child's standard input: the file at inputFile when it is set, else
+  // a pipe that carries standardInput.
+  std::string inputFile = {};
+  std::string standardInput = {};
 };
 
 // Runs program (looked up in PATH when it has no '/') with args.
@@ -68,6 +72,11 @@ inline Result runProgram(const std::string& program, const Lines& args,
     ADD_FAILURE() << "pipe failed";
     return result;
   }
+  int inPipe[2];
+  if (pipe2(inPipe, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe failed";
+    return result;
+  }
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -77,6 +86,8 @@ inline Result runProgram(const std::string& program, const Lines& args,
   if (child == 0) {
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
+    const int input = options.inputFile.empty() ? inPipe[0] : open(options.inputFile.c_str(), O_RDONLY);
+    dup2(input, STDIN_FILENO);
     for (const auto& [name, value] : options.environment) {
       if (value != nullptr) {
         setenv(name.c_str(), value, 1);
@@ -95,6 +106,15 @@ inline Result runProgram(const std::string& program, const Lines& args,
   }
   close(outPipe[1]);
   close(errPipe[1]);
+  close(inPipe[0]);
+  // A child that stops before reading it all must not end this process.
+  if (!options.standardInput.empty()) signal(SIGPIPE, SIG_IGN);
+  if (!options.standardInput.empty() &&
+      write(inPipe[1], options.standardInput.data(), options.standardInput.size()) !=
+          static_cast<ssize_t>(options.standardInput.size())) {
+    ADD_FAILURE() << "the standard input was not written whole";
+  }
+  close(inPipe[1]);
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;

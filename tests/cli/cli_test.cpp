@@ -1,12 +1,15 @@
 // End to end: the csv2vinorel-cli executable on real files, its output streams and exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include <string>
 
+#include "../spreadsheet/sheet_fixtures.h"
 #include "cli_runner.h"
 #include "foundation/log.h"
 #include "formats/pdb_file.h"
@@ -19,7 +22,8 @@ using cli::readFile;
 using cli::runCli;
 using cli::writeFile;
 
-const std::string kUsageStart = "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] CSV_FILE [PDB_FILE]\n";
+const std::string kUsageStart =
+    "Usage: csv2vinorel-cli csv2pdb [--lang fr|en] [--sheet NAME|all] CSV_FILE [PDB_FILE]\n";
 const std::string kFrenchHeader =
     "\"Quantite\",\"Appelation\",\"Cru\",\"Type\",\"Millesime\",\"Contenance\",\"Region\","
     "\"A boire des\",\"A boire jusqu'a\",\"Appreciation\",\"Classe\",\"Producteur\",\"Cepage\","
@@ -82,6 +86,14 @@ TEST(Cli, AUsageErrorIsOneLineAndWhereTheHelpIsWithExitTwo) {
       {{"pdb2csv", "--lang=EN", "a.pdb"}, "unknown language 'EN': use fr or en"},
       {{"csv2pdb", "-x", "a.csv"}, "unknown option '-x'"},
       {{"csv2pdb", "--utf8", "a.csv"}, "--utf8 is for pdb2csv: csv2pdb finds the encoding itself"},
+      {{"--utf8", "csv2pdb", "a.csv"}, "--utf8 is for pdb2csv: csv2pdb finds the encoding itself"},
+      {{"--lang", "de", "csv2pdb", "a.csv"}, "unknown language 'de': use fr or en"},
+      {{"pdb2csv", "a.pdb", ""}, "the output file's name is empty"},
+      {{"csv2pdb", "", ""}, "the output file's name is empty"},
+      {{"csv2pdb", "-"}, "the standard input needs an output file: no name can be derived from it"},
+      {{"csv2pdb", "--sheet"}, "--sheet needs a sheet's name or all"},
+      {{"csv2pdb", "--sheet=", "a.ods"}, "--sheet needs a sheet's name or all"},
+      {{"pdb2csv", "--sheet", "Cave", "a.pdb"}, "--sheet is for csv2pdb: pdb2csv reads a PDB file"},
   };
   for (const Case& c : cases) {
     const cli::Result run = runCli(c.args);
@@ -257,6 +269,100 @@ TEST(Cli, ValuesNotStoredAsWrittenExitWithThree) {
     ASSERT_FALSE(run.messages.empty()) << c.name;
     EXPECT_EQ(run.messages.back(), "OK, that's done.") << c.name;
   }
+}
+
+// "-" as the input: a pipe or a redirected file, a CSV file, a spreadsheet
+// or a database, with the options before the command or after it.
+TEST(Cli, TheStandardInputIsReadAsTheInputFile) {
+  cli::ScratchFolder folder;
+  const std::string csv = "Quantite,Appelation\r\n6,Pauillac\r\n2,Cahors\r\n";
+  writeFile(folder / "in.csv", csv);
+  ASSERT_EQ(runCli({"csv2pdb", folder / "in.csv", folder / "expected.pdb"}).exitCode, 0);
+  const std::string expected = readFile(folder / "expected.pdb");
+  writeFile(folder / "in.xlsx", workbookOf({{"Cave", {{"Quantite", "Appelation"}, {"6", "Pauillac"}, {"2", "Cahors"}}}}));
+  const struct {
+    const char* label;
+    Lines args;
+    std::string piped;
+    std::string redirected;  // a file in the folder
+    int exitCode;
+  } cases[] = {
+      {"a CSV file through a pipe", {"csv2pdb", "-", folder / "out.pdb"}, csv, "", 0},
+      {"a CSV file redirected", {"csv2pdb", "-", folder / "out.pdb"}, "", "in.csv", 0},
+      {"a spreadsheet through a pipe", {"csv2pdb", "-", folder / "out.pdb"}, readFile(folder / "in.xlsx"), "", 0},
+      {"options first", {"--lang", "en", "csv2pdb", "-", folder / "out.pdb"}, csv, "", 0},
+      {"nothing through the pipe", {"csv2pdb", "-", folder / "out.pdb"}, "", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::remove((folder / "out.pdb").c_str());
+    cli::Options options;
+    options.standardInput = c.piped;
+    if (!c.redirected.empty()) options.inputFile = folder / c.redirected;
+    const cli::Result run = runCli(c.args, options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(readFile(folder / "out.pdb"), expected);
+    } else {
+      EXPECT_EQ(run.messages, Lines{"The CSV file is empty: nothing is written"});
+    }
+  }
+
+  // Back again, the database through a pipe and the options first.
+  cli::Options pdb;
+  pdb.standardInput = expected;
+  const cli::Result back = runCli({"--lang=en", "--separator", ";", "pdb2csv", "-", folder / "back.txt"}, pdb);
+  EXPECT_EQ(back.exitCode, 0);
+  EXPECT_EQ(readFile(folder / "back.txt").substr(0, 22), "\"Quantity\";\"Appelation");
+}
+
+TEST(Cli, TheSheetsThatHoldBottlesAreToldOrChosen) {
+  cli::ScratchFolder folder;
+  const std::vector<std::string> header = {"Quantite", "Appelation", "Millesime"};
+  writeFile(folder / "cave.xlsx", workbookOf({{"Rouges", {header, {"6", "Pauillac", "1998"}}},
+                                              {"Blancs", {header, {"12", "Chablis", "2015"}}}}));
+  const struct {
+    Lines options;
+    int exitCode;
+    int32_t bottles;
+    std::string told;  // a line of the log
+  } cases[] = {
+      {{}, 3, 1, "The sheet 'Blancs' also holds bottles; it is not read"},
+      {{"--sheet", "Blancs"}, 0, 1, "The sheet 'Blancs' is read"},
+      {{"--sheet=all"}, 0, 2, "The sheet 'Blancs' is read"},
+      {{"--sheet", "Ros\xC3\xA9s"}, 1, -1, "There is no sheet 'Ros\xC3\xA9s' holding bottles: nothing is written"},
+  };
+  for (const auto& c : cases) {
+    const std::string label = c.options.empty() ? "no option" : c.options.back();
+    Lines args = c.options;
+    args.insert(args.end(), {"csv2pdb", folder / "cave.xlsx", folder / "cave.pdb"});
+    cli::Options options;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    std::remove((folder / "cave.pdb").c_str());
+    const cli::Result run = runCli(args, options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << label;
+    EXPECT_EQ(countRecords(folder / "cave.pdb"), c.bottles) << label;
+    EXPECT_NE(std::find(run.messages.begin(), run.messages.end(), c.told), run.messages.end()) << label;
+  }
+}
+
+// A file's name is shown as the system gave it, in any locale: it is no
+// text of the handheld.
+TEST(Cli, FileNamesAreShownAsGiven) {
+  cli::ScratchFolder folder;
+  const std::string missing = folder / "absent_\xC3\xA9.csv";
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    cli::Options options;
+    options.environment = {{"LC_ALL", locale}};
+    const cli::Result run = runCli({"pdb2csv", missing, folder / "out.txt"}, options);
+    EXPECT_EQ(run.exitCode, 1) << locale;
+    ASSERT_FALSE(run.messages.empty()) << locale;
+    EXPECT_EQ(run.messages[0], "Can't open " + missing + ": " + std::strerror(ENOENT)) << locale;
+  }
+  // An empty input name is not set, as in the windows.
+  const cli::Result empty = runCli({"csv2pdb", "", folder / "out.pdb"});
+  EXPECT_EQ(empty.exitCode, 1);
+  EXPECT_EQ(empty.messages, Lines{"The name for the CSV file is not set"});
 }
 
 TEST(Cli, ZeroRecordDatabaseGivesTheHeaderAlone) {

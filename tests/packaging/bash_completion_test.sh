@@ -38,7 +38,9 @@ offers() {
 
 offers 'csv2vinorel-cli ' '--help --version csv2pdb pdb2csv'
 offers 'csv2vinorel-cli pd' 'pdb2csv'
-offers 'csv2vinorel-cli csv2pdb --' '--help --lang'
+offers 'csv2vinorel-cli csv2pdb --' '--help --lang --sheet'
+offers 'csv2vinorel-cli csv2pdb --sheet ' 'all'
+offers 'csv2vinorel-cli csv2pdb --sheet Rouges ' 'cellar.csv cellars notes.txt sheet.ODS sheet.xlsx'
 offers 'csv2vinorel-cli pdb2csv --' '--format --help --lang --separator --utf8'
 offers 'csv2vinorel-cli pdb2csv --lang ' 'en fr'
 offers 'csv2vinorel-cli csv2pdb --lang=e' 'en'

@@ -75,6 +75,38 @@ inline std::string xlsxWithSheet(const std::string& sheetData, const std::string
   return zipOf(entries);
 }
 
+// A workbook of several sheets of text cells, as a spreadsheet saves one.
+struct SheetOfRows {
+  std::string name;
+  std::vector<std::vector<std::string>> rows;
+  bool hidden = false;
+};
+
+inline std::string workbookOf(const std::vector<SheetOfRows>& sheets) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string book = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relations + "\"><sheets>";
+  std::string links = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  Entries entries;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const std::string id = "rId" + std::to_string(i + 1);
+    const std::string part = "worksheets/sheet" + std::to_string(i + 1) + ".xml";
+    book += "<sheet name=\"" + sheets[i].name + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"" +
+            id + "\"" + (sheets[i].hidden ? " state=\"hidden\"" : "") + "/>";
+    links += "<Relationship Id=\"" + id + "\" Type=\"" + relations + "/worksheet\" Target=\"" + part + "\"/>";
+    std::string data;
+    for (const auto& row : sheets[i].rows) {
+      data += "<row>";
+      for (const std::string& cell : row) data += "<c t=\"inlineStr\"><is><t>" + cell + "</t></is></c>";
+      data += "</row>";
+    }
+    entries.push_back({"xl/" + part, "<worksheet xmlns=\"" + main + "\"><sheetData>" + data + "</sheetData></worksheet>"});
+  }
+  entries.insert(entries.begin(), {"xl/_rels/workbook.xml.rels", links + "</Relationships>"});
+  entries.insert(entries.begin(), {"xl/workbook.xml", book + "</sheets></workbook>"});
+  return zipOf(entries);
+}
+
 // The texts of rows, with dates marked, for comparing in one expectation.
 inline std::vector<std::vector<std::string>> textsOf(const std::vector<SheetRow>& rows) {
   std::vector<std::vector<std::string>> texts;
