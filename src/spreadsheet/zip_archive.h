@@ -13,9 +13,9 @@
 
 class ZipEntryReader;
 
-// Reads entries of an archive held in memory; the bytes must outlive the
-// reader. open checks the whole directory against the bytes, so that read
-// never looks outside them. Every entry is inflated through a fixed buffer;
+// Reads entries of an archive held in memory, in ZIP64 form too; the bytes
+// must outlive the reader. open checks the whole directory against the
+// bytes, so that read never looks outside them. Every entry is inflated through a fixed buffer;
 // counted from what inflates, not from what the directory claims, the
 // entries read together stop at kMaxInflatedBytes and each at
 // kMaxInflateRatio times what it has consumed.
@@ -47,17 +47,27 @@ class ZipReader {
     uint16_t flags = 0;
     uint16_t method = 0;
     uint32_t crc = 0;
-    uint32_t packedSize = 0;
-    uint32_t size = 0;
+    uint64_t packedSize = 0;
+    uint64_t size = 0;
     size_t dataOffset = 0;
     // What the local header says; writers that stream leave them zero and
     // say so in flags.
     uint16_t localMethod = 0;
     uint32_t localCrc = 0;
-    uint32_t localPackedSize = 0;
-    uint32_t localSize = 0;
+    uint64_t localPackedSize = 0;
+    uint64_t localSize = 0;
+  };
+  struct DirectoryLimits {
+    size_t directoryOffset;
+    size_t directorySize;
   };
   const Entry* find(std::string_view name) const;
+  // The record at `at` in the directory (at moves past it), and its local
+  // header's offset.
+  bool readCentralRecord(const DirectoryLimits& limits, size_t& at, Entry& entry, uint64_t& local,
+                         std::string& reason) const;
+  bool readLocalHeader(uint64_t local, const DirectoryLimits& limits, Entry& entry,
+                       std::string& reason) const;
 
   std::span<const uint8_t> bytes_;
   std::vector<Entry> entries_;  // sorted by name
@@ -95,8 +105,8 @@ class ZipEntryReader {
   std::string name_;
   uint64_t* inflated_ = nullptr;  // the archive's count, across its entries
   const uint8_t* packed_ = nullptr;
-  uint32_t packedSize_ = 0;
-  uint32_t size_ = 0;
+  uint64_t packedSize_ = 0;
+  uint64_t size_ = 0;
   uint32_t crc_ = 0;
   bool stored_ = false;
   std::unique_ptr<Inflater> inflater_;

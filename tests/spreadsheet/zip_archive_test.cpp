@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <zlib.h>
+
 #include "sheet_fixtures.h"
 #include "spreadsheet/zip_archive.h"
 
@@ -38,11 +40,10 @@ TEST(ZipReader, RefusesHostileShapesWithAReason) {
     std::function<void(std::string&)> bend;
     const char* reason;
   } cases[] = {
-      {"zip64 count", [](std::string& z) { set16(z, endRecord(z) + 10, 0xffff); },
-       "the ZIP archive is in ZIP64 form, which is not supported"},
-      {"zip64 size",
-       [](std::string& z) { set32(z, firstCentral(z) + 24, 0xffffffff); },
-       "the ZIP archive is in ZIP64 form, which is not supported"},
+      {"a ZIP64 count with no ZIP64 record", [](std::string& z) { set16(z, endRecord(z) + 10, 0xffff); },
+       "the ZIP archive is damaged"},
+      {"a ZIP64 size with no ZIP64 field",
+       [](std::string& z) { set32(z, firstCentral(z) + 24, 0xffffffff); }, "the ZIP archive is damaged"},
       {"several disks", [](std::string& z) { set16(z, endRecord(z) + 4, 1); },
        "the ZIP archive spans several disks"},
       {"absurd count",
@@ -89,6 +90,72 @@ TEST(ZipReader, RefusesHostileShapesWithAReason) {
     EXPECT_FALSE(reader.open(asBytes(zip), reason)) << c.label;
     EXPECT_EQ(reason, c.reason) << c.label;
   }
+}
+
+// One stored entry as ZIP64 writers lay it out: its sizes in the extra
+// field of the local header (zip64Local), of the directory record, and the
+// directory found through the ZIP64 end record (zip64End).
+std::string zip64Archive(const std::string& name, const std::string& data, bool zip64Local, bool zip64End) {
+  const auto le = [](uint64_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xff);
+    return out;
+  };
+  const uint32_t crc = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(data.data()),
+                                                   static_cast<uInt>(data.size())));
+  const std::string sizes = le(data.size(), 8) + le(data.size(), 8);
+  std::string local = le(0x04034b50, 4) + le(45, 2) + le(0, 2) + le(0, 2) + le(0, 4) + le(crc, 4);
+  local += zip64Local ? le(0xffffffff, 4) + le(0xffffffff, 4) : le(data.size(), 4) + le(data.size(), 4);
+  local += le(name.size(), 2) + le(zip64Local ? 20 : 0, 2) + name;
+  if (zip64Local) local += le(1, 2) + le(16, 2) + sizes;
+  local += data;
+  const std::string extra = le(1, 2) + le(24, 2) + sizes + le(0, 8);
+  std::string central = le(0x02014b50, 4) + le(45, 2) + le(45, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+                        le(crc, 4) + le(0xffffffff, 4) + le(0xffffffff, 4) + le(name.size(), 2) +
+                        le(extra.size(), 2) + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4) +
+                        le(0xffffffff, 4) + name + extra;
+  std::string tail;
+  if (zip64End) {
+    const uint64_t endAt = local.size() + central.size();
+    tail = le(0x06064b50, 4) + le(44, 8) + le(45, 2) + le(45, 2) + le(0, 4) + le(0, 4) + le(1, 8) +
+           le(1, 8) + le(central.size(), 8) + le(local.size(), 8);
+    tail += le(0x07064b50, 4) + le(0, 4) + le(endAt, 8) + le(1, 4);
+    tail += le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(0xffff, 2) + le(0xffff, 2) +
+            le(0xffffffff, 4) + le(0xffffffff, 4) + le(0, 2);
+  } else {
+    tail = le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(1, 2) + le(1, 2) + le(central.size(), 4) +
+           le(local.size(), 4) + le(0, 2);
+  }
+  return local + central + tail;
+}
+
+TEST(ZipReader, ReadsZip64HeadersAndDirectories) {
+  const struct {
+    const char* label;
+    bool zip64Local;
+    bool zip64End;
+  } cases[] = {
+      {"ZIP64 directory record", false, false},
+      {"ZIP64 local header too", true, false},
+      {"ZIP64 end record too", true, true},
+  };
+  for (const auto& c : cases) {
+    const std::string zip = zip64Archive("xl/workbook.xml", "<workbook/>", c.zip64Local, c.zip64End);
+    ZipReader reader;
+    std::string reason;
+    ASSERT_TRUE(reader.open(asBytes(zip), reason)) << c.label << ": " << reason;
+    std::string text;
+    ASSERT_TRUE(reader.readAll("xl/workbook.xml", 100, text, reason)) << c.label << ": " << reason;
+    EXPECT_EQ(text, "<workbook/>") << c.label;
+  }
+  // A ZIP64 field that claims more than the archive holds is damage.
+  std::string claims = zip64Archive("a.xml", "hello", true, true);
+  claims[claims.find(std::string("\x01\x00\x10\x00", 4)) + 4] = 9;
+  ZipReader reader;
+  std::string reason;
+  std::string text;
+  EXPECT_FALSE(reader.open(asBytes(claims), reason) && reader.readAll("a.xml", 100, text, reason));
+  EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
 }
 
 TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
