@@ -21,7 +21,8 @@ constexpr char kEntry[] = "set-aside";
 int scratchIn(const std::string& folder) {
   OutputPlace place;
   int error = 0;
-  const std::string entry = folder.empty() || isPathSeparator(folder.back()) ? folder + kEntry : folder + "/" + kEntry;
+  const bool separated = folder.empty() || isPathSeparator(folder.back());
+  const std::string entry = separated ? folder + kEntry : folder + "/" + kEntry;
   if (!place.find(entry.c_str(), error) || place.kind() == FileKind::Device) return -1;
   for (int attempt = 0; attempt < kNameTries; ++attempt) {
     const int fd = createScratch(place, newTemporaryName(place.name(), longestName(place)));
@@ -34,7 +35,8 @@ int scratchIn(const std::string& folder) {
 
 std::vector<std::string> spoolFolders(const std::string& outputPath) {
   std::vector<std::string> folders;
-  if (!outputPath.empty() && streamDescriptor(outputPath.c_str()) < 0 && !isStandardOutput(outputPath.c_str())) {
+  const char* output = outputPath.c_str();
+  if (!outputPath.empty() && streamDescriptor(output) < 0 && !isStandardOutput(output)) {
     OutputPlace place;
     int error = 0;
     if (place.find(outputPath.c_str(), error) && place.kind() != FileKind::Device) {
