@@ -39,7 +39,7 @@ RELEASE_FLAGS = -DCMAKE_CXX_FLAGS="$$($(BUILDFLAGS) CPPFLAGS) $$($(BUILDFLAGS) C
   -DCMAKE_EXE_LINKER_FLAGS="$$($(BUILDFLAGS) LDFLAGS)"
 
 .PHONY: all build test slow-test demo gui fuzz bench clean packages test-packages release install package \
-  windows windows-test web web-test
+  windows windows-test web web-test web-bench
 
 all: build
 
@@ -144,11 +144,12 @@ windows-test: windows build
 
 # The page: emscripten's tools find acorn in Debian's node modules; EM_CACHE stays unset, so that
 # Debian's prebuilt system libraries are used. zlib and expat are built from Debian's sources
-# (scripts/cross-libraries).
+# (scripts/cross-libraries). Release (-O3): some 1.2-1.3 times as fast as MinSizeRel on a large
+# cellar for a tenth more bytes.
 web: packages
 	@scripts/ensure-packages $(WEB_PACKAGES)
 	@scripts/cross-libraries web $(WEB_BUILD)/libraries
-	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	@NODE_PATH=/usr/share/nodejs emcmake $(CONFIGURE) -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCSV2VINOREL_LIBRARIES=$(abspath $(WEB_BUILD)/libraries/prefix) > /dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
 	@ls -l $(WEB_BUILD)/web/csv2vinorel.html $(WEB_BUILD)/web/hosted/
@@ -162,6 +163,14 @@ web-test: web build
 	  -DCSV2VINOREL_TESTS=OFF > /dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target make-cellar
 	scripts/web-test $(WEB_BUILD) $(BUILD)/bin/csv2vinorel-cli $(BENCH_BUILD)/bin/make-cellar
+
+# The page against the native command line at 32,767 bottles, each way: time and memory.
+web-bench: web
+	@scripts/ensure-packages $(WEB_TEST_PACKAGES) time
+	@$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DCSV2VINOREL_BENCH=ON \
+	  -DCSV2VINOREL_TESTS=OFF > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target make-cellar csv2vinorel-cli
+	scripts/web-bench $(WEB_BUILD) $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(CLANG_BUILD) $(RELEASE_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)

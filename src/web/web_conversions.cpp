@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,9 @@ val convert(const val& options) {
   request.csvSeparator = options["separator"].as<std::string>() == ";" ? ';' : ',';
   request.outputFormat = formatNamed(options["format"].as<std::string>());
   held.output = std::string();
+  // Room that the output does not outgrow, so that it is never copied to grow: the core's memory
+  // takes the pages it is given only once they are written.
+  held.output.reserve(std::min(4 * held.inputSize + (size_t{1} << 20), size_t{256} << 20));
   EntryCollector collector;
   Log log(collector);
   const SharedBytes input =
