@@ -125,9 +125,12 @@ windows:
 	  -DCSV2VINOREL_LIBRARIES=$(abspath $(WINDOWS_BUILD)/libraries/prefix) \
 	  -DCSV2VINOREL_GUI=OFF -DCSV2VINOREL_TESTS=OFF > /dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
-	@rm -f $(WINDOWS_ZIP)
-	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/bin/csv2vinorel.exe \
-	  $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe LICENSE $(WINDOWS_DOCS)
+	@rm -rf $(WINDOWS_ZIP) $(WINDOWS_BUILD)/zip
+	@mkdir -p $(WINDOWS_BUILD)/zip
+	@cp $(WINDOWS_BUILD)/bin/csv2vinorel.exe $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe $(WINDOWS_DOCS) \
+	  $(WINDOWS_BUILD)/zip/
+	@cp LICENSE $(WINDOWS_BUILD)/zip/LICENSE.txt
+	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/zip/*
 	@packaging/windows/make-pictures $(WINDOWS_PICTURES)
 	@makensis -V2 -INPUTCHARSET UTF8 -DVERSION=$(WINDOWS_VERSION) -DBUILD=$(abspath $(WINDOWS_BUILD)) \
 	  -DROOT=$(CURDIR) -DPICTURES=$(abspath $(WINDOWS_PICTURES)) -DOUTPUT=$(abspath $(WINDOWS_SETUP)) \

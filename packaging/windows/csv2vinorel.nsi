@@ -63,7 +63,8 @@ Var UserButton
 Page custom UsersPage UsersPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\csv2vinorel.exe"
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_FUNCTION StartWindow
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -179,6 +180,12 @@ Function UsersPageLeave
     StrCpy $ForEveryone $1
     Call UseChoice
   ${EndIf}
+FunctionEnd
+
+; Started by the shell, the window has the user's own rights, not those of an elevated installer,
+; which would keep it from the files dropped on it from Explorer.
+Function StartWindow
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\csv2vinorel.exe"'
 FunctionEnd
 
 Section "Csv2Vinorel"
