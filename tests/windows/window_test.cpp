@@ -1,4 +1,4 @@
-// window-test WINDOW_EXE FOLDER [french|show]: starts csv2vinorel.exe and drives it by messages as a user
+// window-test WINDOW_EXE FOLDER [french|show|convert DIRECTION INPUT OUTPUT]: starts csv2vinorel.exe and drives it by messages as a user
 // would through its controls and menus, checking the files it writes against the Linux build's, which
 // scripts/windows-test left in FOLDER (cellar.csv, linux.pdb, linux-fr.txt, linux-en.txt,
 // linux-en-utf8-semicolons.txt, left-out.csv). Prints "ok: ..." or "FAIL: ..." per check; exit 1 on a failure.
@@ -554,15 +554,33 @@ void show(const std::wstring& exe, const std::wstring& in) {
   CloseHandle(CreateFileW((in + L"shown").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
+// One run for scripts/windows-test's table of sheets: INPUT to OUTPUT by the button of DIRECTION
+// (pdb2csv or csv2pdb), a box it opens answered OK; prints the list's top line, the run's last.
+int convert(const std::wstring& exe, const std::wstring& direction, const std::wstring& input,
+            const std::wstring& output) {
+  Window w(exe, L"");
+  if (w.handle() == nullptr) {
+    std::puts("FAIL: the window did not start");
+    return 1;
+  }
+  const bool toCsv = direction == L"pdb2csv";
+  w.setText(kPdbPath, toCsv ? input : output);
+  w.setText(kCsvPath, toCsv ? output : input);
+  if (std::optional<HWND> box = w.click(toCsv ? kPdbToCsv : kCsvToPdb)) w.answer(*box, IDOK);
+  std::printf("%s\n", utf8(w.topLine()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::fputs("usage: window-test WINDOW_EXE FOLDER [french|show]\n", stderr);
+    std::fputs("usage: window-test WINDOW_EXE FOLDER [french|show|convert DIRECTION INPUT OUTPUT]\n", stderr);
     return 2;
   }
   std::wstring folder = argv[2];
   if (!folder.empty() && folder.back() != L'\\') folder += L'\\';
+  if (argc == 7 && std::wstring(argv[3]) == L"convert") return convert(argv[1], argv[4], argv[5], argv[6]);
   if (argc > 3 && std::wstring(argv[3]) == L"show") {
     show(argv[1], folder);
     return 0;
