@@ -257,22 +257,55 @@ Utf8Decoding mixedUtf8ToWindows1252(const char* in, size_t n, std::string& out) 
   return decodeUtf8<true>(in, n, out);
 }
 
+namespace {
+
+// The high bytes among the 32 at p, when none of them is followed by
+// another (the 33rd byte read too): each then lies outside any sequence.
+// -1 otherwise. Most of a Windows-1252 text is such blocks.
+int loneHighBytes(const char* p) {
+  uint64_t pairs = 0;
+  uint64_t ones = 0;  // each byte the number of high bytes at its place in the four words
+  for (int k = 0; k < 32; k += 8) {
+    const uint64_t high = byte_words::highBytes(byte_words::load(p + k));
+    // The same bit set for a byte and for the one after it.
+    pairs |= high & byte_words::highBytes(byte_words::load(p + k + 1));
+    ones += high >> 7;
+  }
+  // One multiply adds the bytes (at most 32) into the top one.
+  return pairs != 0 ? -1 : static_cast<int>((ones * byte_words::kEveryByte) >> 56);
+}
+
+}  // namespace
+
 Utf8Census utf8Census(const char* bytes, size_t n) {
   Utf8Census census;
   const unsigned char* p = asBytes(bytes);
   size_t i = 0;
   while (i < n) {
-    i = skipAscii(p, i, n);
-    if (i == n) break;
-    char32_t codePoint = 0;
-    const size_t length = wellFormedAt(p + i, n - i, codePoint);
-    if (length == 0) {
-      ++census.outside;
-      ++i;
-    } else {
-      census.inside += length;
-      i += length;
+    // i is where a sequence may start: a block of lone high bytes ends on
+    // such a place too.
+    size_t blockEnd = i;
+    if (n - i > 32) {
+      if (const int lone = loneHighBytes(bytes + i); lone >= 0) {
+        census.outside += static_cast<size_t>(lone);
+        i += 32;
+        continue;
+      }
+      blockEnd = i + 32;
     }
+    do {
+      i = skipAscii(p, i, n);
+      if (i == n) break;
+      char32_t codePoint = 0;
+      const size_t length = wellFormedAt(p + i, n - i, codePoint);
+      if (length == 0) {
+        ++census.outside;
+        ++i;
+      } else {
+        census.inside += length;
+        i += length;
+      }
+    } while (i < blockEnd);
   }
   return census;
 }

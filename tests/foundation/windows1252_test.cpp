@@ -183,11 +183,13 @@ TEST(Windows1252, MixedTextKeepsItsStrayBytesAndCountsBoth) {
 // strays, on random mixes of ASCII, sequences whole and cut, and strays.
 TEST(Windows1252, TheCensusCountsWhatTheDecodingFinds) {
   const std::string pieces[] = {"a", "bc", "\xC3\xA9", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x8D\xB7", "\x80",
-                                "\xBF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90", "plain text"};
+                                "\xBF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF", "\xF4\x90", "plain text",
+                                // Long plain runs with lone high bytes, as in a Windows-1252 file.
+                                "a few plain words, then \xE9t\xE9 and more", "thirty-three bytes of plain text."};
   uint32_t state = 7;
   for (int round = 0; round < 3000; ++round) {
     std::string text;
-    const auto count = static_cast<size_t>(1 + round % 40);
+    const auto count = static_cast<size_t>(1 + round % 60);
     for (size_t k = 0; k < count; ++k) {
       state = state * 1103515245u + 12345u;
       text += pieces[(state >> 16) % std::size(pieces)];
