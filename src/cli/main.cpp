@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/content_kind.h"
 #include "app/conversion.h"
 #include "app/version.h"
 #include "cli/arguments.h"
-#include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/message_pattern.h"
 #include "foundation/output_file.h"
@@ -87,10 +87,20 @@ class StandardOutput : public LogSink {
 // The input given to the other command: said before anything is read or
 // written. Nothing is said of a file that can't be opened, which the
 // conversion tells as usual.
+// Only its first bytes are read: the conversion maps the whole file after.
 bool isTheOtherCommandsInput(const std::string& path, bool toPdb) {
-  FileView view;
-  if (!view.open(path.c_str())) return false;
-  const ContentKind kind = kindOfContent(view.bytes().substr(0, kContentKindBytes));
+  uint64_t size = 0;
+  const int fd = openForReading(path.c_str(), size);
+  if (fd < 0) return false;
+  char first[kContentKindBytes];
+  size_t got = 0;
+  while (got < sizeof first) {
+    const int64_t n = readSome(fd, first + got, sizeof first - got);
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  closeFile(fd);
+  const ContentKind kind = kindOfContent(std::string_view(first, got));
   const char* told = nullptr;
   if (toPdb && kind == ContentKind::CellarDatabase) {
     told = "This is a PDB file: use pdb2csv";
