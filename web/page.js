@@ -224,18 +224,18 @@
     if (converter === null || chosen === null) return;
     clearResult();
     var started = performance.now();
+    var output = direction === 'csv2pdb' ? 'pdb' : format.value;
+    // The output comes out of the core as a Blob, piece by piece as it is made.
     var result = converter.convert({ direction: direction, language: language.value, utf8: utf8.checked,
-                                     separator: separator.value, format: format.value });
+                                     separator: separator.value, format: format.value }, written[output].type);
     result.entries.forEach(showEntry);
     log.setAttribute('data-status', String(result.exitStatus));
-    if (result.exitStatus !== 0 && result.exitStatus !== 3) {
+    if (result.output === null) {
       showStatus(text.failed, 'failed');
       return;
     }
-    var output = direction === 'csv2pdb' ? 'pdb' : format.value;
     var name = outputName(chosen.name, output);
-    // The Blob copies the output out of the core's memory, where it lives only until the next call.
-    downloadUrl = URL.createObjectURL(new Blob([result.output], { type: written[output].type }));
+    downloadUrl = URL.createObjectURL(result.output);
     download.href = downloadUrl;
     download.download = name;
     download.textContent = fill(text.download, { name: name });

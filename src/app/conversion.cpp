@@ -265,13 +265,18 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
 
 ConversionResult convertBytes(const ConversionRequest& request, const SharedBytes& input, Log& log,
                               std::string& output) {
-  log.clear();
   ByteOutput bytes(output);
+  return convertBytes(request, input, log, bytes);
+}
+
+ConversionResult convertBytes(const ConversionRequest& request, const SharedBytes& input, Log& log,
+                              ByteOutput& output) {
+  log.clear();
   const CellarFormat format = request.outputFormat.value_or(CellarFormat::Csv);
   RecordSpool setAside(RecordSpool::kDefaultBound, RecordSpool::Backing::Memory);
-  const Made made = make(request, format, input, log, bytes, setAside);
+  const Made made = make(request, format, input, log, output, setAside);
   ConversionResult result = resultOf(made, std::string());
-  if (!made.made) return result;
+  if (!made.made || !output.finish()) return result;
   logStored(request, format, result, log);
   result.written = true;
   return result;

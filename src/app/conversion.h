@@ -12,6 +12,7 @@
 #include "foundation/shared_bytes.h"
 #include "model/fields.h"
 
+class ByteOutput;
 class Log;
 struct LogEntry;
 
@@ -100,3 +101,7 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
 // cellar's texts are read where they lie in input.
 ConversionResult convertBytes(const ConversionRequest& request, const SharedBytes& input, Log& log,
                               std::string& output);
+// The same, the output handed to output's drain as it is made, so that it never waits whole in
+// memory; what was handed on is the conversion only when the result says written.
+ConversionResult convertBytes(const ConversionRequest& request, const SharedBytes& input, Log& log,
+                              ByteOutput& output);

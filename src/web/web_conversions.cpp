@@ -3,7 +3,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "foundation/byte_output.h"
 #include "foundation/log.h"
 #include "foundation/message_pattern.h"
 #include "foundation/windows1252.h"
@@ -44,12 +44,10 @@ class EntryCollector : public LogSink {
   val entries = val::array();
 };
 
-// The picked file and the last conversion's output. The page runs one conversion at a time on
-// its one thread.
+// The picked file. The page runs one conversion at a time on its one thread.
 struct PageFiles {
   std::shared_ptr<char[]> input;
   size_t inputSize = 0;
-  std::string output;
 };
 
 PageFiles& files() {
@@ -66,7 +64,6 @@ val bytesView(const char* data, size_t size) {
 void makeInputRoom(double size) {
   PageFiles& held = files();
   held.input.reset();
-  held.output = std::string();
   held.inputSize = static_cast<size_t>(size);
   held.input = std::shared_ptr<char[]>(new char[held.inputSize > 0 ? held.inputSize : 1]);
 }
@@ -82,10 +79,11 @@ CellarFormat formatNamed(const std::string& name) {
 }
 
 // Converts the file in the room: options {direction: 'csv2pdb'|'pdb2csv', language: 'fr'|'en',
-// utf8, separator: ','|';', format: 'csv'|'ods'|'xlsx'}. Returns {exitStatus, output, entries}:
-// the command line's exit status, a view of the output in the core's memory (empty unless it
-// was written; it lasts until the next call into the core), the log's entries.
-val convert(const val& options) {
+// utf8, separator: ','|';', format: 'csv'|'ods'|'xlsx'}. The output goes to take(piece) as it is
+// made, a piece a view of the core's memory that lasts until take returns; the pieces are the
+// output only when the exit status is 0 or 3. Returns {exitStatus, entries}: the command line's
+// exit status and the log's entries.
+val convert(const val& options, const val& take) {
   PageFiles& held = files();
   ConversionRequest request;
   request.direction = options["direction"].as<std::string>() == "csv2pdb" ? Direction::CsvToPdb
@@ -94,19 +92,19 @@ val convert(const val& options) {
   request.utf8Csv = options["utf8"].as<bool>();
   request.csvSeparator = options["separator"].as<std::string>() == ";" ? ';' : ',';
   request.outputFormat = formatNamed(options["format"].as<std::string>());
-  held.output = std::string();
-  // Room that the output does not outgrow, so that it is never copied to grow: the core's memory
-  // takes the pages it is given only once they are written.
-  held.output.reserve(std::min(4 * held.inputSize + (size_t{1} << 20), size_t{256} << 20));
+  std::string waiting;
+  ByteOutput output(waiting, [&take](std::string& piece) {
+    take(bytesView(piece.data(), piece.size()));
+    return true;
+  });
   EntryCollector collector;
   Log log(collector);
   const SharedBytes input =
       held.input ? SharedBytes::heldBy(held.input, std::string_view(held.input.get(), held.inputSize))
                  : SharedBytes();
-  const int status = convertBytes(request, input, log, held.output).exitStatus();
+  const int status = convertBytes(request, input, log, output).exitStatus();
   val result = val::object();
   result.set("exitStatus", status);
-  result.set("output", bytesView(held.output.data(), held.output.size()));
   result.set("entries", collector.entries);
   return result;
 }

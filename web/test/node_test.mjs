@@ -28,9 +28,11 @@ for (const { file, runs } of casesIn(data)) {
     const log = withoutTime(result.log, label);
     check(JSON.stringify(log) === JSON.stringify(expected.log),
       `${label}: log\n  wasm: ${JSON.stringify(log)}\n  cli:  ${JSON.stringify(expected.log)}`);
-    const output = Buffer.from(result.output);
-    if (expected.bytes === null) check(output.length === 0, `${label}: ${output.length} bytes after a failure`);
-    else check(output.equals(expected.bytes), `${label}: ${output.length} bytes differ from the command line's ${expected.bytes.length}`);
+    if (expected.bytes === null) check(result.output === null, `${label}: ${result.output?.length} bytes after a failure`);
+    else {
+      const output = Buffer.from(result.output ?? []);
+      check(output.equals(expected.bytes), `${label}: ${output.length} bytes differ from the command line's ${expected.bytes.length}`);
+    }
     console.log(`ok   ${label}`);
   }
 }
