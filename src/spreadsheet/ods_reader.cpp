@@ -274,22 +274,22 @@ class OdsSheets : public SheetReader::Sheets {
     const auto wanted = static_cast<int64_t>(index);
     if (!begun_ || wanted <= current_) {
       // From the start of content.xml again.
-      if (!stream_.close(reason)) return false;
+      if (!passReason(stream_.close(), reason)) return false;
       reader_ = std::make_unique<OdsTableReader>(stream_, rows_);
       stream_.onStart = [this](std::string_view name, const char** attributes) {
         reader_->start(name, attributes);
       };
       stream_.onEnd = [this](std::string_view name) { reader_->end(name); };
       stream_.onText = [this](std::string_view text) { reader_->text(text); };
-      if (!stream_.begin(zip_, "content.xml", reason)) return false;
+      if (!passReason(stream_.begin(zip_, "content.xml"), reason)) return false;
       begun_ = true;
     }
     current_ = wanted;
     rows_.reset();
     reader_->want(wanted);
     while (!reader_->tableStarted()) {
-      const XmlStream::Progress progress = stream_.resume(reason);
-      if (progress == XmlStream::Progress::Failed) return false;
+      const XmlStream::Progress progress = stream_.resume();
+      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
       if (progress == XmlStream::Progress::Ended) {
         if (index == 0) reason = "content.xml holds no sheet";
         return false;
@@ -308,8 +308,8 @@ class OdsSheets : public SheetReader::Sheets {
         return true;
       }
       if (reader_->tableEnded()) return false;
-      const XmlStream::Progress progress = stream_.resume(reason);
-      if (progress == XmlStream::Progress::Failed) return false;
+      const XmlStream::Progress progress = stream_.resume();
+      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
       if (progress == XmlStream::Progress::Ended && !rows_.ready()) return false;
     }
   }
@@ -317,7 +317,7 @@ class OdsSheets : public SheetReader::Sheets {
   // A later start() begins content.xml again.
   bool close(std::string& reason) override {
     begun_ = false;
-    return stream_.close(reason);
+    return passReason(stream_.close(), reason);
   }
 
  private:

@@ -15,7 +15,7 @@ std::optional<SheetFormat> formatOf(ZipReader& zip) {
   if (zip.has("mimetype")) {
     std::string mimeType;
     std::string reason;
-    if (zip.readAll("mimetype", 256, mimeType, reason) && mimeType == kOdsMimeType) {
+    if (zip.readAll("mimetype", 256, mimeType).ok() && mimeType == kOdsMimeType) {
       return SheetFormat::Ods;
     }
   }
@@ -28,7 +28,7 @@ std::optional<SheetFormat> formatOf(ZipReader& zip) {
 std::optional<SheetFormat> sniffSpreadsheet(std::span<const uint8_t> bytes) {
   ZipReader zip;
   std::string reason;
-  if (!zip.open(bytes, reason)) return std::nullopt;
+  if (!zip.open(bytes).ok()) return std::nullopt;
   return formatOf(zip);
 }
 
@@ -45,7 +45,7 @@ bool SheetReader::openArchive(std::span<const uint8_t> bytes, std::string& reaso
   ended_ = headerWaiting_ = valueAbove_ = false;
   rowsAbove_ = 0;
   ZipReader& zip = archive_->zip;
-  if (!zip.open(bytes, reason)) return false;
+  if (!passReason(zip.open(bytes), reason)) return false;
   const std::optional<SheetFormat> format = formatOf(zip);
   if (!format) {
     reason = "the ZIP archive is neither an OpenDocument spreadsheet nor an Excel workbook";

@@ -73,7 +73,7 @@ bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
       sheet.path = "xl/worksheets/sheet" + std::to_string(book.sheets.size()) + ".xml";
     }
   };
-  if (!stream.parse(zip, "xl/workbook.xml", reason)) return false;
+  if (!passReason(stream.parse(zip, "xl/workbook.xml"), reason)) return false;
   if (book.sheets.empty()) {
     reason = "the workbook holds no sheet";
     return false;
@@ -96,7 +96,7 @@ bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
       sheet.chart = kind.ends_with("/chartsheet");
     }
   };
-  return relations.parse(zip, "xl/_rels/workbook.xml.rels", reason);
+  return passReason(relations.parse(zip, "xl/_rels/workbook.xml.rels"), reason);
 }
 
 bool readDateStyles(ZipReader& zip, const std::string& path, std::vector<bool>& dateStyles,
@@ -123,7 +123,7 @@ bool readDateStyles(ZipReader& zip, const std::string& path, std::vector<bool>& 
   stream.onEnd = [&](std::string_view name) {
     if (localName(name) == "cellXfs") --cellXfsDepth;
   };
-  if (!stream.parse(zip, path, reason)) return false;
+  if (!passReason(stream.parse(zip, path), reason)) return false;
   dateStyles.clear();
   for (const int64_t id : styleFormats) {
     const auto custom = customFormats.find(id);
@@ -173,7 +173,7 @@ bool SharedStrings::read(ZipReader& zip, const std::string& path, std::string& r
       item += text;
       if (item.size() > kMaxCellTextBytes) stream.stop("a shared string holds more than 1 MB");
     };
-    return stream.parse(zip, path, reason);
+    return passReason(stream.parse(zip, path), reason);
   }
 
 bool SharedStrings::get(int64_t index, std::string& text) const {

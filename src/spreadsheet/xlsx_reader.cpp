@@ -197,7 +197,7 @@ class XlsxSheets : public SheetReader::Sheets {
   }
 
   bool start(size_t index, std::string& reason) override {
-    if (!stream_.close(reason)) return false;
+    if (!passReason(stream_.close(), reason)) return false;
     if (index >= book_.sheets.size()) return false;
     current_ = index;
     rows_.reset();
@@ -211,7 +211,7 @@ class XlsxSheets : public SheetReader::Sheets {
     stream_.onEnd = [this](std::string_view name) { reader_->end(name); };
     stream_.onText = [this](std::string_view text) { reader_->text(text); };
     stream_.namespaces = false;
-    return stream_.begin(zip_, book_.sheets[index].path, reason);
+    return passReason(stream_.begin(zip_, book_.sheets[index].path), reason);
   }
 
   bool skipped() const override {
@@ -227,13 +227,13 @@ class XlsxSheets : public SheetReader::Sheets {
         return true;
       }
       if (ended_) return false;
-      const XmlStream::Progress progress = stream_.resume(reason);
-      if (progress == XmlStream::Progress::Failed) return false;
+      const XmlStream::Progress progress = stream_.resume();
+      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
       ended_ = progress == XmlStream::Progress::Ended;
     }
   }
 
-  bool close(std::string& reason) override { return stream_.close(reason); }
+  bool close(std::string& reason) override { return passReason(stream_.close(), reason); }
 
  private:
   ZipReader& zip_;

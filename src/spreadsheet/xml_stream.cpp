@@ -58,7 +58,7 @@ void XmlStream::release() {
 void XmlStream::stop(std::string reason) {
   if (stopped_) return;
   stopped_ = true;
-  reason_ = std::move(reason);
+  stopReason_ = std::move(reason);
   XML_StopParser(static_cast<XML_Parser>(parser_), XML_FALSE);
 }
 
@@ -67,7 +67,7 @@ void XmlStream::pause() {
   if (XML_StopParser(static_cast<XML_Parser>(parser_), XML_TRUE) == XML_STATUS_OK) paused_ = true;
 }
 
-bool XmlStream::begin(ZipReader& zip, std::string_view entry, std::string& reason) {
+ReadStatus XmlStream::begin(ZipReader& zip, std::string_view entry) {
   release();
   depth_ = 0;
   fed_ = 0;
@@ -75,18 +75,18 @@ bool XmlStream::begin(ZipReader& zip, std::string_view entry, std::string& reaso
   paused_ = false;
   stopped_ = false;
   ended_ = false;
-  reason_.clear();
+  stopReason_.clear();
+  status_ = ReadStatus();
   entryName_ = std::string(entry);
-  if (!zip.openEntry(entry, entry_, reason)) {
+  if (ReadStatus opened = zip.openEntry(entry, entry_); !opened.ok()) {
     ended_ = true;
-    return false;
+    return status_ = opened;
   }
   XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", kNamespaceSeparator)
                                  : XML_ParserCreate("UTF-8");
   if (parser == nullptr) {
-    reason = "out of memory";
     ended_ = true;
-    return false;
+    return status_ = ReadStatus::corrupt("out of memory");
   }
   parser_ = parser;
   XML_SetUserData(parser, this);
@@ -95,39 +95,37 @@ bool XmlStream::begin(ZipReader& zip, std::string_view entry, std::string& reaso
   XML_SetStartDoctypeDeclHandler(parser, XmlStreamCallbacks::doctype);
   XML_SetCommentHandler(parser, XmlStreamCallbacks::skipped);
   XML_SetProcessingInstructionHandler(parser, XmlStreamCallbacks::instruction);
-  return true;
+  return {};
 }
 
-XmlStream::Progress XmlStream::fail(std::string& reason, std::string why) {
+XmlStream::Progress XmlStream::fail(std::string why) {
   ended_ = true;
   release();
   // Damage in the entry tells more than what the parser made of it.
-  if (!entry_.finish()) why = entry_.reason();
-  reason = std::move(why);
+  status_ = entry_.finish();
+  if (status_.ok()) status_ = ReadStatus::corrupt(std::move(why));
   return Progress::Failed;
 }
 
 // Stopped, or the XML is complete: the rest of the entry is only checked.
-XmlStream::Progress XmlStream::end(std::string& reason) {
+XmlStream::Progress XmlStream::end() {
   ended_ = true;
   release();
-  if (!entry_.finish()) {
-    reason = entry_.reason();
-    return Progress::Failed;
-  }
-  if (stopped_ && !reason_.empty()) {
-    reason = entryName_ + ": " + reason_;
+  status_ = entry_.finish();
+  if (!status_.ok()) return Progress::Failed;
+  if (stopped_ && !stopReason_.empty()) {
+    status_ = ReadStatus::corrupt(entryName_ + ": " + stopReason_);
     return Progress::Failed;
   }
   return Progress::Ended;
 }
 
-XmlStream::Progress XmlStream::resume(std::string& reason) {
+XmlStream::Progress XmlStream::resume() {
   if (ended_) return Progress::Ended;
   XML_Parser parser = static_cast<XML_Parser>(parser_);
   const auto xmlError = [&] {
-    return fail(reason, entryName_ + " is not well-formed XML (" +
-                            XML_ErrorString(XML_GetErrorCode(parser)) + ")");
+    return fail(entryName_ + " is not well-formed XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
+                ")");
   };
   for (;;) {
     XML_Status status;
@@ -137,44 +135,42 @@ XmlStream::Progress XmlStream::resume(std::string& reason) {
     } else {
       // Inflated straight into the parser's buffer, which XML_Parse would copy it to.
       void* room = XML_GetBuffer(parser, static_cast<int>(kPieceBytes));
-      if (room == nullptr) return fail(reason, "out of memory");
+      if (room == nullptr) return fail("out of memory");
       size_t n = 0;
       if (!entry_.nextInto(static_cast<char*>(room), kPieceBytes, n)) {
-        if (!entry_.reason().empty()) return fail(reason, entry_.reason());
+        if (!entry_.status().ok()) return fail(entry_.status().reason());
         if (XML_ParseBuffer(parser, 0, XML_TRUE) == XML_STATUS_ERROR && !stopped_) {
           return xmlError();
         }
-        return end(reason);
+        return end();
       }
       status = XML_ParseBuffer(parser, static_cast<int>(n), XML_FALSE);
       fed_ += n;
     }
     if (status == XML_STATUS_ERROR && !stopped_) return xmlError();
-    if (stopped_) return end(reason);
+    if (stopped_) return end();
     if (fed_ - lastEvent_ > kMaxXmlTokenBytes) {
       stopped_ = true;
-      reason_ = "the XML holds a tag or a comment of more than 1 MB";
-      return end(reason);
+      stopReason_ = "the XML holds a tag or a comment of more than 1 MB";
+      return end();
     }
     if (status == XML_STATUS_SUSPENDED) return Progress::Paused;
   }
 }
 
-bool XmlStream::close(std::string& reason) {
-  if (ended_) return true;
+ReadStatus XmlStream::close() {
+  if (ended_) return {};
   ended_ = true;
   release();
-  if (entry_.finish()) return true;
-  reason = entry_.reason();
-  return false;
+  return entry_.finish();
 }
 
-bool XmlStream::parse(ZipReader& zip, std::string_view entry, std::string& reason) {
-  if (!begin(zip, entry, reason)) return false;
+ReadStatus XmlStream::parse(ZipReader& zip, std::string_view entry) {
+  if (ReadStatus begun = begin(zip, entry); !begun.ok()) return begun;
   Progress progress;
-  while ((progress = resume(reason)) == Progress::Paused) {
+  while ((progress = resume()) == Progress::Paused) {
   }
-  return progress == Progress::Ended;
+  return status_;
 }
 
 // A name with its namespace's URI is long enough for strlen to pay.

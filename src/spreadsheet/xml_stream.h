@@ -30,16 +30,18 @@ class XmlStream {
   // local name alone, which then costs less to find.
   bool namespaces = true;
 
-  // The whole entry: true when it parsed or a callback stopped it without a reason.
-  bool parse(ZipReader& zip, std::string_view entry, std::string& reason);
+  // The whole entry: ok when it parsed or a callback stopped it without a reason.
+  ReadStatus parse(ZipReader& zip, std::string_view entry);
 
   // Or in steps: begin, then resume until it returns other than Paused. A
-  // callback's pause() makes resume return Paused just after it.
+  // callback's pause() makes resume return Paused just after it; Failed
+  // leaves why in status().
   enum class Progress { Paused, Ended, Failed };
-  bool begin(ZipReader& zip, std::string_view entry, std::string& reason);
-  Progress resume(std::string& reason);
+  ReadStatus begin(ZipReader& zip, std::string_view entry);
+  Progress resume();
+  const ReadStatus& status() const { return status_; }
   // Ends a parse begun, reading the rest of the entry only to check it.
-  bool close(std::string& reason);
+  ReadStatus close();
 
   // From a callback: ends the parse, a failure when reason is not empty.
   void stop(std::string reason = {});
@@ -50,8 +52,8 @@ class XmlStream {
 
  private:
   std::string_view nameOf(const char* name) const;
-  Progress fail(std::string& reason, std::string why);
-  Progress end(std::string& reason);
+  Progress fail(std::string why);
+  Progress end();
   void release();
 
   void* parser_ = nullptr;
@@ -63,7 +65,8 @@ class XmlStream {
   bool paused_ = false;
   bool stopped_ = false;
   bool ended_ = true;  // or not begun
-  std::string reason_;
+  std::string stopReason_;  // a callback's, to stop()
+  ReadStatus status_;
 
   friend struct XmlStreamCallbacks;
 };

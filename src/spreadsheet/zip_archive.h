@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/byte_output.h"
+#include "spreadsheet/read_status.h"
 
 class ZipEntryReader;
 
@@ -25,21 +26,19 @@ class ZipReader {
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
-  bool open(std::span<const uint8_t> bytes, std::string& reason);
+  ReadStatus open(std::span<const uint8_t> bytes);
   bool has(std::string_view name) const;
   // Hands the inflated bytes of entry name to chunk in pieces; chunk returns
   // false to stop early (still a success). Either way the whole entry is
   // inflated and checked against its CRC-32 and the sizes both of its headers
   // give, so that a damaged entry fails ("NAME is damaged") even when what
   // was wanted came before the damage.
-  bool read(std::string_view name,
-            const std::function<bool(const char* data, size_t n)>& chunk,
-            std::string& reason);
+  ReadStatus read(std::string_view name, const std::function<bool(const char* data, size_t n)>& chunk);
   // The same a piece at a time, as the caller asks: reader is set to the
   // start of entry name. The reader must not outlive this.
-  bool openEntry(std::string_view name, ZipEntryReader& reader, std::string& reason);
+  ReadStatus openEntry(std::string_view name, ZipEntryReader& reader);
   // The whole entry, when it is at most limit bytes.
-  bool readAll(std::string_view name, size_t limit, std::string& out, std::string& reason);
+  ReadStatus readAll(std::string_view name, size_t limit, std::string& out);
 
  private:
   struct Entry {
@@ -64,10 +63,9 @@ class ZipReader {
   const Entry* find(std::string_view name) const;
   // The record at `at` in the directory (at moves past it), and its local
   // header's offset.
-  bool readCentralRecord(const DirectoryLimits& limits, size_t& at, Entry& entry, uint64_t& local,
-                         std::string& reason) const;
-  bool readLocalHeader(uint64_t local, const DirectoryLimits& limits, Entry& entry,
-                       std::string& reason) const;
+  ReadStatus readCentralRecord(const DirectoryLimits& limits, size_t& at, Entry& entry,
+                               uint64_t& local) const;
+  ReadStatus readLocalHeader(uint64_t local, const DirectoryLimits& limits, Entry& entry) const;
 
   std::span<const uint8_t> bytes_;
   std::vector<Entry> entries_;  // sorted by name
@@ -84,19 +82,19 @@ class ZipEntryReader {
   ZipEntryReader& operator=(ZipEntryReader&&) = default;
 
   // The next piece, valid until the next call; false at the end, which
-  // reason() tells when the entry is damaged or too large.
+  // status() tells when the entry is damaged or too large.
   bool next(std::string_view& piece);
   // The same into the caller's room (as a parser's own buffer, which spares
   // a copy of each piece): n bytes, at most capacity.
   bool nextInto(char* into, size_t capacity, size_t& n);
-  // Reads what is left, only to check it; false with a reason when it fails.
-  bool finish();
-  const std::string& reason() const { return reason_; }
+  // Reads what is left, only to check it.
+  ReadStatus finish();
+  const ReadStatus& status() const { return status_; }
 
  private:
   friend class ZipReader;
   struct Inflater;
-  bool fail(std::string reason);
+  bool fail(ReadStatus status);
   bool damaged();
   bool tooBig();
   bool nextStored(size_t& n, size_t capacity = SIZE_MAX);
@@ -115,7 +113,7 @@ class ZipEntryReader {
   uint32_t seen_ = 0;  // CRC of the bytes so far
   bool streamEnded_ = false;
   bool done_ = true;  // until opened
-  std::string reason_;
+  ReadStatus status_;
 };
 
 // Writes an archive to out as its entries come. Entries keep the order they

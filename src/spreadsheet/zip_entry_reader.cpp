@@ -12,13 +12,13 @@ using namespace zip_format;
 ZipEntryReader::ZipEntryReader() = default;
 ZipEntryReader::~ZipEntryReader() = default;
 
-bool ZipEntryReader::fail(std::string reason) {
-  reason_ = std::move(reason);
+bool ZipEntryReader::fail(ReadStatus status) {
+  status_ = std::move(status);
   done_ = true;
   return false;
 }
 
-bool ZipEntryReader::damaged() { return fail(name_ + " is damaged"); }
+bool ZipEntryReader::damaged() { return fail(ReadStatus::corrupt(name_ + " is damaged")); }
 
 bool ZipEntryReader::next(std::string_view& piece) {
   piece = {};
@@ -45,7 +45,7 @@ bool ZipEntryReader::nextInto(char* into, size_t capacity, size_t& n) {
   return true;
 }
 
-bool ZipEntryReader::tooBig() { return fail("the file unpacks to more than 1 GB"); }
+bool ZipEntryReader::tooBig() { return fail(ReadStatus::corrupt("the file unpacks to more than 1 GB")); }
 
 // The next piece of a stored entry, counted and checked; it ends at total_.
 bool ZipEntryReader::nextStored(size_t& n, size_t capacity) {
@@ -76,7 +76,7 @@ bool ZipEntryReader::inflateInto(char* into, size_t capacity, size_t& n) {
     const int status = inflate(&stream, Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END) {
       // Z_BUF_ERROR here: the data ends before the stream does.
-      return status == Z_MEM_ERROR ? fail("out of memory") : damaged();
+      return status == Z_MEM_ERROR ? fail(ReadStatus::corrupt("out of memory")) : damaged();
     }
     streamEnded_ = status == Z_STREAM_END;
     n = room - stream.avail_out;
@@ -84,8 +84,8 @@ bool ZipEntryReader::inflateInto(char* into, size_t capacity, size_t& n) {
     *inflated_ += n;
     if (*inflated_ > kMaxInflatedBytes) return tooBig();
     if (total_ > kInflateRatioFloor && total_ > kMaxInflateRatio * stream.total_in) {
-      return fail(name_ + " unpacks to more than " + std::to_string(kMaxInflateRatio) +
-                  " times its size, which no sheet does");
+      return fail(ReadStatus::corrupt(name_ + " unpacks to more than " + std::to_string(kMaxInflateRatio) +
+                  " times its size, which no sheet does"));
     }
     // More than the directory claims is damage, found before inflating on.
     if (total_ > size_) return damaged();
@@ -95,10 +95,10 @@ bool ZipEntryReader::inflateInto(char* into, size_t capacity, size_t& n) {
   }
 }
 
-bool ZipEntryReader::finish() {
+ReadStatus ZipEntryReader::finish() {
   std::string_view piece;
   while (next(piece)) {
   }
-  return reason_.empty();
+  return status_;
 }
 

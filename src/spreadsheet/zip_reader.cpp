@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "spreadsheet/spreadsheet.h"
+#include "spreadsheet/read_status.h"
 #include "spreadsheet/zip_format.h"
 
 using namespace zip_format;
@@ -37,63 +38,55 @@ struct DirectoryPlace {
 };
 
 // The ZIP64 end record that the locator before the end record points to.
-bool readZip64End(std::span<const uint8_t> bytes, size_t end, DirectoryPlace& place,
-                  std::string& reason) {
+ReadStatus readZip64End(std::span<const uint8_t> bytes, size_t end, DirectoryPlace& place) {
   const uint8_t* locator = bytes.data() + end - kZip64LocatorBytes;
   const uint64_t at = get64(locator + 8);
   if (get32(locator + 4) != 0 || get32(locator + 16) > 1) {
-    reason = "the ZIP archive spans several disks";
-    return false;
+    return ReadStatus::notSupported("the ZIP archive spans several disks");
   }
   if (at > end - kZip64LocatorBytes || end - kZip64LocatorBytes - at < kZip64EndBytes ||
       get32(bytes.data() + at) != kZip64EndSignature) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   const uint8_t* e = bytes.data() + at;
   if (get32(e + 16) != 0 || get32(e + 20) != 0 || get64(e + 24) != get64(e + 32)) {
-    reason = "the ZIP archive spans several disks";
-    return false;
+    return ReadStatus::notSupported("the ZIP archive spans several disks");
   }
   place.count = get64(e + 32);
   place.size = get64(e + 40);
   place.offset = get64(e + 48);
   place.limit = static_cast<size_t>(at);
-  return true;
+  return {};
 }
 
-bool readDirectoryPlace(std::span<const uint8_t> bytes, DirectoryPlace& place, std::string& reason) {
+ReadStatus readDirectoryPlace(std::span<const uint8_t> bytes, DirectoryPlace& place) {
   const size_t end = findEnd(bytes);
   if (end == std::string_view::npos) {
     // A file that starts as an archive and has no directory at its end was
     // cut short (a download or a copy stopped early).
     const bool startsAsArchive = bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
-    reason = startsAsArchive ? "the ZIP archive is cut short: its directory is missing"
-                             : "the file is not a ZIP archive";
-    return false;
+    return ReadStatus::corrupt(startsAsArchive ? "the ZIP archive is cut short: its directory is missing"
+                             : "the file is not a ZIP archive");
   }
   const uint8_t* e = bytes.data() + end;
   if (end >= kZip64LocatorBytes && get32(e - kZip64LocatorBytes) == kZip64LocatorSignature) {
-    if (!readZip64End(bytes, end, place, reason)) return false;
+    if (ReadStatus status = readZip64End(bytes, end, place); !status.ok()) return status;
   } else {
     // The fields that say a ZIP64 record holds them, where none is.
     if (get16(e + 10) == 0xffff || get32(e + 12) == kInZip64 || get32(e + 16) == kInZip64) {
-      reason = kDamaged;
-      return false;
+      return ReadStatus::corrupt(kDamaged);
     }
     if (get16(e + 4) != 0 || get16(e + 6) != 0 || get16(e + 8) != get16(e + 10)) {
-      reason = "the ZIP archive spans several disks";
-      return false;
+      return ReadStatus::notSupported("the ZIP archive spans several disks");
     }
     place = {get16(e + 10), get32(e + 12), get32(e + 16), end};
   }
   // Each record takes at least kCentralBytes, which also bounds an absurd count.
   if (place.offset > place.limit || place.size > place.limit - place.offset ||
       place.count > place.size / kCentralBytes) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
-  return true;
+  return {};
 }
 
 // The 64-bit values of a ZIP64 extra field, in its order, for the fields
@@ -119,12 +112,11 @@ bool readZip64Extra(const uint8_t* extra, size_t length, std::initializer_list<u
 
 }  // namespace
 
-bool ZipReader::readLocalHeader(uint64_t local, const DirectoryLimits& limits, Entry& entry,
-                                std::string& reason) const {
+ReadStatus ZipReader::readLocalHeader(uint64_t local, const DirectoryLimits& limits,
+                                      Entry& entry) const {
   // The data lies behind the local header, which carries its own name and extra lengths.
   if (local > limits.directoryOffset || limits.directoryOffset - local < kLocalBytes) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   const uint8_t* l = bytes_.data() + local;
   const size_t localName = get16(l + 26);
@@ -133,8 +125,7 @@ bool ZipReader::readLocalHeader(uint64_t local, const DirectoryLimits& limits, E
   if (get32(l) != kLocalSignature || dataOffset > limits.directoryOffset ||
       entry.packedSize > limits.directoryOffset - dataOffset || localName != entry.name.size() ||
       std::string_view(reinterpret_cast<const char*>(l + kLocalBytes), localName) != entry.name) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   entry.dataOffset = static_cast<size_t>(dataOffset);
   entry.localMethod = get16(l + 8);
@@ -142,25 +133,22 @@ bool ZipReader::readLocalHeader(uint64_t local, const DirectoryLimits& limits, E
   entry.localPackedSize = get32(l + 18);
   entry.localSize = get32(l + 22);
   if (!readZip64Extra(l + kLocalBytes + localName, extraBytes, {&entry.localSize, &entry.localPackedSize})) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
-  return true;
+  return {};
 }
 
-bool ZipReader::readCentralRecord(const DirectoryLimits& limits, size_t& at, Entry& entry,
-                                  uint64_t& local, std::string& reason) const {
+ReadStatus ZipReader::readCentralRecord(const DirectoryLimits& limits, size_t& at, Entry& entry,
+                                        uint64_t& local) const {
   const uint8_t* c = bytes_.data() + limits.directoryOffset + at;
   if (limits.directorySize - at < kCentralBytes) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   const size_t nameBytes = get16(c + 28);
   const size_t extraBytes = get16(c + 30);
   const size_t recordBytes = kCentralBytes + nameBytes + extraBytes + get16(c + 32);
   if (get32(c) != kCentralSignature || recordBytes > limits.directorySize - at) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   entry.flags = get16(c + 8);
   entry.method = get16(c + 10);
@@ -169,16 +157,14 @@ bool ZipReader::readCentralRecord(const DirectoryLimits& limits, size_t& at, Ent
   entry.size = get32(c + 24);
   local = get32(c + 42);
   if (!readZip64Extra(c + kCentralBytes + nameBytes, extraBytes, {&entry.size, &entry.packedSize, &local})) {
-    reason = kDamaged;
-    return false;
+    return ReadStatus::corrupt(kDamaged);
   }
   entry.name = std::string_view(reinterpret_cast<const char*>(c + kCentralBytes), nameBytes);
   if (entry.name.empty() || entry.name.find('\0') != std::string_view::npos) {
-    reason = "the ZIP archive holds an entry with a broken name";
-    return false;
+    return ReadStatus::corrupt("the ZIP archive holds an entry with a broken name");
   }
   at += recordBytes;
-  return true;
+  return {};
 }
 
 namespace {
@@ -186,37 +172,34 @@ namespace {
 // Entries sharing bytes are how some bombs multiply their size; no writer
 // needs them, nor one name twice.
 template <class Entry>
-bool entriesAreDistinct(std::vector<std::pair<uint64_t, uint64_t>>& spans, std::vector<Entry>& entries,
-                        std::string& reason) {
+ReadStatus entriesAreDistinct(std::vector<std::pair<uint64_t, uint64_t>>& spans,
+                              std::vector<Entry>& entries) {
   std::sort(spans.begin(), spans.end());
   for (size_t i = 1; i < spans.size(); ++i) {
     if (spans[i].first < spans[i - 1].second) {
-      reason = "the ZIP archive has entries that overlap";
-      return false;
+      return ReadStatus::corrupt("the ZIP archive has entries that overlap");
     }
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.name < b.name; });
   for (size_t i = 1; i < entries.size(); ++i) {
     if (entries[i].name == entries[i - 1].name) {
-      reason = "the ZIP archive holds " + std::string(entries[i].name) + " twice";
-      return false;
+      return ReadStatus::corrupt("the ZIP archive holds " + std::string(entries[i].name) + " twice");
     }
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
-bool ZipReader::open(std::span<const uint8_t> bytes, std::string& reason) {
+ReadStatus ZipReader::open(std::span<const uint8_t> bytes) {
   bytes_ = {};
   entries_.clear();
   if (bytes.size() < kEndBytes) {
-    reason = "the file is too short for a ZIP archive";
-    return false;
+    return ReadStatus::corrupt("the file is too short for a ZIP archive");
   }
   DirectoryPlace place;
-  if (!readDirectoryPlace(bytes, place, reason)) return false;
+  if (ReadStatus status = readDirectoryPlace(bytes, place); !status.ok()) return status;
   bytes_ = bytes;
   const DirectoryLimits limits{static_cast<size_t>(place.offset), static_cast<size_t>(place.size)};
   std::vector<Entry> entries;
@@ -227,20 +210,21 @@ bool ZipReader::open(std::span<const uint8_t> bytes, std::string& reason) {
   for (uint64_t i = 0; i < place.count; ++i) {
     Entry entry;
     uint64_t local = 0;
-    if (!readCentralRecord(limits, at, entry, local, reason) ||
-        !readLocalHeader(local, limits, entry, reason)) {
+    ReadStatus status = readCentralRecord(limits, at, entry, local);
+    if (status.ok()) status = readLocalHeader(local, limits, entry);
+    if (!status.ok()) {
       bytes_ = {};
-      return false;
+      return status;
     }
     entries.push_back(entry);
     spans.emplace_back(local, entry.dataOffset + entry.packedSize);
   }
-  if (!entriesAreDistinct(spans, entries, reason)) {
+  if (ReadStatus status = entriesAreDistinct(spans, entries); !status.ok()) {
     bytes_ = {};
-    return false;
+    return status;
   }
   entries_ = std::move(entries);
-  return true;
+  return {};
 }
 
 const ZipReader::Entry* ZipReader::find(std::string_view name) const {
@@ -251,17 +235,15 @@ const ZipReader::Entry* ZipReader::find(std::string_view name) const {
 
 bool ZipReader::has(std::string_view name) const { return find(name) != nullptr; }
 
-bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::string& reason) {
+ReadStatus ZipReader::openEntry(std::string_view name, ZipEntryReader& reader) {
   reader = ZipEntryReader();
   const Entry* entry = find(name);
   if (entry == nullptr) {
-    reason = "the archive has no " + std::string(name);
-    return false;
+    return ReadStatus::notFound("the archive has no " + std::string(name));
   }
   if ((entry->flags & kFlagEncrypted) != 0 ||
       (entry->method != kMethodStored && entry->method != kMethodDeflated)) {
-    reason = std::string(name) + " cannot be unpacked";
-    return false;
+    return ReadStatus::notSupported(std::string(name) + " cannot be unpacked");
   }
   reader.name_ = std::string(name);
   reader.done_ = false;
@@ -280,63 +262,48 @@ bool ZipReader::openEntry(std::string_view name, ZipEntryReader& reader, std::st
                        entry->localPackedSize != entry->packedSize)) ||
       (reader.stored_ && entry->packedSize != entry->size)) {
     reader.damaged();
-    reason = reader.reason_;
-    return false;
+    return reader.status_;
   }
   if (!reader.stored_) {
     reader.inflater_ = std::make_unique<ZipEntryReader::Inflater>();
     if (!reader.inflater_->ready) {
-      reason = "out of memory";
-      return false;
+      return ReadStatus::corrupt("out of memory");
     }
     z_stream& stream = reader.inflater_->stream;
     stream.next_in = const_cast<Bytef*>(reader.packed_);
     // zlib takes its input in 32-bit counts; no sheet's part comes near.
     if (reader.packedSize_ > UINT32_MAX) {
-      reason = std::string(name) + " is too large";
-      return false;
+      return ReadStatus::corrupt(std::string(name) + " is too large");
     }
     stream.avail_in = static_cast<uInt>(reader.packedSize_);
   }
-  return true;
+  return {};
 }
 
-bool ZipReader::read(std::string_view name,
-                     const std::function<bool(const char* data, size_t n)>& chunk,
-                     std::string& reason) {
+ReadStatus ZipReader::read(std::string_view name,
+                           const std::function<bool(const char* data, size_t n)>& chunk) {
   ZipEntryReader entry;
-  if (!openEntry(name, entry, reason)) return false;
+  if (ReadStatus status = openEntry(name, entry); !status.ok()) return status;
   // Once chunk has what it wants, the rest is only checked.
   std::string_view piece;
   while (entry.next(piece)) {
     if (!chunk(piece.data(), piece.size())) break;
   }
-  if (!entry.finish()) {
-    reason = entry.reason();
-    return false;
-  }
-  return true;
+  entry.finish();
+  return entry.status();
 }
 
-bool ZipReader::readAll(std::string_view name, size_t limit, std::string& out,
-                        std::string& reason) {
+ReadStatus ZipReader::readAll(std::string_view name, size_t limit, std::string& out) {
   out.clear();
   bool tooLong = false;
-  const bool ok = read(
-      name,
-      [&](const char* data, size_t n) {
-        if (out.size() + n > limit) {
-          tooLong = true;
-          return false;
-        }
-        out.append(data, n);
-        return true;
-      },
-      reason);
-  if (ok && tooLong) {
-    reason = std::string(name) + " is too long";
-    return false;
-  }
-  return ok;
+  ReadStatus status = read(name, [&](const char* data, size_t n) {
+    if (out.size() + n > limit) {
+      tooLong = true;
+      return false;
+    }
+    out.append(data, n);
+    return true;
+  });
+  if (status.ok() && tooLong) return ReadStatus::corrupt(std::string(name) + " is too long");
+  return status;
 }
-

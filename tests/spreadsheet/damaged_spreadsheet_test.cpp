@@ -177,10 +177,10 @@ TEST(DamagedSpreadsheet, StopsAtAGigabyteUnpackedInAll) {
   ZipReader zip;
   const std::string bytes = zipOf({{"part.xml", noise(4 * 1024 * 1024)}});
   std::string reason;
-  ASSERT_TRUE(zip.open(asBytes(bytes), reason)) << reason;
+  ASSERT_TRUE(passReason(zip.open(asBytes(bytes)), reason)) << reason;
   const auto ignore = [](const char*, size_t) { return true; };
   int reads = 0;
-  while (zip.read("part.xml", ignore, reason)) ++reads;
+  while (passReason(zip.read("part.xml", ignore), reason)) ++reads;
   EXPECT_EQ(reads, 256);
   EXPECT_EQ(reason, "the file unpacks to more than 1 GB");
 }

@@ -83,9 +83,9 @@ TEST(ReadOds, ReadsAStoredPartLikeADeflatedOne) {
   ZipReader deflated;
   std::string reason;
   const std::string deflatedBytes = odsWithTable(table);
-  ASSERT_TRUE(deflated.open(asBytes(deflatedBytes), reason)) << reason;
+  ASSERT_TRUE(passReason(deflated.open(asBytes(deflatedBytes)), reason)) << reason;
   std::string content;
-  ASSERT_TRUE(deflated.readAll("content.xml", SIZE_MAX, content, reason)) << reason;
+  ASSERT_TRUE(passReason(deflated.readAll("content.xml", SIZE_MAX, content), reason)) << reason;
   ASSERT_GT(content.size(), 3u * 64 * 1024);
 
   std::string stored;

@@ -88,8 +88,8 @@ std::string entryOf(const std::string& archive, const char* name) {
   ZipReader zip;
   std::string reason;
   std::string text;
-  EXPECT_TRUE(zip.open(asBytes(archive), reason)) << reason;
-  EXPECT_TRUE(zip.readAll(name, 1 << 20, text, reason)) << reason;
+  EXPECT_TRUE(passReason(zip.open(asBytes(archive)), reason)) << reason;
+  EXPECT_TRUE(passReason(zip.readAll(name, 1 << 20, text), reason)) << reason;
   return text;
 }
 

@@ -87,7 +87,7 @@ TEST(ZipReader, RefusesHostileShapesWithAReason) {
     c.bend(zip);
     ZipReader reader;
     std::string reason;
-    EXPECT_FALSE(reader.open(asBytes(zip), reason)) << c.label;
+    EXPECT_FALSE(passReason(reader.open(asBytes(zip)), reason)) << c.label;
     EXPECT_EQ(reason, c.reason) << c.label;
   }
 }
@@ -143,9 +143,9 @@ TEST(ZipReader, ReadsZip64HeadersAndDirectories) {
     const std::string zip = zip64Archive("xl/workbook.xml", "<workbook/>", c.zip64Local, c.zip64End);
     ZipReader reader;
     std::string reason;
-    ASSERT_TRUE(reader.open(asBytes(zip), reason)) << c.label << ": " << reason;
+    ASSERT_TRUE(passReason(reader.open(asBytes(zip)), reason)) << c.label << ": " << reason;
     std::string text;
-    ASSERT_TRUE(reader.readAll("xl/workbook.xml", 100, text, reason)) << c.label << ": " << reason;
+    ASSERT_TRUE(passReason(reader.readAll("xl/workbook.xml", 100, text), reason)) << c.label << ": " << reason;
     EXPECT_EQ(text, "<workbook/>") << c.label;
   }
   // A ZIP64 field that claims more than the archive holds is damage.
@@ -154,7 +154,7 @@ TEST(ZipReader, ReadsZip64HeadersAndDirectories) {
   ZipReader reader;
   std::string reason;
   std::string text;
-  EXPECT_FALSE(reader.open(asBytes(claims), reason) && reader.readAll("a.xml", 100, text, reason));
+  EXPECT_FALSE(passReason(reader.open(asBytes(claims)), reason) && passReason(reader.readAll("a.xml", 100, text), reason));
   EXPECT_NE(reason.find("damaged"), std::string::npos) << reason;
 }
 
@@ -173,34 +173,36 @@ TEST(ZipReader, RefusesEntriesThatDoNotUnpackAsTheyClaim) {
     std::function<void(std::string&)> bend;
     const char* entry;
     const char* reason;
+    ReadStatus::Code code;
   } cases[] = {
-      {"stored crc", twoEntries(), [](std::string& z) { z[35] ^= 1; }, "a.xml", "a.xml is damaged"},
+      {"stored crc", twoEntries(), [](std::string& z) { z[35] ^= 1; }, "a.xml", "a.xml is damaged", ReadStatus::Code::Corrupt},
       {"deflated crc", deflated, [=](std::string& z) { z[central + 16] ^= 1; }, "packed.xml",
-       "packed.xml is damaged"},
+       "packed.xml is damaged", ReadStatus::Code::Corrupt},
       {"size claimed", deflated, [=](std::string& z) { set32(z, central + 24, 1000); }, "packed.xml",
-       "packed.xml is damaged"},
+       "packed.xml is damaged", ReadStatus::Code::Corrupt},
       {"stream cut short", deflated,
-       [=](std::string& z) { set32(z, central + 20, 20); }, "packed.xml", "packed.xml is damaged"},
+       [=](std::string& z) { set32(z, central + 20, 20); }, "packed.xml", "packed.xml is damaged", ReadStatus::Code::Corrupt},
       {"unknown method", twoEntries(),
-       [](std::string& z) { set16(z, firstCentral(z) + 10, 12); }, "a.xml", "a.xml cannot be unpacked"},
+       [](std::string& z) { set16(z, firstCentral(z) + 10, 12); }, "a.xml", "a.xml cannot be unpacked", ReadStatus::Code::NotSupported},
       {"encrypted", twoEntries(),
-       [](std::string& z) { set16(z, firstCentral(z) + 8, 1); }, "a.xml", "a.xml cannot be unpacked"},
-      {"local crc", twoEntries(), [](std::string& z) { z[14] ^= 1; }, "a.xml", "a.xml is damaged"},
+       [](std::string& z) { set16(z, firstCentral(z) + 8, 1); }, "a.xml", "a.xml cannot be unpacked", ReadStatus::Code::NotSupported},
+      {"local crc", twoEntries(), [](std::string& z) { z[14] ^= 1; }, "a.xml", "a.xml is damaged", ReadStatus::Code::Corrupt},
       {"local size", twoEntries(), [](std::string& z) { set32(z, 22, 4); }, "a.xml",
-       "a.xml is damaged"},
+       "a.xml is damaged", ReadStatus::Code::Corrupt},
       {"local method", twoEntries(), [](std::string& z) { set16(z, 8, 8); }, "a.xml",
-       "a.xml is damaged"},
-      {"missing", twoEntries(), [](std::string&) {}, "c.xml", "the archive has no c.xml"},
+       "a.xml is damaged", ReadStatus::Code::Corrupt},
+      {"missing", twoEntries(), [](std::string&) {}, "c.xml", "the archive has no c.xml", ReadStatus::Code::NotFound},
   };
   for (const auto& c : cases) {
     std::string zip = c.zip;
     c.bend(zip);
     ZipReader reader;
     std::string reason;
-    ASSERT_TRUE(reader.open(asBytes(zip), reason)) << c.label << ": " << reason;
+    ASSERT_TRUE(passReason(reader.open(asBytes(zip)), reason)) << c.label << ": " << reason;
     std::string out;
-    EXPECT_FALSE(reader.readAll(c.entry, big.size() + 1, out, reason)) << c.label;
-    EXPECT_EQ(reason, c.reason) << c.label;
+    const ReadStatus status = reader.readAll(c.entry, big.size() + 1, out);
+    EXPECT_EQ(status.code(), c.code) << c.label;
+    EXPECT_EQ(status.reason(), c.reason) << c.label;
   }
 }
 
@@ -216,16 +218,14 @@ TEST(ZipReader, ChecksTheWholeEntryWhenTheReaderStopsEarly) {
   zip[firstCentral(zip) - 20] ^= 0x10;
   ZipReader reader;
   std::string reason;
-  ASSERT_TRUE(reader.open(asBytes(zip), reason)) << reason;
+  ASSERT_TRUE(passReason(reader.open(asBytes(zip)), reason)) << reason;
   std::string first;
-  EXPECT_FALSE(reader.read(
-      "packed.xml",
-      [&](const char* data, size_t n) {
-        first.assign(data, n);
-        return false;
-      },
-      reason));
-  EXPECT_EQ(reason, "packed.xml is damaged");
+  const ReadStatus status = reader.read("packed.xml", [&](const char* data, size_t n) {
+    first.assign(data, n);
+    return false;
+  });
+  EXPECT_EQ(status.code(), ReadStatus::Code::Corrupt);
+  EXPECT_EQ(status.reason(), "packed.xml is damaged");
   EXPECT_TRUE(big.starts_with(first));
 }
 
@@ -246,23 +246,23 @@ TEST(ZipReader, ReadsWhatTheWriterWrote) {
 
   ZipReader reader;
   std::string reason;
-  ASSERT_TRUE(reader.open(asBytes(zip), reason)) << reason;
+  ASSERT_TRUE(passReason(reader.open(asBytes(zip)), reason)) << reason;
   EXPECT_TRUE(reader.has("dir/big.txt"));
   EXPECT_FALSE(reader.has("dir"));
   std::string out;
-  ASSERT_TRUE(reader.readAll("dir/big.txt", big.size(), out, reason)) << reason;
+  ASSERT_TRUE(passReason(reader.readAll("dir/big.txt", big.size(), out), reason)) << reason;
   EXPECT_EQ(out, big);
-  ASSERT_TRUE(reader.readAll("mimetype", 100, out, reason)) << reason;
+  ASSERT_TRUE(passReason(reader.readAll("mimetype", 100, out), reason)) << reason;
   EXPECT_EQ(out, "text/plain");
-  ASSERT_TRUE(reader.readAll("empty", 0, out, reason)) << reason;
+  ASSERT_TRUE(passReason(reader.readAll("empty", 0, out), reason)) << reason;
   EXPECT_EQ(out, "");
-  EXPECT_FALSE(reader.readAll("dir/big.txt", big.size() - 1, out, reason));
+  EXPECT_FALSE(passReason(reader.readAll("dir/big.txt", big.size() - 1, out), reason));
   EXPECT_EQ(reason, "dir/big.txt is too long");
 
   // The directory's search stops one longest comment back from the end.
   std::string far = zip;
   far += std::string(65536, ' ');
-  EXPECT_FALSE(reader.open(asBytes(far), reason));
+  EXPECT_FALSE(passReason(reader.open(asBytes(far)), reason));
   EXPECT_EQ(reason, "the ZIP archive is cut short: its directory is missing");
 }
 
