@@ -122,13 +122,6 @@ class SheetRowSource : public TableRows {
   std::vector<Formula> formulas_;
 };
 
-// A sheet's name as the log's texts are: the handheld's characters.
-std::string nameOf(const std::string& utf8) {
-  std::string name;
-  utf8ToWindows1252(utf8.data(), utf8.size(), name);
-  return name;
-}
-
 // One import of a workbook: the sheets it reads, each told in its turn.
 class WorkbookImport {
  public:
@@ -150,7 +143,7 @@ class WorkbookImport {
                                      progress_, setAside_)
                 : importSheet(rows, language_, cellar_, heldLog, report, progress_, setAside_);
     if (!rows.reason().empty()) return damaged(rows.reason());
-    if (tellName) log_.add(Message::SheetRead, nameOf(reader_.sheetName()));
+    if (tellName) log_.add(Message::SheetRead, SystemText{reader_.sheetName()});
     if (reader_.valueAboveHeader()) log_.add(Message::SheetRowsAboveHeader, reader_.rowsAboveHeader());
     for (const SheetRowSource::Formula& formula : rows.formulas()) {
       log_.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
@@ -168,7 +161,7 @@ class WorkbookImport {
   bool tellOtherSheets(CsvImportReport& total) {
     std::string reason;
     while (reader_.nextSheet(namesThreeKnownColumns, false, reason)) {
-      log_.add(Message::SheetAlsoHoldsBottles, nameOf(reader_.sheetName()));
+      log_.add(Message::SheetAlsoHoldsBottles, SystemText{reader_.sheetName()});
       ++total.sheetsNotRead;
     }
     return reason.empty() || damaged(reason);
@@ -211,7 +204,7 @@ bool openSheets(SheetReader& reader, std::string_view bytes, const SheetChoice& 
                           : reader.open(span, namesAKnownColumn, reason);
   if (opened) return true;
   if (reason.empty()) {
-    log.add(Message::NoSuchSheet, nameOf(choice.name));
+    log.add(Message::NoSuchSheet, SystemText{choice.name});
   } else {
     log.add(Message::SheetUnreadable, SystemText{reason});
   }

@@ -18,7 +18,8 @@ struct Record {
 };
 
 // A text as the system gives it, never recoded: a file's name (UTF-8 in
-// the core, on every system), the system's reason for a failure.
+// the core, on every system), the system's reason for a failure, a sheet's
+// name as its file holds it.
 struct SystemText {
   std::string_view text;
 };
