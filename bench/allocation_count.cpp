@@ -18,8 +18,8 @@ size_t allocations = 0;
 
 class QuietSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // The allocations of each direction, CSV and spreadsheets, for one size.

@@ -20,8 +20,8 @@ constexpr uint64_t kSeed = 1;
 // The messages of a step cost time as in a real run; their text goes nowhere.
 class QuietSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // One generated cellar per size, with its CSV and PDB bytes, made once.

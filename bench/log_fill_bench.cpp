@@ -56,8 +56,8 @@ const BadRows& badRows() {
 // The conversion alone: its lines go nowhere.
 class Discard : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 void BM_ConversionWithoutWindow(benchmark::State& state) {

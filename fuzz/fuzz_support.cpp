@@ -7,7 +7,7 @@
 #include "formats/bottle_record.h"
 #include "formats/pdb_file.h"
 
-void CountingLogSink::insertAtTop(const LogEntry& entry) {
+void CountingLogSink::add(const LogEntry& entry) {
   if (!renderEnglish(entry).empty()) ++lines;
 }
 

@@ -10,8 +10,8 @@
 // Takes every line and counts it, so that the message code runs without output.
 class CountingLogSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override;
-  void clearLines() override {}
+  void add(const LogEntry& entry) override;
+  void clear() override {}
   int64_t lines = 0;
 };
 

@@ -25,10 +25,10 @@ constexpr char kUsage[] =
 // Shows the writers' messages, if any, on standard error.
 class ErrorSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     std::fprintf(stderr, "%s\n", logLine(entry).c_str());
   }
-  void clearLines() override {}
+  void clear() override {}
 };
 
 int usage() {

@@ -22,14 +22,14 @@ class PostingSink : public LogSink {
  public:
   using Post = ConversionWorker::Post;
   PostingSink(Post post, std::function<LogSink*()> sink) : post_(std::move(post)), sink_(std::move(sink)) {}
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     post_([sink = sink_, entry] {
-      if (LogSink* target = sink()) target->insertAtTop(entry);
+      if (LogSink* target = sink()) target->add(entry);
     });
   }
-  void clearLines() override {
+  void clear() override {
     post_([sink = sink_] {
-      if (LogSink* target = sink()) target->clearLines();
+      if (LogSink* target = sink()) target->clear();
     });
   }
 

@@ -63,10 +63,10 @@ class StandardOutput : public LogSink {
   explicit StandardOutput(std::FILE* log)
       : log_(log), logUtf8_(showsUtf8(log)), errorUtf8_(showsUtf8(stderr)) {}
 
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     show(log_, logUtf8_, timePrefix(entry), entry);
   }
-  void clearLines() override {}
+  void clear() override {}
   void showMessage(const LogEntry& entry) {
     std::fflush(log_);
     show(stderr, errorUtf8_, std::string(), entry);

@@ -37,5 +37,5 @@ std::string logLine(const LogEntry& entry) { return timePrefix(entry) + renderEn
 
 void Log::add(LogEntry entry) {
   entry.time = clock_ ? clock_() : std::time(nullptr);
-  sink_.insertAtTop(entry);
+  sink_.add(entry);
 }

@@ -103,12 +103,14 @@ std::string logLine(const LogEntry& entry);
 // That time alone, "HH:MM:SS: ".
 std::string timePrefix(const LogEntry& entry);
 
-// What shows the log's entries: the newest one on top.
+// What receives the log's entries, one by one as they are logged; how it
+// shows them (newest on top in the windows, appended on the command line) is
+// its own affair.
 class LogSink {
  public:
   virtual ~LogSink() = default;
-  virtual void insertAtTop(const LogEntry& entry) = 0;
-  virtual void clearLines() = 0;
+  virtual void add(const LogEntry& entry) = 0;
+  virtual void clear() = 0;
 };
 
 // Where a log reads the time; nullptr is the system clock.
@@ -126,7 +128,7 @@ class Log {
   }
   // An entry made earlier, stamped with the time now.
   void add(LogEntry entry);
-  void clear() { sink_.clearLines(); }
+  void clear() { sink_.clear(); }
 
  private:
   LogSink& sink_;
@@ -137,8 +139,8 @@ class Log {
 // then hands them to another log, stamped anew.
 class HeldEntries : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override { entries_.push_back(entry); }
-  void clearLines() override { entries_.clear(); }
+  void add(const LogEntry& entry) override { entries_.push_back(entry); }
+  void clear() override { entries_.clear(); }
   void passOn(Log& log) {
     for (LogEntry& entry : entries_) log.add(std::move(entry));
     entries_.clear();

@@ -22,7 +22,7 @@ LogModel::LogModel(QObject* parent) : QAbstractListModel(parent) {
   blank_ = QIcon(blank);
 }
 
-void LogModel::insertAtTop(const LogEntry& entry) {
+void LogModel::add(const LogEntry& entry) {
   // Every line's time takes the same room.
   const qsizetype length = QString::fromStdString(messageText(entry, french_)).size();
   beginInsertRows(QModelIndex(), 0, 0);
@@ -34,7 +34,7 @@ void LogModel::insertAtTop(const LogEntry& entry) {
   endInsertRows();
 }
 
-void LogModel::clearLines() {
+void LogModel::clear() {
   beginResetModel();
   entries_.clear();
   longest_ = 0;

@@ -27,8 +27,8 @@ class LogModel : public QAbstractListModel, public LogSink {
   void setFrench(bool french) { french_ = french; }
 
   // The entry becomes row 0.
-  void insertAtTop(const LogEntry& entry) override;
-  void clearLines() override;
+  void add(const LogEntry& entry) override;
+  void clear() override;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

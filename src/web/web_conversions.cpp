@@ -25,7 +25,7 @@ using emscripten::val;
 // 1 warning, 2 error) and the sheet's row of an imported record (0 for none).
 class EntryCollector : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     // The handheld's texts decoded, file names and the system's words as they are.
     const std::vector<std::string> texts = argumentsInUtf8(entry);
     val arguments = val::array();
@@ -39,7 +39,7 @@ class EntryCollector : public LogSink {
     item.set("row", static_cast<double>(row));
     entries.call<void>("push", item);
   }
-  void clearLines() override { entries = val::array(); }
+  void clear() override { entries = val::array(); }
 
   val entries = val::array();
 };

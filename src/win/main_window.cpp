@@ -286,14 +286,14 @@ void MainWindow::toggleOption(int id) {
   remember();
 }
 
-void MainWindow::insertAtTop(const LogEntry& entry) {
+void MainWindow::add(const LogEntry& entry) {
   const LineMark mark = entry.severity == Severity::Error     ? LineMark::Error
                         : entry.severity == Severity::Warning ? LineMark::Warning
                                                               : LineMark::None;
   messages_.insertAtTop(windowLine(entry, texts_.french()), mark);
 }
 
-void MainWindow::clearLines() { messages_.clear(); }
+void MainWindow::clear() { messages_.clear(); }
 
 void MainWindow::convert(Direction direction) {
   if (model_.running()) return;

@@ -26,8 +26,8 @@ class MainWindow : public LogSink {
   int run();
 
   // LogSink
-  void insertAtTop(const LogEntry& entry) override;
-  void clearLines() override;
+  void add(const LogEntry& entry) override;
+  void clear() override;
 
  private:
   static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

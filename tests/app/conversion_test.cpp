@@ -50,8 +50,8 @@ Lines names(const char* const (&table)[18]) { return Lines(std::begin(table), st
 // Takes the lines of the logs that build and read the test's databases.
 class DiscardingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // A database read back: its texts stay in its bytes.

@@ -13,12 +13,12 @@
 // Messages oldest first, without their time prefix; checks the prefix.
 class RecordingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     const std::string text = logLine(entry);
     EXPECT_TRUE(hasTimePrefix(text)) << text;
     lines.push_back(text.size() >= 10 ? text.substr(10) : text);
   }
-  void clearLines() override {
+  void clear() override {
     lines.clear();
     ++clears;
   }

@@ -35,8 +35,8 @@ const std::string kEnglishHeader =
 
 class DiscardingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // The bottles of the database file, read with its texts left in bytes.

@@ -19,8 +19,8 @@ const std::string kBom = "\xEF\xBB\xBF";
 
 class DiscardingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // Every text of every bottle, events' notes included, in a fixed order.

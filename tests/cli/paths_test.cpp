@@ -181,8 +181,8 @@ TEST_F(CliPaths, LogLinesFollowTheTerminalsCharacterSet) {
 
 class DiscardingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry&) override {}
-  void clearLines() override {}
+  void add(const LogEntry&) override {}
+  void clear() override {}
 };
 
 // A run killed at any moment leaves the old output or the whole new one, and

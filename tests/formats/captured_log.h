@@ -13,11 +13,11 @@ class CapturedLog : public LogSink {
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     lines_.push_back(renderEnglish(entry));
     entries_.push_back(entry);
   }
-  void clearLines() override {
+  void clear() override {
     lines_.clear();
     entries_.clear();
   }

@@ -19,10 +19,10 @@ namespace {
 
 class StandardError : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     std::fprintf(stderr, "%s\n", renderEnglish(entry).c_str());
   }
-  void clearLines() override {}
+  void clear() override {}
 };
 
 int writeFile(const char* csvPath, const char* pdbPath, Log& log) {

@@ -13,11 +13,11 @@ namespace {
 // Shows entries as a message list does: each new one at index 0.
 class RecordingSink : public LogSink {
  public:
-  void insertAtTop(const LogEntry& entry) override {
+  void add(const LogEntry& entry) override {
     entries.insert(entries.begin(), entry);
     lines.insert(lines.begin(), logLine(entry));
   }
-  void clearLines() override {
+  void clear() override {
     entries.clear();
     lines.clear();
     ++clears;

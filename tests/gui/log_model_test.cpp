@@ -35,7 +35,7 @@ QStringList rows(const LogModel& model) {
 TEST(LogModel, ShowsTheNewestLineFirstWhateverTheirOrder) {
   LogModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  for (const char* cell : {"b", "a", "c", ""}) model.insertAtTop(column(cell));
+  for (const char* cell : {"b", "a", "c", ""}) model.add(column(cell));
   EXPECT_EQ(rows(model),
             (QStringList{columnLine(""), columnLine("c"), columnLine("a"), columnLine("b")}));
   EXPECT_EQ(model.line(3), columnLine("b"));
@@ -47,9 +47,9 @@ TEST(LogModel, ShowsTheNewestLineFirstWhateverTheirOrder) {
 
 TEST(LogModel, AnnouncesEachLineAsANewRowZero) {
   LogModel model;
-  model.insertAtTop(column("old"));
+  model.add(column("old"));
   QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-  model.insertAtTop(column("new"));
+  model.add(column("new"));
   ASSERT_EQ(inserted.count(), 1);
   EXPECT_EQ(inserted[0][1].toInt(), 0);
   EXPECT_EQ(inserted[0][2].toInt(), 0);
@@ -57,7 +57,7 @@ TEST(LogModel, AnnouncesEachLineAsANewRowZero) {
 
 TEST(LogModel, DecodesTheHandheldsBytes) {
   LogModel model;
-  model.insertAtTop(column("\xE9t\xE9 \x80 \x9C \x81"));
+  model.add(column("\xE9t\xE9 \x80 \x9C \x81"));
   EXPECT_EQ(model.line(0), columnLine(QString::fromUtf8("été € œ \xC2\x81")));
 }
 
@@ -66,9 +66,9 @@ TEST(LogModel, DecodesTheHandheldsBytes) {
 TEST(LogModel, MarksWarningsAndErrorsButNotInformation) {
   LogModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  model.insertAtTop(makeLogEntry(Message::CsvBottlesRead, 3));
-  model.insertAtTop(makeLogEntry(Message::RecordCutShort, Record{2}));
-  model.insertAtTop(makeLogEntry(Message::CsvEmpty));
+  model.add(makeLogEntry(Message::CsvBottlesRead, 3));
+  model.add(makeLogEntry(Message::RecordCutShort, Record{2}));
+  model.add(makeLogEntry(Message::CsvEmpty));
   const struct {
     int row;
     Severity severity;
@@ -100,13 +100,13 @@ TEST(LogModel, MarksWarningsAndErrorsButNotInformation) {
 TEST(LogModel, ClearEmptiesItAndStartsAfresh) {
   LogModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  model.insertAtTop(column("one"));
-  model.insertAtTop(column("two"));
+  model.add(column("one"));
+  model.add(column("two"));
   QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-  model.clearLines();
+  model.clear();
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_EQ(reset.count(), 1);
-  model.insertAtTop(column("three"));
+  model.add(column("three"));
   EXPECT_EQ(rows(model), QStringList{columnLine("three")});
 }
 
@@ -114,17 +114,17 @@ TEST(LogModel, ClearEmptiesItAndStartsAfresh) {
 TEST(LogModel, LongestRowFollowsTheLongestLine) {
   LogModel model;
   EXPECT_EQ(model.longestRow(), -1);
-  model.insertAtTop(column("a long line"));
+  model.add(column("a long line"));
   EXPECT_EQ(model.longestRow(), 0);
-  model.insertAtTop(column("short"));
+  model.add(column("short"));
   EXPECT_EQ(model.longestRow(), 1);
-  model.insertAtTop(column("a longer line still"));
+  model.add(column("a longer line still"));
   EXPECT_EQ(model.longestRow(), 0);
   EXPECT_EQ(model.data(model.index(0), Qt::ToolTipRole).toString(),
             columnLine("a longer line still"));
-  model.clearLines();
+  model.clear();
   EXPECT_EQ(model.longestRow(), -1);
-  model.insertAtTop(column("x"));
+  model.add(column("x"));
   EXPECT_EQ(model.longestRow(), 0);
 }
 
