@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "foundation/byte_order.h"
 #include "foundation/byte_words.h"
 #include "model/fields.h"
 
@@ -42,7 +43,7 @@ class RecordReader {
       cut_ = true;
       return;
     }
-    value = byte_words::bigEndian16(record_.data() + position_);
+    value = byte_order::loadBigEndian16(record_.data() + position_);
     position_ += 2;
   }
   // An event when the record holds all of it, its note's NUL included;
@@ -52,8 +53,7 @@ class RecordReader {
     const std::string_view rest = record_.substr(position_ + 2);
     const void* nul = std::memchr(rest.data(), '\0', rest.size());
     if (nul == nullptr) return false;
-    bits = static_cast<uint16_t>(static_cast<uint8_t>(record_[position_]) << 8 |
-                                 static_cast<uint8_t>(record_[position_ + 1]));
+    bits = byte_order::loadBigEndian16(record_.data() + position_);
     note = rest.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - rest.data()));
     position_ += 2 + note.size() + 1;
     return true;
@@ -101,7 +101,7 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
   out.resize(at + packedSize(cellar, bottle));
   char* p = out.data() + at;
   const auto word = [&p](uint16_t value) {
-    byte_words::putBigEndian16(p, value);
+    byte_order::storeBigEndian16(p, value);
     p += 2;
   };
   const auto text = [&p](std::string_view value) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "foundation/byte_output.h"
-#include "foundation/byte_words.h"
+#include "foundation/byte_order.h"
 #include "foundation/log.h"
 #include "foundation/progress.h"
 #include "formats/bottle_record.h"
@@ -24,8 +24,8 @@ constexpr uint8_t kWrittenRecordAttributes = 0x40;
 constexpr char kType[4] = {'B', 'O', 'T', 'L'};
 constexpr char kCreator[4] = {'V', 'N', 'R', 'L'};
 
-using byte_words::putBigEndian16;
-using byte_words::putBigEndian32;
+using byte_order::storeBigEndian16;
+using byte_order::storeBigEndian32;
 
 // Reads big-endian numbers front to back; a number that the end of the file
 // cuts in two reads as 0.
@@ -33,18 +33,19 @@ class FileReader {
  public:
   explicit FileReader(std::string_view file) : file_(file) {}
 
-  uint32_t number(size_t bytes) {
-    if (position_ + bytes > file_.size()) {
-      position_ = file_.size();
-      return 0;
-    }
-    uint32_t value = 0;
-    for (size_t i = 0; i < bytes; ++i) value = value << 8 | static_cast<uint8_t>(file_[position_ + i]);
-    position_ += bytes;
-    return value;
+  uint8_t byte() {
+    const char* at = take(1);
+    return at != nullptr ? static_cast<uint8_t>(*at) : 0;
   }
-  uint16_t word() { return static_cast<uint16_t>(number(2)); }
-  uint32_t longWord() { return number(4); }
+  uint16_t word() {
+    const char* at = take(2);
+    return at != nullptr ? byte_order::loadBigEndian16(at) : 0;
+  }
+  uint32_t longWord() {
+    const char* at = take(4);
+    return at != nullptr ? byte_order::loadBigEndian32(at) : 0;
+  }
+  void skip(size_t bytes) { take(bytes); }
   bool exact(char* destination, size_t n) {
     if (position_ + n > file_.size()) return false;
     std::memcpy(destination, file_.data() + position_, n);
@@ -53,6 +54,17 @@ class FileReader {
   }
 
  private:
+  // The next n bytes; nullptr, and nothing left to read, when the file ends first.
+  const char* take(size_t n) {
+    if (position_ + n > file_.size()) {
+      position_ = file_.size();
+      return nullptr;
+    }
+    const char* at = file_.data() + position_;
+    position_ += n;
+    return at;
+  }
+
   std::string_view file_;
   size_t position_ = 0;
 };
@@ -99,25 +111,25 @@ bool writeDatabase(RecordSpool* setAside, const Cellar& cellar, Log& log, ByteOu
   out.resize(start + recordsStart);
   char* p = out.data() + start;
   std::memcpy(p, header.name, sizeof header.name);
-  putBigEndian16(p + 32, header.attributes);
-  putBigEndian16(p + 34, header.version);
-  putBigEndian32(p + 36, header.creationDate);
-  putBigEndian32(p + 40, header.modificationDate);
-  putBigEndian32(p + 44, header.lastBackupDate);
-  putBigEndian32(p + 48, header.modificationNumber);
-  putBigEndian32(p + 52, header.appInfoId);
-  putBigEndian32(p + 56, header.sortInfoId);
+  storeBigEndian16(p + 32, header.attributes);
+  storeBigEndian16(p + 34, header.version);
+  storeBigEndian32(p + 36, header.creationDate);
+  storeBigEndian32(p + 40, header.modificationDate);
+  storeBigEndian32(p + 44, header.lastBackupDate);
+  storeBigEndian32(p + 48, header.modificationNumber);
+  storeBigEndian32(p + 52, header.appInfoId);
+  storeBigEndian32(p + 56, header.sortInfoId);
   std::memcpy(p + 60, header.type, 4);
   std::memcpy(p + 64, header.creator, 4);
-  putBigEndian32(p + 68, header.uniqueIdSeed);
-  putBigEndian32(p + 72, header.nextRecordListId);
-  putBigEndian16(p + 76, header.numRecords);
+  storeBigEndian32(p + 68, header.uniqueIdSeed);
+  storeBigEndian32(p + 72, header.nextRecordListId);
+  storeBigEndian16(p + 76, header.numRecords);
   // The record list comes first, so the records' sizes are summed from the
   // texts' spans before any is packed.
   auto offset = static_cast<uint32_t>(recordsStart);
   for (size_t i = 0; i < count; ++i) {
     char* entry = p + kHeaderSize + kEntrySize * i;
-    putBigEndian32(entry, offset);
+    storeBigEndian32(entry, offset);
     entry[4] = static_cast<char>(kWrittenRecordAttributes);
     offset += static_cast<uint32_t>(
         i < asideCount ? setAside->recordSize(static_cast<uint32_t>(i))
@@ -203,8 +215,8 @@ bool readEntries(std::string_view file, uint16_t count, std::vector<Entry>& entr
   for (int32_t i = 0; i < count; ++i) {
     Entry entry;
     entry.offset = in.longWord();
-    entry.attributes = static_cast<uint8_t>(in.number(1));
-    in.number(3);
+    entry.attributes = in.byte();
+    in.skip(3);  // the record's unique ID
     const uint32_t previous = entries.empty() ? 0 : entries.back().offset;
     if (entry.offset < listEnd || entry.offset > file.size() || entry.offset < previous) {
       log.add(Message::WrongRecordOffset, Record{i + 1}, entry.offset);

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/byte_output.h"
-#include "foundation/byte_words.h"
+#include "foundation/byte_order.h"
 #include "formats/bottle_record.h"
 
 RecordSpool::RecordSpool(size_t bound, Backing backing, std::vector<std::string> folders,
@@ -90,7 +90,7 @@ bool RecordSpool::writeRecords(ByteOutput& out) {
       for (; nextDate < dates_.size() && dates_[nextDate].bottle == bottle; ++nextDate) {
         const DateSet& set = dates_[nextDate];
         const size_t offset = dateOffsetIn(std::string_view(record, size), set.event);
-        if (offset != std::string_view::npos) byte_words::putBigEndian16(record + offset, set.date.bits());
+        if (offset != std::string_view::npos) byte_order::storeBigEndian16(record + offset, set.date.bits());
       }
       at += size;
       read += size;

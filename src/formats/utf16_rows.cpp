@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/byte_order.h"
 #include "formats/bottle_record.h"
 
 Utf16Rows::Utf16Rows(std::string_view units, Utf16Order order)
@@ -11,10 +12,8 @@ Utf16Rows::Utf16Rows(std::string_view units, Utf16Order order)
 }
 
 char16_t Utf16Rows::unit(size_t i) const {
-  const auto low = static_cast<uint8_t>(units_[i]);
-  const auto high = static_cast<uint8_t>(units_[i + 1]);
-  return order_ == Utf16Order::BigEndian ? static_cast<char16_t>(low << 8 | high)
-                                         : static_cast<char16_t>(high << 8 | low);
+  const char* at = units_.data() + i;
+  return order_ == Utf16Order::BigEndian ? byte_order::loadBigEndian16(at) : byte_order::loadLittleEndian16(at);
 }
 
 Utf16Rows::RowEnd Utf16Rows::rowEnd() const {

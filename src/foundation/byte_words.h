@@ -1,4 +1,4 @@
-// Bytes eight at a time: finding the bytes of a kind in one machine word; and big-endian numbers.
+// Bytes eight at a time: finding the bytes of a kind in one machine word.
 #pragma once
 
 #include <bit>
@@ -78,17 +78,5 @@ inline size_t asciiRun(const char* p, size_t n) {
 
 // No byte above 0x7F among the n bytes at p.
 inline bool allAscii(const char* p, size_t n) { return asciiRun(p, n) == n; }
-
-// Numbers in the PDB file's byte order, the most significant byte first.
-inline void putBigEndian16(char* at, uint16_t value) {
-  at[0] = static_cast<char>(value >> 8);
-  at[1] = static_cast<char>(value & 0xFF);
-}
-inline void putBigEndian32(char* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (24 - 8 * i) & 0xFF);
-}
-inline uint16_t bigEndian16(const char* at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(at[0]) << 8 | static_cast<uint8_t>(at[1]));
-}
 
 }  // namespace byte_words

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "foundation/byte_order.h"
 #include "foundation/utf8.h"
 
 namespace {
@@ -21,11 +22,9 @@ Utf16Order utf16OrderOf(const char* bytes, size_t n) {
 }
 
 void appendUtf16AsUtf8(std::string& out, const char* bytes, size_t n, Utf16Order order) {
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes);
   const bool big = order == Utf16Order::BigEndian;
   auto unit = [&](size_t i) -> char32_t {
-    return big ? static_cast<char32_t>(p[i] << 8 | p[i + 1])
-               : static_cast<char32_t>(p[i + 1] << 8 | p[i]);
+    return big ? byte_order::loadBigEndian16(bytes + i) : byte_order::loadLittleEndian16(bytes + i);
   };
   out.reserve(out.size() + n);
   size_t i = 0;

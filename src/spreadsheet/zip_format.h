@@ -1,11 +1,10 @@
-// The ZIP format's signatures, sizes and flags, and its little-endian fields, for the archive's reader and writer.
+// The ZIP format's signatures, sizes and flags, for the archive's reader and writer; its fields are little-endian.
 #pragma once
 
 #include <zlib.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "spreadsheet/zip_archive.h"
 
@@ -36,25 +35,6 @@ constexpr uint16_t kFlagEncrypted = 1 << 0;
 constexpr uint16_t kFlagDataDescriptor = 1 << 3;
 constexpr uint16_t kFlagUtf8 = 1 << 11;
 constexpr uint16_t kVersionNeeded = 20;
-
-inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-inline uint32_t get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-inline uint64_t get64(const uint8_t* p) { return get32(p) | static_cast<uint64_t>(get32(p + 4)) << 32; }
-
-inline void put16(std::string& out, uint32_t value) {
-  out += static_cast<char>(value & 0xff);
-  out += static_cast<char>(value >> 8 & 0xff);
-}
-
-inline void put32(std::string& out, uint32_t value) {
-  put16(out, value & 0xffff);
-  put16(out, value >> 16);
-}
 
 inline uint32_t crcOf(uint32_t crc, const void* data, size_t n) {
   return static_cast<uint32_t>(

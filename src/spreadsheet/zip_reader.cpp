@@ -8,9 +8,11 @@
 
 #include "spreadsheet/spreadsheet.h"
 #include "spreadsheet/read_status.h"
+#include "foundation/byte_order.h"
 #include "spreadsheet/zip_format.h"
 
 using namespace zip_format;
+using namespace byte_order;
 
 namespace {
 
@@ -23,7 +25,10 @@ size_t findEnd(std::span<const uint8_t> bytes) {
   const size_t first = last > kMaxCommentBytes ? last - kMaxCommentBytes : 0;
   for (size_t at = last + 1; at-- > first;) {
     const uint8_t* p = bytes.data() + at;
-    if (get32(p) == kEndSignature && at + kEndBytes + get16(p + 20) <= bytes.size()) return at;
+    if (loadLittleEndian32(p) == kEndSignature &&
+        at + kEndBytes + loadLittleEndian16(p + 20) <= bytes.size()) {
+      return at;
+    }
   }
   return std::string_view::npos;
 }
@@ -40,21 +45,22 @@ struct DirectoryPlace {
 // The ZIP64 end record that the locator before the end record points to.
 ReadStatus readZip64End(std::span<const uint8_t> bytes, size_t end, DirectoryPlace& place) {
   const uint8_t* locator = bytes.data() + end - kZip64LocatorBytes;
-  const uint64_t at = get64(locator + 8);
-  if (get32(locator + 4) != 0 || get32(locator + 16) > 1) {
+  const uint64_t at = loadLittleEndian64(locator + 8);
+  if (loadLittleEndian32(locator + 4) != 0 || loadLittleEndian32(locator + 16) > 1) {
     return ReadStatus::notSupported("the ZIP archive spans several disks");
   }
   if (at > end - kZip64LocatorBytes || end - kZip64LocatorBytes - at < kZip64EndBytes ||
-      get32(bytes.data() + at) != kZip64EndSignature) {
+      loadLittleEndian32(bytes.data() + at) != kZip64EndSignature) {
     return ReadStatus::corrupt(kDamaged);
   }
   const uint8_t* e = bytes.data() + at;
-  if (get32(e + 16) != 0 || get32(e + 20) != 0 || get64(e + 24) != get64(e + 32)) {
+  if (loadLittleEndian32(e + 16) != 0 || loadLittleEndian32(e + 20) != 0 ||
+      loadLittleEndian64(e + 24) != loadLittleEndian64(e + 32)) {
     return ReadStatus::notSupported("the ZIP archive spans several disks");
   }
-  place.count = get64(e + 32);
-  place.size = get64(e + 40);
-  place.offset = get64(e + 48);
+  place.count = loadLittleEndian64(e + 32);
+  place.size = loadLittleEndian64(e + 40);
+  place.offset = loadLittleEndian64(e + 48);
   place.limit = static_cast<size_t>(at);
   return {};
 }
@@ -69,17 +75,19 @@ ReadStatus readDirectoryPlace(std::span<const uint8_t> bytes, DirectoryPlace& pl
                              : "the file is not a ZIP archive");
   }
   const uint8_t* e = bytes.data() + end;
-  if (end >= kZip64LocatorBytes && get32(e - kZip64LocatorBytes) == kZip64LocatorSignature) {
+  if (end >= kZip64LocatorBytes && loadLittleEndian32(e - kZip64LocatorBytes) == kZip64LocatorSignature) {
     if (ReadStatus status = readZip64End(bytes, end, place); !status.ok()) return status;
   } else {
     // The fields that say a ZIP64 record holds them, where none is.
-    if (get16(e + 10) == 0xffff || get32(e + 12) == kInZip64 || get32(e + 16) == kInZip64) {
+    if (loadLittleEndian16(e + 10) == 0xffff || loadLittleEndian32(e + 12) == kInZip64 ||
+        loadLittleEndian32(e + 16) == kInZip64) {
       return ReadStatus::corrupt(kDamaged);
     }
-    if (get16(e + 4) != 0 || get16(e + 6) != 0 || get16(e + 8) != get16(e + 10)) {
+    if (loadLittleEndian16(e + 4) != 0 || loadLittleEndian16(e + 6) != 0 ||
+        loadLittleEndian16(e + 8) != loadLittleEndian16(e + 10)) {
       return ReadStatus::notSupported("the ZIP archive spans several disks");
     }
-    place = {get16(e + 10), get32(e + 12), get32(e + 16), end};
+    place = {loadLittleEndian16(e + 10), loadLittleEndian32(e + 12), loadLittleEndian32(e + 16), end};
   }
   // Each record takes at least kCentralBytes, which also bounds an absurd count.
   if (place.offset > place.limit || place.size > place.limit - place.offset ||
@@ -93,14 +101,14 @@ ReadStatus readDirectoryPlace(std::span<const uint8_t> bytes, DirectoryPlace& pl
 // whose 32-bit value says they are there. False when one is missing.
 bool readZip64Extra(const uint8_t* extra, size_t length, std::initializer_list<uint64_t*> fields) {
   for (size_t at = 0; at + 4 <= length;) {
-    const size_t size = get16(extra + at + 2);
+    const size_t size = loadLittleEndian16(extra + at + 2);
     if (at + 4 + size > length) return false;
-    if (get16(extra + at) == kZip64ExtraId) {
+    if (loadLittleEndian16(extra + at) == kZip64ExtraId) {
       size_t used = 0;
       for (uint64_t* field : fields) {
         if (*field != kInZip64) continue;
         if (used + 8 > size) return false;
-        *field = get64(extra + at + 4 + used);
+        *field = loadLittleEndian64(extra + at + 4 + used);
         used += 8;
       }
       return true;
@@ -119,19 +127,19 @@ ReadStatus ZipReader::readLocalHeader(uint64_t local, const DirectoryLimits& lim
     return ReadStatus::corrupt(kDamaged);
   }
   const uint8_t* l = bytes_.data() + local;
-  const size_t localName = get16(l + 26);
-  const size_t extraBytes = get16(l + 28);
+  const size_t localName = loadLittleEndian16(l + 26);
+  const size_t extraBytes = loadLittleEndian16(l + 28);
   const uint64_t dataOffset = local + kLocalBytes + localName + extraBytes;
-  if (get32(l) != kLocalSignature || dataOffset > limits.directoryOffset ||
+  if (loadLittleEndian32(l) != kLocalSignature || dataOffset > limits.directoryOffset ||
       entry.packedSize > limits.directoryOffset - dataOffset || localName != entry.name.size() ||
       std::string_view(reinterpret_cast<const char*>(l + kLocalBytes), localName) != entry.name) {
     return ReadStatus::corrupt(kDamaged);
   }
   entry.dataOffset = static_cast<size_t>(dataOffset);
-  entry.localMethod = get16(l + 8);
-  entry.localCrc = get32(l + 14);
-  entry.localPackedSize = get32(l + 18);
-  entry.localSize = get32(l + 22);
+  entry.localMethod = loadLittleEndian16(l + 8);
+  entry.localCrc = loadLittleEndian32(l + 14);
+  entry.localPackedSize = loadLittleEndian32(l + 18);
+  entry.localSize = loadLittleEndian32(l + 22);
   if (!readZip64Extra(l + kLocalBytes + localName, extraBytes, {&entry.localSize, &entry.localPackedSize})) {
     return ReadStatus::corrupt(kDamaged);
   }
@@ -144,18 +152,18 @@ ReadStatus ZipReader::readCentralRecord(const DirectoryLimits& limits, size_t& a
   if (limits.directorySize - at < kCentralBytes) {
     return ReadStatus::corrupt(kDamaged);
   }
-  const size_t nameBytes = get16(c + 28);
-  const size_t extraBytes = get16(c + 30);
-  const size_t recordBytes = kCentralBytes + nameBytes + extraBytes + get16(c + 32);
-  if (get32(c) != kCentralSignature || recordBytes > limits.directorySize - at) {
+  const size_t nameBytes = loadLittleEndian16(c + 28);
+  const size_t extraBytes = loadLittleEndian16(c + 30);
+  const size_t recordBytes = kCentralBytes + nameBytes + extraBytes + loadLittleEndian16(c + 32);
+  if (loadLittleEndian32(c) != kCentralSignature || recordBytes > limits.directorySize - at) {
     return ReadStatus::corrupt(kDamaged);
   }
-  entry.flags = get16(c + 8);
-  entry.method = get16(c + 10);
-  entry.crc = get32(c + 16);
-  entry.packedSize = get32(c + 20);
-  entry.size = get32(c + 24);
-  local = get32(c + 42);
+  entry.flags = loadLittleEndian16(c + 8);
+  entry.method = loadLittleEndian16(c + 10);
+  entry.crc = loadLittleEndian32(c + 16);
+  entry.packedSize = loadLittleEndian32(c + 20);
+  entry.size = loadLittleEndian32(c + 24);
+  local = loadLittleEndian32(c + 42);
   if (!readZip64Extra(c + kCentralBytes + nameBytes, extraBytes, {&entry.size, &entry.packedSize, &local})) {
     return ReadStatus::corrupt(kDamaged);
   }

@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "foundation/byte_order.h"
 #include "spreadsheet/zip_format.h"
 
 using namespace zip_format;
+using namespace byte_order;
 
 namespace {
 
@@ -46,16 +48,16 @@ bool ZipWriter::put(std::string_view bytes) {
 std::string ZipWriter::commonFields(uint16_t flags, uint16_t method, uint32_t crc, uint32_t packed,
                                     uint32_t size, const std::string& name) {
   std::string common;
-  put16(common, kVersionNeeded);
-  put16(common, flags);
-  put16(common, method);
-  put16(common, kEntryDosTime);
-  put16(common, kEntryDosDate);
-  put32(common, crc);
-  put32(common, packed);
-  put32(common, size);
-  put16(common, static_cast<uint32_t>(name.size()));
-  put16(common, 0);
+  appendLittleEndian16(common, kVersionNeeded);
+  appendLittleEndian16(common, flags);
+  appendLittleEndian16(common, method);
+  appendLittleEndian16(common, kEntryDosTime);
+  appendLittleEndian16(common, kEntryDosDate);
+  appendLittleEndian32(common, crc);
+  appendLittleEndian32(common, packed);
+  appendLittleEndian32(common, size);
+  appendLittleEndian16(common, static_cast<uint16_t>(name.size()));
+  appendLittleEndian16(common, 0);
   return common;
 }
 
@@ -72,15 +74,15 @@ bool ZipWriter::startEntry(const std::string& name) {
 
 void ZipWriter::addToDirectory(uint16_t flags, uint16_t method, uint32_t crc, uint64_t packed,
                                uint64_t size) {
-  put32(directory_, kCentralSignature);
-  put16(directory_, kVersionNeeded);  // made by: MS-DOS attributes, version 2.0
+  appendLittleEndian32(directory_, kCentralSignature);
+  appendLittleEndian16(directory_, kVersionNeeded);  // made by: MS-DOS attributes, version 2.0
   directory_ += commonFields(flags, method, crc, static_cast<uint32_t>(packed),
                              static_cast<uint32_t>(size), name_);
-  put16(directory_, 0);  // comment length
-  put16(directory_, 0);  // disk
-  put16(directory_, 0);  // internal attributes
-  put32(directory_, 0);  // external attributes
-  put32(directory_, static_cast<uint32_t>(entryOffset_));
+  appendLittleEndian16(directory_, 0);  // comment length
+  appendLittleEndian16(directory_, 0);  // disk
+  appendLittleEndian16(directory_, 0);  // internal attributes
+  appendLittleEndian32(directory_, 0);  // external attributes
+  appendLittleEndian32(directory_, static_cast<uint32_t>(entryOffset_));
   directory_ += name_;
   ++count_;
 }
@@ -91,7 +93,7 @@ bool ZipWriter::add(const std::string& name, std::string_view data, bool stored)
   const uint32_t crc = crcOf(crcOf(0, nullptr, 0), data.data(), data.size());
   const auto size = static_cast<uint32_t>(data.size());
   std::string header;
-  put32(header, kLocalSignature);
+  appendLittleEndian32(header, kLocalSignature);
   header += commonFields(kFlagUtf8, kMethodStored, crc, size, size, name);
   header += name;
   if (!put(header) || !put(data)) return false;
@@ -108,7 +110,7 @@ bool ZipWriter::begin(const std::string& name) {
   size_ = 0;
   packed_ = 0;
   std::string header;
-  put32(header, kLocalSignature);
+  appendLittleEndian32(header, kLocalSignature);
   // The CRC and sizes come in the descriptor after the data.
   header += commonFields(kFlagUtf8 | kFlagDataDescriptor, kMethodDeflated, 0, 0, 0, name);
   header += name;
@@ -151,10 +153,10 @@ bool ZipWriter::end() {
   deflater_.reset();
   if (tooLarge()) return false;
   std::string descriptor;
-  put32(descriptor, kDescriptorSignature);
-  put32(descriptor, crc_);
-  put32(descriptor, static_cast<uint32_t>(packed_));
-  put32(descriptor, static_cast<uint32_t>(size_));
+  appendLittleEndian32(descriptor, kDescriptorSignature);
+  appendLittleEndian32(descriptor, crc_);
+  appendLittleEndian32(descriptor, static_cast<uint32_t>(packed_));
+  appendLittleEndian32(descriptor, static_cast<uint32_t>(size_));
   if (!put(descriptor)) return false;
   addToDirectory(kFlagUtf8 | kFlagDataDescriptor, kMethodDeflated, crc_, packed_, size_);
   return true;
@@ -170,14 +172,14 @@ bool ZipWriter::finish() {
   const auto directoryOffset = static_cast<uint32_t>(offset_);
   const auto directorySize = static_cast<uint32_t>(directory_.size());
   std::string end = std::move(directory_);
-  put32(end, kEndSignature);
-  put16(end, 0);  // this disk
-  put16(end, 0);  // the directory's disk
-  put16(end, count_);
-  put16(end, count_);
-  put32(end, directorySize);
-  put32(end, directoryOffset);
-  put16(end, 0);  // comment length
+  appendLittleEndian32(end, kEndSignature);
+  appendLittleEndian16(end, 0);  // this disk
+  appendLittleEndian16(end, 0);  // the directory's disk
+  appendLittleEndian16(end, count_);
+  appendLittleEndian16(end, count_);
+  appendLittleEndian32(end, directorySize);
+  appendLittleEndian32(end, directoryOffset);
+  appendLittleEndian16(end, 0);  // comment length
   const bool written = put(end);
   failed_ = true;  // the archive is closed
   return written;

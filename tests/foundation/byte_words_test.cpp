@@ -28,15 +28,6 @@ TEST(ByteWords, AsciiRunStopsAtTheFirstHighByte) {
   EXPECT_EQ(byte_words::asciiRun("abc\xE9", 3), 3u);
 }
 
-TEST(ByteWords, BigEndianNumbers) {
-  char bytes[4] = {};
-  byte_words::putBigEndian16(bytes, 0x8001);
-  EXPECT_EQ(std::string(bytes, 2), "\x80\x01");
-  EXPECT_EQ(byte_words::bigEndian16(bytes), 0x8001);
-  byte_words::putBigEndian32(bytes, 0x35223491u);
-  EXPECT_EQ(std::string(bytes, 4), "\x35\x22\x34\x91");
-}
-
 TEST(Utf8, EachFormAtItsBoundaries) {
   const struct {
     char32_t c;
