@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/byte_order.h"
-#include "foundation/byte_words.h"
+#include "foundation/word_scan.h"
 #include "model/fields.h"
 
 namespace {
@@ -105,7 +105,7 @@ void packBottle(const Cellar& cellar, const Bottle& bottle, std::string& out) {
     p += 2;
   };
   const auto text = [&p](std::string_view value) {
-    byte_words::copy(p, value.data(), value.size());
+    word_scan::copy(p, value.data(), value.size());
     p += value.size() + 1;
   };
   *p++ = static_cast<char>(kRecordVersion);

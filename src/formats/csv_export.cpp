@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "foundation/byte_output.h"
-#include "foundation/byte_words.h"
 #include "foundation/progress.h"
 #include "foundation/windows1252.h"
+#include "foundation/word_scan.h"
 #include "model/column_access.h"
 #include "model/column_names.h"
 
@@ -23,8 +23,8 @@ constexpr size_t cellRoom(size_t n, bool utf8) { return (utf8 ? 3 : 2) * n; }
 // and in UTF-8 every byte of the high half.
 template <bool kUtf8>
 constexpr uint64_t specialBytes(uint64_t word) {
-  uint64_t special = byte_words::bytesEqualTo(word, '"');
-  if constexpr (kUtf8) special |= byte_words::highBytes(word);
+  uint64_t special = word_scan::bytesEqualTo(word, '"');
+  if constexpr (kUtf8) special |= word_scan::highBytes(word);
   return special;
 }
 
@@ -79,7 +79,7 @@ char* writeQuoted(char* p, std::string_view text) {
   const char* s = text.data();
   size_t n = text.size();
   while (n >= 8) {
-    const uint64_t word = byte_words::load(s);
+    const uint64_t word = word_scan::load(s);
     std::memcpy(p, &word, sizeof word);
     const uint64_t special = specialBytes<kUtf8>(word);
     if (special == 0) {
@@ -88,7 +88,7 @@ char* writeQuoted(char* p, std::string_view text) {
       n -= 8;
       continue;
     }
-    const size_t plain = byte_words::firstMarked(special);
+    const size_t plain = word_scan::firstMarked(special);
     p = writeByte<kUtf8>(p + plain, static_cast<unsigned char>(s[plain]));
     s += plain + 1;
     n -= plain + 1;

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "foundation/byte_words.h"
+#include "foundation/word_scan.h"
 #include "formats/csv_blocks.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr char kQuote = '"';
 // Whether bytes hold a NUL, and whether they are all ASCII.
 void noteBytes(std::string_view bytes, bool& holdsNul, bool& ascii) {
   holdsNul = holdsNul || std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
-  ascii = ascii && byte_words::allAscii(bytes.data(), bytes.size());
+  ascii = ascii && word_scan::allAscii(bytes.data(), bytes.size());
 }
 
 }  // namespace

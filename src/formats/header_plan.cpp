@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <span>
 
-#include "foundation/byte_words.h"
 #include "foundation/windows1252.h"
+#include "foundation/word_scan.h"
 #include "model/fields.h"
 
 std::string_view decodedCell(std::string_view cell, TextEncoding encoding, std::string& scratch,
                              int32_t& replaced, int32_t& strays) {
-  if (encoding == TextEncoding::Windows1252 || byte_words::allAscii(cell.data(), cell.size())) {
+  if (encoding == TextEncoding::Windows1252 || word_scan::allAscii(cell.data(), cell.size())) {
     return cell;
   }
   scratch.clear();

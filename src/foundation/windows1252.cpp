@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "foundation/byte_words.h"
 #include "foundation/utf8.h"
+#include "foundation/word_scan.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ inline Lead leadOf(uint8_t b) {
 
 // Index of the first byte at or after i that is not ASCII (or n).
 inline size_t skipAscii(const unsigned char* p, size_t i, size_t n) {
-  return i + byte_words::asciiRun(reinterpret_cast<const char*>(p) + i, n - i);
+  return i + word_scan::asciiRun(reinterpret_cast<const char*>(p) + i, n - i);
 }
 
 inline const unsigned char* asBytes(const char* bytes) { return reinterpret_cast<const unsigned char*>(bytes); }
@@ -208,10 +208,10 @@ Utf8Decoding decodeUtf8(const char* in, size_t n, std::string& out) {
     // Plain bytes eight at a time, each word stored whole: w is never ahead
     // of i, so the room holds it.
     if (i + 8 <= n) {
-      const uint64_t word = byte_words::load(in + i);
-      const uint64_t high = byte_words::highBytes(word);
+      const uint64_t word = word_scan::load(in + i);
+      const uint64_t high = word_scan::highBytes(word);
       std::memcpy(w, &word, sizeof word);
-      const size_t plain = high == 0 ? 8 : byte_words::firstMarked(high);
+      const size_t plain = high == 0 ? 8 : word_scan::firstMarked(high);
       w += plain;
       i += plain;
       if (high == 0) continue;
@@ -266,13 +266,13 @@ int loneHighBytes(const char* p) {
   uint64_t pairs = 0;
   uint64_t ones = 0;  // each byte the number of high bytes at its place in the four words
   for (int k = 0; k < 32; k += 8) {
-    const uint64_t high = byte_words::highBytes(byte_words::load(p + k));
+    const uint64_t high = word_scan::highBytes(word_scan::load(p + k));
     // The same bit set for a byte and for the one after it.
-    pairs |= high & byte_words::highBytes(byte_words::load(p + k + 1));
+    pairs |= high & word_scan::highBytes(word_scan::load(p + k + 1));
     ones += high >> 7;
   }
   // One multiply adds the bytes (at most 32) into the top one.
-  return pairs != 0 ? -1 : static_cast<int>((ones * byte_words::kEveryByte) >> 56);
+  return pairs != 0 ? -1 : static_cast<int>((ones * word_scan::kEveryByte) >> 56);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace byte_words {
+namespace word_scan {
 
 constexpr uint64_t kEveryByte = 0x0101010101010101u;
 constexpr uint64_t kHighBits = 0x8080808080808080u;
@@ -79,4 +79,4 @@ inline size_t asciiRun(const char* p, size_t n) {
 // No byte above 0x7F among the n bytes at p.
 inline bool allAscii(const char* p, size_t n) { return asciiRun(p, n) == n; }
 
-}  // namespace byte_words
+}  // namespace word_scan

@@ -1,5 +1,5 @@
 // Tests of the word-at-a-time helpers and the one UTF-8 writer: every boundary where a word or a form changes.
-#include "foundation/byte_words.h"
+#include "foundation/word_scan.h"
 
 #include <gtest/gtest.h>
 
@@ -11,21 +11,21 @@ namespace {
 
 // A byte above 0x7F at each place of a text longer than two words, and
 // texts shorter than one word.
-TEST(ByteWords, AsciiRunStopsAtTheFirstHighByte) {
+TEST(WordScan, AsciiRunStopsAtTheFirstHighByte) {
   for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{20}}) {
     const std::string plain(length, 'a');
-    EXPECT_EQ(byte_words::asciiRun(plain.data(), length), length);
-    EXPECT_TRUE(byte_words::allAscii(plain.data(), length));
+    EXPECT_EQ(word_scan::asciiRun(plain.data(), length), length);
+    EXPECT_TRUE(word_scan::allAscii(plain.data(), length));
     for (size_t at = 0; at < length; ++at) {
       std::string text = plain;
       text[at] = '\x80';
       if (at + 1 < length) text[at + 1] = '\xFF';  // a later one changes nothing
-      EXPECT_EQ(byte_words::asciiRun(text.data(), length), at) << length << " " << at;
-      EXPECT_FALSE(byte_words::allAscii(text.data(), length));
+      EXPECT_EQ(word_scan::asciiRun(text.data(), length), at) << length << " " << at;
+      EXPECT_FALSE(word_scan::allAscii(text.data(), length));
     }
   }
   // Only the n bytes given count.
-  EXPECT_EQ(byte_words::asciiRun("abc\xE9", 3), 3u);
+  EXPECT_EQ(word_scan::asciiRun("abc\xE9", 3), 3u);
 }
 
 TEST(Utf8, EachFormAtItsBoundaries) {
