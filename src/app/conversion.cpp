@@ -18,8 +18,8 @@
 namespace {
 
 // What making the output in memory came to, before it is stored.
-struct Made {
-  bool made = false;
+struct MadeOutput {
+  bool ready = false;  // the whole output is made, to be stored
   int32_t bottles = 0;
   int32_t leftOut = 0;
   int32_t valuesChanged = 0;
@@ -33,10 +33,10 @@ constexpr int64_t kImportShare = ProgressMeter::kTotal * 9 / 10;
 constexpr int64_t kPdbReadShare = ProgressMeter::kTotal / 10;
 
 // A large table's first bottles wait in setAside as packed records, not in the cellar.
-Made makePdb(const SharedBytes& table, const ConversionRequest& request, Log& log, ByteOutput& pdb,
-             ProgressMeter& progress, RecordSpool& setAside) {
+MadeOutput makePdb(const SharedBytes& table, const ConversionRequest& request, Log& log,
+                   ByteOutput& pdb, ProgressMeter& progress, RecordSpool& setAside) {
   const Language language = request.language;
-  Made made;
+  MadeOutput made;
   Cellar cellar;
   CsvImportReport report;
   progress.startStep(kImportShare);
@@ -48,7 +48,7 @@ Made makePdb(const SharedBytes& table, const ConversionRequest& request, Log& lo
   if (!imported) return made;
   progress.startStep(ProgressMeter::kTotal);
   if (!writePdb(setAside, cellar, log, pdb, &progress)) return made;
-  made.made = true;
+  made.ready = true;
   made.bottles = report.bottlesRead;
   made.leftOut = report.rowsLeftOut;
   made.valuesChanged = report.valuesChanged;
@@ -57,9 +57,9 @@ Made makePdb(const SharedBytes& table, const ConversionRequest& request, Log& lo
   return made;
 }
 
-Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFormat format, Log& log,
-             ByteOutput& csv, ProgressMeter& progress) {
-  Made made;
+MadeOutput makeTable(const SharedBytes& pdb, const ConversionRequest& request, CellarFormat format,
+                     Log& log, ByteOutput& table, ProgressMeter& progress) {
+  MadeOutput made;
   Cellar cellar;
   PdbReadReport report;
   progress.startStep(kPdbReadShare);
@@ -78,7 +78,7 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
   if (report.unreadBytes > 0) ++made.leftOut;
   progress.startStep(ProgressMeter::kTotal);
   if (format != CellarFormat::Csv) {
-    if (!exportSpreadsheet(cellar, format, request.language, log, csv, made.valuesChanged,
+    if (!exportSpreadsheet(cellar, format, request.language, log, table, made.valuesChanged,
                            &progress)) {
       return made;
     }
@@ -87,27 +87,27 @@ Made makeCsv(const SharedBytes& pdb, const ConversionRequest& request, CellarFor
     options.language = request.language;
     options.utf8 = request.utf8Csv;
     options.separator = request.csvSeparator;
-    exportCsv(cellar, options, csv, &progress);
+    exportCsv(cellar, options, table, &progress);
   }
-  made.made = true;
+  made.ready = true;
   made.bottles = static_cast<int32_t>(cellar.bottles().size());
   return made;
 }
 
 // setAside: where records set aside wait; in memory where the output is
 // made there too (the page has no files).
-Made make(const ConversionRequest& request, CellarFormat format, const SharedBytes& input, Log& log,
-          ByteOutput& output, RecordSpool& setAside) {
+MadeOutput makeOutput(const ConversionRequest& request, CellarFormat format, const SharedBytes& input,
+                      Log& log, ByteOutput& output, RecordSpool& setAside) {
   ProgressMeter progress(request.progress);
-  const Made made = request.direction == Direction::CsvToPdb
-                        ? makePdb(input, request, log, output, progress, setAside)
-                        : makeCsv(input, request, format, log, output, progress);
-  if (made.made) progress.finish();
+  const MadeOutput made = request.direction == Direction::CsvToPdb
+                              ? makePdb(input, request, log, output, progress, setAside)
+                              : makeTable(input, request, format, log, output, progress);
+  if (made.ready) progress.finish();
   return made;
 }
 
 // The result of what was made; written only once it is stored.
-ConversionResult resultOf(const Made& made, std::string outputPath) {
+ConversionResult resultOf(const MadeOutput& made, std::string outputPath) {
   ConversionResult result;
   result.outputPath = std::move(outputPath);
   result.bottles = made.bottles;
@@ -133,9 +133,9 @@ void logStored(const ConversionRequest& request, CellarFormat format,
 
 // The output file, opened only when its first bytes are ready: whatever the
 // reading had to say comes before what the file has to say.
-class OpenedWhenNeeded {
+class LazyOutputFile {
  public:
-  explicit OpenedWhenNeeded(const std::string& path) : path_(path) {}
+  explicit LazyOutputFile(const std::string& path) : path_(path) {}
 
   bool write(std::string& bytes) {
     if (!opened_) {
@@ -178,7 +178,7 @@ void logOutputProblem(const OutputFile& out, const std::string& path, Log& log) 
   }
 }
 
-void logNotStored(const ConversionRequest& request, const OpenedWhenNeeded& file,
+void logNotStored(const ConversionRequest& request, const LazyOutputFile& file,
                   const std::string& path, Log& log) {
   logOutputProblem(file.out(), path, log);
   if (file.openFailed() && file.out().problem() == OutputProblem::None &&
@@ -216,7 +216,7 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
   const std::string outputPath = outputPathOf(request);
   if (request.inputStream < 0 && isSameFile(request.inputPath, outputPath)) {
     log.add(Message::OutputIsInput);
-    return resultOf(Made(), outputPath);
+    return resultOf(MadeOutput(), outputPath);
   }
 
   const auto input = std::make_shared<FileView>();
@@ -231,9 +231,9 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
     } else if (showMessage) {
       showMessage(makeLogEntry(Message::CsvOpenFailed));
     }
-    return resultOf(Made(), outputPath);
+    return resultOf(MadeOutput(), outputPath);
   }
-  OpenedWhenNeeded file(outputPath);
+  LazyOutputFile file(outputPath);
   std::string buffer;
   ByteOutput output(buffer, [&file](std::string& bytes) { return file.write(bytes); });
   const CellarFormat format = request.outputFormat.value_or(formatOfPath(outputPath));
@@ -244,15 +244,15 @@ ConversionResult convertFiles(const ConversionRequest& request, Log& log,
   // is not told.
   HeldEntries held;
   Log heldLog(held);
-  const Made made = make(request, format, SharedBytes::heldBy(input, input->bytes()), heldLog,
-                         output, setAside);
+  const MadeOutput made = makeOutput(request, format, SharedBytes::heldBy(input, input->bytes()),
+                                     heldLog, output, setAside);
   if (input->changed()) {
     log.add(Message::InputChanged);
-    return resultOf(Made(), outputPath);
+    return resultOf(MadeOutput(), outputPath);
   }
   held.passOn(log);
   ConversionResult result = resultOf(made, outputPath);
-  if (!made.made) return result;
+  if (!made.ready) return result;
   if (!output.finish() || !file.commit()) {
     logNotStored(request, file, outputPath, log);
     return result;
@@ -274,9 +274,9 @@ ConversionResult convertBytes(const ConversionRequest& request, const SharedByte
   log.clear();
   const CellarFormat format = request.outputFormat.value_or(CellarFormat::Csv);
   RecordSpool setAside(RecordSpool::kDefaultBound, RecordSpool::Backing::Memory);
-  const Made made = make(request, format, input, log, output, setAside);
+  const MadeOutput made = makeOutput(request, format, input, log, output, setAside);
   ConversionResult result = resultOf(made, std::string());
-  if (!made.made || !output.finish()) return result;
+  if (!made.ready || !output.finish()) return result;
   logStored(request, format, result, log);
   result.written = true;
   return result;
