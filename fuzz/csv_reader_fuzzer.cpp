@@ -8,7 +8,7 @@
 
 namespace {
 
-bool sameRows(const CsvRow& a, size_t aOffset, const CsvRow& b, size_t bOffset) {
+bool sameRows(const TableRow& a, size_t aOffset, const TableRow& b, size_t bOffset) {
   return a.cells == b.cells && a.extraCells == b.extraCells && a.extraCellsEmpty == b.extraCellsEmpty &&
          a.begin + aOffset == b.begin + bOffset && a.end + aOffset == b.end + bOffset &&
          a.isBlank() == b.isBlank() && a.holdsNul() == b.holdsNul() && a.isAscii() == b.isAscii();
@@ -27,17 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (text.find_first_of(";\t") != std::string_view::npos) return 0;
   CsvReader reader(text);
-  CsvRow row;
-  if (reader.readRow(row) != CsvReader::Status::Row) return 0;
+  TableRow row;
+  if (reader.readRow(row) != RowStatus::Row) return 0;
   reader.setMaxCells(maxCells);
   for (;;) {
     const size_t at = reader.position();
-    const CsvReader::Status status = reader.readRow(row);
+    const RowStatus status = reader.readRow(row);
     CsvReader fresh(text.substr(at), maxCells);
-    CsvRow expected;
-    const CsvReader::Status expectedStatus = fresh.readRow(expected);
+    TableRow expected;
+    const RowStatus expectedStatus = fresh.readRow(expected);
     if (status != expectedStatus) propertyFailed("a row's status differs from the byte-by-byte reading");
-    if (status != CsvReader::Status::Row) return 0;
+    if (status != RowStatus::Row) return 0;
     if (!sameRows(row, 0, expected, at) || reader.position() != at + fresh.position()) {
       propertyFailed("a row differs from the byte-by-byte reading");
     }

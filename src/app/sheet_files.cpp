@@ -83,9 +83,9 @@ class SheetRowSource : public TableRows {
   SheetRowSource(SheetReader& reader, int32_t recordsBefore)
       : reader_(reader), recordsBefore_(recordsBefore) {}
 
-  CsvReader::Status next(CsvRow& row) override {
+  RowStatus next(TableRow& row) override {
     int64_t number = 0;
-    if (!reader_.next(cells_, number, reason_)) return CsvReader::Status::End;
+    if (!reader_.next(cells_, number, reason_)) return RowStatus::End;
     if (header_ == 0) header_ = number;
     views_.clear();
     for (size_t i = 0; i < cells_.size(); ++i) {
@@ -95,12 +95,12 @@ class SheetRowSource : public TableRows {
       }
     }
     row.assign(views_, maxCells_);
-    return CsvReader::Status::Row;
+    return RowStatus::Row;
   }
   void startRows(size_t headerCells) override { maxCells_ = headerCells; }
   bool cellsKeepTheirColumns() const override { return true; }
   TableKind kind() const override { return TableKind::Spreadsheet; }
-  size_t likelyRows(const CsvRow&) const override { return 0; }
+  size_t likelyRows(const TableRow&) const override { return 0; }
 
   // Why the file turned out damaged or hostile; empty when it read whole.
   const std::string& reason() const { return reason_; }

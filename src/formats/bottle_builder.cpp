@@ -160,7 +160,7 @@ void BottleBuilder::readNumber(Bottle& bottle, int32_t column, std::string_view 
   if (changed) report_.cellChanged();
 }
 
-void BottleBuilder::countCellsNotImported(const CsvRow& row) {
+void BottleBuilder::countCellsNotImported(const TableRow& row) {
   const size_t cellCount = row.cells.size();
   for (const uint32_t cell : plan_.unknownCells) {
     if (cell >= cellCount) break;
@@ -186,7 +186,7 @@ void BottleBuilder::countCellsNotImported(const CsvRow& row) {
 
 // Texts tell nothing, so they go first, in a loop of their own: one branch
 // on each cell's kind would mostly be mispredicted.
-void BottleBuilder::storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge) {
+void BottleBuilder::storeTexts(const TableRow& row, Bottle& bottle, size_t& tooLarge) {
   const size_t cellCount = row.cells.size();
   for (const HeaderPlan::TextCell& text : plan_.texts) {
     if (text.cell >= cellCount) break;
@@ -199,7 +199,7 @@ void BottleBuilder::storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLar
   }
 }
 
-bool BottleBuilder::build(const CsvRow& row, int32_t record, size_t& cellTooLarge) {
+bool BottleBuilder::build(const TableRow& row, int32_t record, size_t& cellTooLarge) {
   Bottle& bottle = cellar_.addBottle();
   const auto index = asideBottles_ + static_cast<uint32_t>(cellar_.bottles().size() - 1);
   record_ = record;

@@ -33,7 +33,7 @@ class BottleBuilder {
   // bottle added but not complete, when a cell is larger than any record:
   // cellTooLarge is then the size of a record holding only that cell (the
   // first such cell in the row's order).
-  bool build(const CsvRow& row, int32_t record, size_t& cellTooLarge);
+  bool build(const TableRow& row, int32_t record, size_t& cellTooLarge);
 
   // The table's first bottles and events have left the cellar (see
   // RecordSpool): the notes keep numbering them from the table's start.
@@ -85,8 +85,8 @@ class BottleBuilder {
     return true;
   }
   // The row's texts; tooLarge: the first cell too large, if before it.
-  void storeTexts(const CsvRow& row, Bottle& bottle, size_t& tooLarge);
-  void countCellsNotImported(const CsvRow& row);
+  void storeTexts(const TableRow& row, Bottle& bottle, size_t& tooLarge);
+  void countCellsNotImported(const TableRow& row);
 
   const HeaderPlan& plan_;
   TextEncoding encoding_;

@@ -29,7 +29,7 @@ class CsvRows : public TableRows {
     reader_.setMaxCells(headerCells);
     reader_.setBounds(SIZE_MAX, SIZE_MAX);
   }
-  CsvReader::Status next(CsvRow& row) override { return reader_.readRow(row); }
+  RowStatus next(TableRow& row) override { return reader_.readRow(row); }
   bool cellsKeepTheirColumns() const override { return false; }
   TableKind kind() const override { return TableKind::Csv; }
   Progress readSoFar() const override {
@@ -37,7 +37,7 @@ class CsvRows : public TableRows {
   }
   // Rows about as long as the header line; where they are shorter, the
   // cellar grows.
-  size_t likelyRows(const CsvRow& header) const override {
+  size_t likelyRows(const TableRow& header) const override {
     return (text_.size() - header.end) / (header.end - header.begin + 1) + 1;
   }
 
@@ -51,16 +51,16 @@ class SheetRows : public TableRows {
  public:
   explicit SheetRows(const std::vector<std::vector<std::string>>& rows) : rows_(rows) {}
   void startRows(size_t headerCells) override { maxCells_ = headerCells; }
-  CsvReader::Status next(CsvRow& row) override {
-    if (next_ == rows_.size()) return CsvReader::Status::End;
+  RowStatus next(TableRow& row) override {
+    if (next_ == rows_.size()) return RowStatus::End;
     cells_.assign(rows_[next_].begin(), rows_[next_].end());
     ++next_;
     row.assign(cells_, maxCells_);
-    return CsvReader::Status::Row;
+    return RowStatus::Row;
   }
   bool cellsKeepTheirColumns() const override { return true; }
   TableKind kind() const override { return TableKind::Spreadsheet; }
-  size_t likelyRows(const CsvRow&) const override { return rows_.size(); }
+  size_t likelyRows(const TableRow&) const override { return rows_.size(); }
   Progress readSoFar() const override {
     return Progress{static_cast<int64_t>(next_), static_cast<int64_t>(rows_.size())};
   }
@@ -76,7 +76,7 @@ enum class RowKind { Blank, Empty, Header, Refused, Taken };
 
 // Data rows are read with the header's cell count as the reader's limit, so
 // cells past it are the extra ones.
-RowKind classify(const CsvRow& row, const HeaderPlan& plan, bool cellsKeepTheirColumns) {
+RowKind classify(const TableRow& row, const HeaderPlan& plan, bool cellsKeepTheirColumns) {
   if (row.isBlank()) return RowKind::Blank;
   bool empty = row.extraCellsEmpty;
   for (const std::string_view cell : row.cells) empty = empty && isEmptyCell(cell);
@@ -99,10 +99,10 @@ RowKind classify(const CsvRow& row, const HeaderPlan& plan, bool cellsKeepTheirC
 }
 
 // The first row that is not a blank line.
-CsvReader::Status readHeader(TableRows& rows, CsvRow& row) {
+RowStatus readHeader(TableRows& rows, TableRow& row) {
   for (;;) {
-    const CsvReader::Status status = rows.next(row);
-    if (status != CsvReader::Status::Row || !row.isBlank()) return status;
+    const RowStatus status = rows.next(row);
+    if (status != RowStatus::Row || !row.isBlank()) return status;
   }
 }
 
@@ -127,13 +127,13 @@ class TableImport {
 
   // Reads the whole table, or up to the first failure.
   void read() {
-    CsvRow row;
-    const CsvReader::Status headerStatus = readHeader(rows_, row);
-    if (headerStatus == CsvReader::Status::End) {
+    TableRow row;
+    const RowStatus headerStatus = readHeader(rows_, row);
+    if (headerStatus == RowStatus::End) {
       failure_ = makeLogEntry(named(Message::CsvEmpty));
       return;
     }
-    if (headerStatus == CsvReader::Status::OpenQuote) {
+    if (headerStatus == RowStatus::OpenQuote) {
       failure_ = makeLogEntry(Message::HeaderOpenQuote);
       return;
     }
@@ -161,10 +161,10 @@ class TableImport {
     BottleBuilder builder(plan_, encoding_, cellar_, report_);
     if (setAside_ != nullptr) builder.setAside(setAside_->bottles(), setAside_->events());
     for (int32_t record = recordsBefore_ + 1;; ++record) {
-      const CsvReader::Status status = rows_.next(row);
-      if (status == CsvReader::Status::End) break;
+      const RowStatus status = rows_.next(row);
+      if (status == RowStatus::End) break;
       lastRecord_ = record;
-      if (status == CsvReader::Status::OpenQuote) {
+      if (status == RowStatus::OpenQuote) {
         failure_ = makeLogEntry(Message::RecordOpenQuote, Record{record});
         return;
       }
@@ -231,7 +231,7 @@ class TableImport {
   }
 
   // False on a failure, which ends the reading.
-  bool readRow(const CsvRow& row, int32_t record, BottleBuilder& builder) {
+  bool readRow(const TableRow& row, int32_t record, BottleBuilder& builder) {
     switch (classify(row, plan_, rows_.cellsKeepTheirColumns())) {
       case RowKind::Blank:
         return true;
@@ -258,7 +258,7 @@ class TableImport {
     return true;
   }
 
-  bool take(const CsvRow& row, int32_t record, BottleBuilder& builder) {
+  bool take(const TableRow& row, int32_t record, BottleBuilder& builder) {
     if (bottleCount() + 1 > static_cast<size_t>(kMaxRecords)) {
       failure_ = makeLogEntry(Message::TooManyBottles, bottleCount() + 1, kMaxRecords);
       return false;

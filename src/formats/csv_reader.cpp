@@ -61,7 +61,7 @@ size_t CsvReader::nextQuote(size_t p) const {
                           : std::string_view::npos;
 }
 
-void CsvReader::addCell(CsvRow& row, std::string_view cell) const {
+void CsvReader::addCell(TableRow& row, std::string_view cell) const {
   if (row.cells.size() < maxCells_) {
     row.cells.push_back(cell);
     return;
@@ -73,7 +73,7 @@ void CsvReader::addCell(CsvRow& row, std::string_view cell) const {
   }
 }
 
-void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
+void CsvReader::addOwnCell(TableRow& row, size_t offset) const {
   const size_t size = row.text_.size() - offset;
   if (row.cells.size() < maxCells_) {
     row.ownCells_.push_back({row.cells.size(), offset, size});
@@ -89,13 +89,13 @@ void CsvReader::addOwnCell(CsvRow& row, size_t offset) const {
   row.text_.resize(offset);
 }
 
-void CsvReader::appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_t n) const {
+void CsvReader::appendOwn(TableRow& row, size_t ownStart, const char* bytes, size_t n) const {
   const size_t kept = row.text_.size() - ownStart;
   if (cellBytesKept_ != SIZE_MAX) n = std::min(n, kept > cellBytesKept_ ? 0 : cellBytesKept_ + 1 - kept);
   row.text_.append(bytes, n);
 }
 
-void CsvRow::reset() {
+void TableRow::reset() {
   cells.clear();
   ownCells_.clear();
   text_.clear();
@@ -107,11 +107,11 @@ void CsvRow::reset() {
   ascii_ = false;
 }
 
-void CsvRow::settleOwnCells() {
+void TableRow::settleOwnCells() {
   for (const OwnCell& own : ownCells_) cells[own.cell] = std::string_view(text_).substr(own.offset, own.size);
 }
 
-void CsvRow::assign(std::span<const std::string_view> from, size_t maxCells) {
+void TableRow::assign(std::span<const std::string_view> from, size_t maxCells) {
   reset();
   holdsNul_ = false;
   ascii_ = true;
@@ -142,7 +142,7 @@ void CsvReader::endRowAt(size_t end) {
   }
 }
 
-void CsvReader::addUnquotedCopy(CsvRow& row, size_t from, size_t to) const {
+void CsvReader::addUnquotedCopy(TableRow& row, size_t from, size_t to) const {
   const char* const data = text_.data();
   const size_t ownStart = row.text_.size();
   while (from < to) {
@@ -180,7 +180,7 @@ CsvBlockMasks CsvReader::masksAt(size_t block, uint64_t& inText) const {
   return masks;
 }
 
-bool CsvReader::takeCells(CsvRow& row, BlockScan& scan, size_t block, uint64_t ends,
+bool CsvReader::takeCells(TableRow& row, BlockScan& scan, size_t block, uint64_t ends,
                           uint64_t pairs) const {
   uint64_t seen = 0;  // the block's bytes of the cells taken
   for (uint64_t bits = ends; bits != 0; bits &= bits - 1) {
@@ -208,7 +208,7 @@ bool CsvReader::takeCells(CsvRow& row, BlockScan& scan, size_t block, uint64_t e
   return true;
 }
 
-bool CsvReader::readCommonRow(CsvRow& row) {
+bool CsvReader::readCommonRow(TableRow& row) {
   const size_t size = text_.size();
   const size_t start = next_;
   BlockScan scan;
@@ -265,7 +265,7 @@ bool CsvReader::readCommonRow(CsvRow& row) {
 }
 #endif
 
-size_t CsvReader::readQuotedCell(CsvRow& row, size_t p) {
+size_t CsvReader::readQuotedCell(TableRow& row, size_t p) {
   const char* const data = text_.data();
   const size_t size = text_.size();
   size_t run = p + 1;
@@ -293,7 +293,7 @@ size_t CsvReader::readQuotedCell(CsvRow& row, size_t p) {
   return end;
 }
 
-CsvReader::Status CsvReader::readRowByBytes(CsvRow& row) {
+RowStatus CsvReader::readRowByBytes(TableRow& row) {
   const char* const data = text_.data();
   const size_t size = text_.size();
   size_t p = next_;
@@ -305,7 +305,7 @@ CsvReader::Status CsvReader::readRowByBytes(CsvRow& row) {
       p = readQuotedCell(row, p);
       if (p == std::string_view::npos) {
         next_ = size;
-        return Status::OpenQuote;
+        return RowStatus::OpenQuote;
       }
     } else {
       const size_t start = p;
@@ -327,22 +327,22 @@ CsvReader::Status CsvReader::readRowByBytes(CsvRow& row) {
   return finishRow(row, anyQuoted);
 }
 
-CsvReader::Status CsvReader::finishRow(CsvRow& row, bool anyQuoted) {
+RowStatus CsvReader::finishRow(TableRow& row, bool anyQuoted) {
   row.settleOwnCells();
   row.blank_ = !anyQuoted && row.cellCount() == 1 && !row.cells.empty() && isEmptyCell(row.cells[0]);
   row.holdsNul_ = false;
   row.ascii_ = true;
   noteBytes(text_.substr(row.begin, row.end - row.begin), row.holdsNul_, row.ascii_);
   if (!row.blank_) decideSeparator(',');
-  return Status::Row;
+  return RowStatus::Row;
 }
 
-CsvReader::Status CsvReader::readRow(CsvRow& row) {
+RowStatus CsvReader::readRow(TableRow& row) {
   row.reset();
-  if (next_ >= text_.size()) return Status::End;
+  if (next_ >= text_.size()) return RowStatus::End;
 #if CSV2VINOREL_BLOCK_MASKS
   if (separatorKnown_) {
-    if (readCommonRow(row)) return Status::Row;
+    if (readCommonRow(row)) return RowStatus::Row;
     row.reset();
   }
 #endif

@@ -1,4 +1,4 @@
-// Splits the text of a CSV file into rows of cells, as spreadsheets write them.
+// Splits the text of a CSV file into rows of cells, as spreadsheets write them; and the row that every table's reading fills.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,15 @@
 
 #include "formats/csv_blocks.h"
 
-// One row's cells. The views point into the reader's text, or into the row
-// itself for cells whose quotes had to be resolved; they stay valid until the
-// next readRow into this row.
-class CsvRow {
+// What reading a row came to: Row, a row was read; End, no row is left;
+// OpenQuote, a quote opened in the row is never closed, and nothing more
+// can be read.
+enum class RowStatus { Row, End, OpenQuote };
+
+// One row's cells, of a CSV file or a sheet. The views point into the
+// reader's text, or into the row itself for cells whose quotes had to be
+// resolved; they stay valid until the next readRow into this row.
+class TableRow {
  public:
   std::vector<std::string_view> cells;
   // Cells past the reader's cell limit: counted, not stored.
@@ -70,15 +75,13 @@ class CsvRow {
 // Bytes are delivered as they are: the caller decides the encoding.
 class CsvReader {
  public:
-  enum class Status { Row, End, OpenQuote };
-
   // text must outlive the reader and the rows it fills. Cells of a row past
   // maxCells are only counted.
   explicit CsvReader(std::string_view text, size_t maxCells = SIZE_MAX);
 
   // Row: a row was read into row. End: no byte was left. OpenQuote: a quote
   // opened in this row is never closed; nothing more can be read.
-  Status readRow(CsvRow& row);
+  RowStatus readRow(TableRow& row);
 
   // Cells of later rows past maxCells are only counted.
   void setMaxCells(size_t maxCells) { maxCells_ = maxCells; }
@@ -108,7 +111,7 @@ class CsvReader {
   // pairs of quotes inside. False, with the position unchanged, for any
   // other row, which is then read byte by byte. Only where the build has
   // block masks (SSE2): elsewhere every row is read byte by byte.
-  bool readCommonRow(CsvRow& row);
+  bool readCommonRow(TableRow& row);
 #if CSV2VINOREL_BLOCK_MASKS
   struct BlockScan;
   // The masks of the block at text_[block], the bytes past the text's end
@@ -117,25 +120,25 @@ class CsvReader {
   // Adds the cells that end at the bits of ends in the block; false when
   // the row has more cells than are kept.
   // pairs: the second quote of each pair of quotes inside a cell.
-  bool takeCells(CsvRow& row, BlockScan& scan, size_t block, uint64_t ends, uint64_t pairs) const;
+  bool takeCells(TableRow& row, BlockScan& scan, size_t block, uint64_t ends, uint64_t pairs) const;
 #endif
-  Status readRowByBytes(CsvRow& row);
+  RowStatus readRowByBytes(TableRow& row);
   // The quoted cell at p; returns where it ends, npos when it never closes.
-  size_t readQuotedCell(CsvRow& row, size_t p);
-  Status finishRow(CsvRow& row, bool anyQuoted);
+  size_t readQuotedCell(TableRow& row, size_t p);
+  RowStatus finishRow(TableRow& row, bool anyQuoted);
   // The next row starts after the line end at end, if any.
   void endRowAt(size_t end);
   // The bytes [from, to) as a cell of the row's own, each pair of quotes as one.
-  void addUnquotedCopy(CsvRow& row, size_t from, size_t to) const;
+  void addUnquotedCopy(TableRow& row, size_t from, size_t to) const;
   // The end of the plain run from p: a separator, a line end or the end.
   size_t runEnd(size_t p) const;
   // The next double quote from p, or npos.
   size_t nextQuote(size_t p) const;
   void decideSeparator(char c);
-  void addCell(CsvRow& row, std::string_view cell) const;
-  void addOwnCell(CsvRow& row, size_t offset) const;
+  void addCell(TableRow& row, std::string_view cell) const;
+  void addOwnCell(TableRow& row, size_t offset) const;
   // Appends to the copy of the cell that starts at ownStart in the row, within the bound.
-  void appendOwn(CsvRow& row, size_t ownStart, const char* bytes, size_t n) const;
+  void appendOwn(TableRow& row, size_t ownStart, const char* bytes, size_t n) const;
 
   std::string_view text_;
   size_t maxCells_;

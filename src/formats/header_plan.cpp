@@ -20,7 +20,7 @@ std::string_view decodedCell(std::string_view cell, TextEncoding encoding, std::
   return scratch;
 }
 
-int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan) {
+int32_t planHeader(const TableRow& header, TextEncoding encoding, HeaderPlan& plan) {
   plan = HeaderPlan();
   const std::vector<std::string_view> cells(header.cells.begin(), header.cells.end());
   const int32_t recognised = mapHeader(cells, plan.map);
@@ -86,7 +86,7 @@ bool mayBeName(std::string_view cell) {
 
 }  // namespace
 
-bool repeatsHeader(const CsvRow& row, const HeaderPlan& plan) {
+bool repeatsHeader(const TableRow& row, const HeaderPlan& plan) {
   if (!row.extraCellsEmpty) return false;
   bool named = false;
   for (size_t i = 0; i < row.cells.size(); ++i) {

@@ -52,13 +52,13 @@ struct HeaderPlan {
 
 // The plan of a header whose cells are texts in encoding (UTF-16 rows come
 // as UTF-8). Returns the number of recognised cells.
-int32_t planHeader(const CsvRow& header, TextEncoding encoding, HeaderPlan& plan);
+int32_t planHeader(const TableRow& header, TextEncoding encoding, HeaderPlan& plan);
 
 // Whether a data row is the header again: each of its non-empty cells names,
 // once folded, what the header's cell at its place fills (or is that cell
 // again, where it names nothing), and one at least names a column or an
 // event. Such rows come from lists pasted one after the other.
-bool repeatsHeader(const CsvRow& row, const HeaderPlan& plan);
+bool repeatsHeader(const TableRow& row, const HeaderPlan& plan);
 
 // A cell as the handheld stores it: Windows-1252 bytes, the whole cell
 // (a NUL included). Returns cell itself where nothing changes, else bytes

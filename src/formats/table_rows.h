@@ -13,10 +13,10 @@ enum class TableKind { Csv, Spreadsheet };
 // A table read once, header first. The import asks for rows until End or
 // OpenQuote; a source never holds the whole table on its account.
 //
-// Each row is delivered in a CsvRow: its cells as views that stay valid
+// Each row is delivered in a TableRow: its cells as views that stay valid
 // until the next call to next(), and the cells past the limit that
 // startRows() sets, counted. A source of another kind than CSV fills the
-// row with CsvRow::assign(). Cells are texts in the encoding the import is
+// row with TableRow::assign(). Cells are texts in the encoding the import is
 // told (UTF-8 for a sheet); a NUL byte may stand inside a cell.
 class TableRows {
  public:
@@ -24,7 +24,7 @@ class TableRows {
 
   // The next row into row. End: no row is left. OpenQuote: a quote opened
   // in this row is never closed, and nothing more can be read.
-  virtual CsvReader::Status next(CsvRow& row) = 0;
+  virtual RowStatus next(TableRow& row) = 0;
 
   // Called once, after the header row: cells of the later rows past
   // headerCells are only counted. Before it, the header's cells past
@@ -42,7 +42,7 @@ class TableRows {
 
   // About as many data rows as follow the header: the room the import
   // makes for bottles at once. A guess; 0 is allowed.
-  virtual size_t likelyRows(const CsvRow& header) const = 0;
+  virtual size_t likelyRows(const TableRow& header) const = 0;
 
   // How far the reading has come, for a progress bar: bytes of a CSV text,
   // rows of a sheet held whole. A total of 0: not known.

@@ -13,7 +13,8 @@ Utf16Rows::Utf16Rows(std::string_view units, Utf16Order order)
 
 char16_t Utf16Rows::unit(size_t i) const {
   const char* at = units_.data() + i;
-  return order_ == Utf16Order::BigEndian ? byte_order::loadBigEndian16(at) : byte_order::loadLittleEndian16(at);
+  return order_ == Utf16Order::BigEndian ? byte_order::loadBigEndian16(at)
+                                         : byte_order::loadLittleEndian16(at);
 }
 
 Utf16Rows::RowEnd Utf16Rows::rowEnd() const {
@@ -53,8 +54,8 @@ Utf16Rows::RowEnd Utf16Rows::rowEnd() const {
   return {size, false};
 }
 
-CsvReader::Status Utf16Rows::next(CsvRow& row) {
-  if (next_ >= units_.size()) return CsvReader::Status::End;
+RowStatus Utf16Rows::next(TableRow& row) {
+  if (next_ >= units_.size()) return RowStatus::End;
   const RowEnd end = rowEnd();
   text_.clear();
   appendUtf16AsUtf8(text_, units_.data() + next_, end.end - next_, order_);
@@ -72,7 +73,7 @@ void Utf16Rows::startRows(size_t headerCells) {
   reader_.setBounds(SIZE_MAX, SIZE_MAX);
 }
 
-size_t Utf16Rows::likelyRows(const CsvRow& header) const {
+size_t Utf16Rows::likelyRows(const TableRow& header) const {
   const size_t headerBytes = 2 * (header.end - header.begin + 1);
   return (units_.size() - next_) / headerBytes + 1;
 }

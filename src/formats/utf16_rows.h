@@ -19,11 +19,11 @@ class Utf16Rows : public TableRows {
   // units: the file past its byte-order mark; it must outlive the rows.
   Utf16Rows(std::string_view units, Utf16Order order);
 
-  CsvReader::Status next(CsvRow& row) override;
+  RowStatus next(TableRow& row) override;
   void startRows(size_t headerCells) override;
   bool cellsKeepTheirColumns() const override { return false; }
   TableKind kind() const override { return TableKind::Csv; }
-  size_t likelyRows(const CsvRow& header) const override;
+  size_t likelyRows(const TableRow& header) const override;
 
  private:
   char16_t unit(size_t i) const;

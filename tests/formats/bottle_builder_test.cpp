@@ -24,7 +24,7 @@ struct Built {
 
   Built(const std::vector<std::string>& header, const std::vector<std::string>& row,
         TextEncoding encoding) {
-    CsvRow cells;
+    TableRow cells;
     const std::vector<std::string_view> headerViews(header.begin(), header.end());
     cells.assign(headerViews, SIZE_MAX);
     planHeader(cells, encoding, plan);

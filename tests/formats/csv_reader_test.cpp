@@ -16,17 +16,17 @@ using Cells = std::vector<std::string>;
 
 struct Read {
   std::vector<Cells> rows;
-  CsvReader::Status last;
+  RowStatus last;
   char separator;
 };
 
 Read readAll(const std::string& input) {
   CsvReader reader(input);
   Read result;
-  CsvRow row;
+  TableRow row;
   for (;;) {
     result.last = reader.readRow(row);
-    if (result.last != CsvReader::Status::Row) break;
+    if (result.last != RowStatus::Row) break;
     result.rows.emplace_back(row.cells.begin(), row.cells.end());
   }
   result.separator = reader.separator();
@@ -34,7 +34,7 @@ Read readAll(const std::string& input) {
 }
 
 TEST(CsvReader, RowTable) {
-  using S = CsvReader::Status;
+  using S = RowStatus;
   struct Case {
     const char* label;
     std::string input;
@@ -73,26 +73,26 @@ TEST(CsvReader, RowTable) {
 
 TEST(CsvReader, BlankLinesBeforeTheHeaderDoNotChooseTheSeparator) {
   CsvReader reader("\n  \nA;B\n1,5;2\n");
-  CsvRow row;
-  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  TableRow row;
+  ASSERT_EQ(reader.readRow(row), RowStatus::Row);
   EXPECT_TRUE(row.isBlank());
-  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  ASSERT_EQ(reader.readRow(row), RowStatus::Row);
   EXPECT_TRUE(row.isBlank());
-  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  ASSERT_EQ(reader.readRow(row), RowStatus::Row);
   EXPECT_FALSE(row.isBlank());
-  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  ASSERT_EQ(reader.readRow(row), RowStatus::Row);
   EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), (Cells{"1,5", "2"}));
   EXPECT_EQ(reader.separator(), ';');
 
   CsvReader quoted("\"\"\n");
-  ASSERT_EQ(quoted.readRow(row), CsvReader::Status::Row);
+  ASSERT_EQ(quoted.readRow(row), RowStatus::Row);
   EXPECT_FALSE(row.isBlank()) << "a quoted empty cell is a row, not a blank line";
 }
 
 TEST(CsvReader, CellsPastTheLimitAreOnlyCounted) {
   const std::string input = "a,b,c\n1,2,,,\n1,2,,x,\n1,\"2\"\"\",\"\"\"3\",\"y\"\n";
   CsvReader reader(input, 2);
-  CsvRow row;
+  TableRow row;
   struct Expected {
     Cells cells;
     size_t count;
@@ -104,13 +104,13 @@ TEST(CsvReader, CellsPastTheLimitAreOnlyCounted) {
                                {{"1", "2"}, 5, false, 1},
                                {{"1", "2\""}, 4, false, 2}};
   for (const Expected& e : expected) {
-    ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+    ASSERT_EQ(reader.readRow(row), RowStatus::Row);
     EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), e.cells);
     EXPECT_EQ(row.cellCount(), e.count);
     EXPECT_EQ(row.extraCellsEmpty, e.extraEmpty);
     EXPECT_EQ(row.filledExtraCells, e.filled);
   }
-  EXPECT_EQ(reader.readRow(row), CsvReader::Status::End);
+  EXPECT_EQ(reader.readRow(row), RowStatus::End);
 }
 
 // A row that can only fail is read no further than needed to tell it.
@@ -118,13 +118,13 @@ TEST(CsvReader, BoundsEndARowAndKeepLittleOfACopiedCell) {
   const std::string input = "a,\"" + std::string(40, '"') + "\",c,d,e\nnext\n";
   CsvReader reader(input);
   reader.setBounds(3, 5);
-  CsvRow row;
-  ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row);
+  TableRow row;
+  ASSERT_EQ(reader.readRow(row), RowStatus::Row);
   EXPECT_EQ(Cells(row.cells.begin(), row.cells.end()), (Cells{"a", std::string(6, '"'), "c"}));
-  EXPECT_EQ(reader.readRow(row), CsvReader::Status::End);
+  EXPECT_EQ(reader.readRow(row), RowStatus::End);
 
   CsvReader unbounded(input);
-  ASSERT_EQ(unbounded.readRow(row), CsvReader::Status::Row);
+  ASSERT_EQ(unbounded.readRow(row), RowStatus::Row);
   EXPECT_EQ(row.cells[1].size(), 20u);
   EXPECT_EQ(row.cellCount(), 5u);
 }
@@ -143,12 +143,12 @@ TEST(CsvReader, WrittenNoteReadsBackByteForByte) {
     exportCsv(cellar, CsvExportOptions(), csv);
 
     CsvReader reader(csv);
-    CsvRow row;
-    ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row) << note;  // the header
-    ASSERT_EQ(reader.readRow(row), CsvReader::Status::Row) << note;
+    TableRow row;
+    ASSERT_EQ(reader.readRow(row), RowStatus::Row) << note;  // the header
+    ASSERT_EQ(reader.readRow(row), RowStatus::Row) << note;
     ASSERT_EQ(row.cells.size(), static_cast<size_t>(kColumnCount)) << note;
     EXPECT_EQ(row.cells[kColumnCount - 1], note);
-    EXPECT_EQ(reader.readRow(row), CsvReader::Status::End) << note;
+    EXPECT_EQ(reader.readRow(row), RowStatus::End) << note;
   }
 }
 
@@ -159,7 +159,7 @@ TEST(CsvReader, WrittenNoteReadsBackByteForByte) {
 // started at each row gives what the byte-by-byte reading makes of it: the
 // two must agree on every row, whatever falls on a block's edge.
 struct RowRead {
-  CsvReader::Status status;
+  RowStatus status;
   Cells cells;
   size_t end = 0;
   size_t next = 0;
@@ -170,10 +170,10 @@ struct RowRead {
 };
 
 RowRead readOne(CsvReader& reader, size_t offset) {
-  CsvRow row;
+  TableRow row;
   RowRead read;
   read.status = reader.readRow(row);
-  if (read.status != CsvReader::Status::Row) return read;
+  if (read.status != RowStatus::Row) return read;
   read.cells.assign(row.cells.begin(), row.cells.end());
   read.end = offset + row.end;
   read.next = offset + reader.position();
@@ -186,7 +186,7 @@ RowRead readOne(CsvReader& reader, size_t offset) {
 void expectSameAsByteByByte(const std::string& text, size_t maxCells) {
   CsvReader reader(text);
   const RowRead header = readOne(reader, 0);
-  if (header.status != CsvReader::Status::Row) return;
+  if (header.status != RowStatus::Row) return;
   reader.setMaxCells(maxCells);
   for (;;) {
     const size_t at = reader.position();
@@ -194,7 +194,7 @@ void expectSameAsByteByByte(const std::string& text, size_t maxCells) {
     CsvReader fresh(std::string_view(text).substr(at), maxCells);
     const RowRead exact = readOne(fresh, at);
     ASSERT_EQ(fast, exact) << "row at " << at << " of " << ::testing::PrintToString(text);
-    if (fast.status != CsvReader::Status::Row) return;
+    if (fast.status != RowStatus::Row) return;
   }
 }
 

@@ -19,7 +19,7 @@ std::vector<std::string> notesOf(const HeaderPlan& plan) {
 
 HeaderPlan planOf(const std::vector<std::string>& cells, TextEncoding encoding) {
   const std::vector<std::string_view> views(cells.begin(), cells.end());
-  CsvRow header;
+  TableRow header;
   header.assign(views, SIZE_MAX);
   HeaderPlan plan;
   planHeader(header, encoding, plan);

@@ -25,13 +25,13 @@ std::string bytesOf(const std::u16string& text, Utf16Order order) {
 struct Rows {
   std::vector<Cells> cells;
   std::vector<size_t> counts;
-  CsvReader::Status last;
+  RowStatus last;
 };
 
 Rows readAll(TableRows& rows, size_t headerCells) {
   Rows result;
-  CsvRow row;
-  while ((result.last = rows.next(row)) == CsvReader::Status::Row) {
+  TableRow row;
+  while ((result.last = rows.next(row)) == RowStatus::Row) {
     if (result.cells.empty()) rows.startRows(headerCells);
     result.cells.emplace_back(row.cells.begin(), row.cells.end());
     result.counts.push_back(row.cellCount());
@@ -43,11 +43,11 @@ Rows readAll(TableRows& rows, size_t headerCells) {
 Rows readUtf8(const std::string& text, size_t headerCells) {
   struct Utf8Rows : TableRows {
     explicit Utf8Rows(const std::string& text) : reader(text, kMaxHeaderCells + 1) {}
-    CsvReader::Status next(CsvRow& row) override { return reader.readRow(row); }
+    RowStatus next(TableRow& row) override { return reader.readRow(row); }
     void startRows(size_t cells) override { reader.setMaxCells(cells); }
     bool cellsKeepTheirColumns() const override { return false; }
     TableKind kind() const override { return TableKind::Csv; }
-    size_t likelyRows(const CsvRow&) const override { return 0; }
+    size_t likelyRows(const TableRow&) const override { return 0; }
     CsvReader reader;
   } rows(text);
   return readAll(rows, headerCells);
@@ -84,19 +84,19 @@ TEST(Utf16Rows, TheHeaderIsReadWithinItsLimits) {
   const Utf16Order order = Utf16Order::LittleEndian;
   const std::string commas = bytesOf(std::u16string(5000, u',') + u"\n1\n", order);
   Utf16Rows wide(commas, order);
-  CsvRow row;
-  ASSERT_EQ(wide.next(row), CsvReader::Status::Row);
+  TableRow row;
+  ASSERT_EQ(wide.next(row), RowStatus::Row);
   EXPECT_EQ(row.cellCount(), static_cast<size_t>(kMaxHeaderCells) + 1);
-  EXPECT_EQ(wide.next(row), CsvReader::Status::End);
+  EXPECT_EQ(wide.next(row), RowStatus::End);
 
   for (const std::u16string& cell : {std::u16string(600000, u'x'), u"\"" + std::u16string(600000, u'"')}) {
     const std::string bytes = bytesOf(u"Prix," + cell + u"\n1\n", order);
     Utf16Rows large(bytes, order);
-    ASSERT_EQ(large.next(row), CsvReader::Status::Row);
+    ASSERT_EQ(large.next(row), RowStatus::Row);
     ASSERT_EQ(row.cells.size(), 2u);
     EXPECT_GT(row.cells[1].size(), kMaxRecordSize);
     EXPECT_LT(row.cells[1].size(), 300000u);
-    EXPECT_EQ(large.next(row), CsvReader::Status::End);
+    EXPECT_EQ(large.next(row), RowStatus::End);
   }
 }
 
