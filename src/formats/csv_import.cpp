@@ -130,7 +130,7 @@ class TableImport {
     TableRow row;
     const RowStatus headerStatus = readHeader(rows_, row);
     if (headerStatus == RowStatus::End) {
-      failure_ = makeLogEntry(named(Message::CsvEmpty));
+      failure_ = makeLogEntry(csvOrSheet(Message::CsvEmpty, Message::SheetEmpty));
       return;
     }
     if (headerStatus == RowStatus::OpenQuote) {
@@ -138,18 +138,19 @@ class TableImport {
       return;
     }
     if (row.cellCount() > static_cast<size_t>(kMaxHeaderCells)) {
-      failure_ = makeLogEntry(named(Message::HeaderTooManyCells), row.cellCount());
+      failure_ = makeLogEntry(csvOrSheet(Message::HeaderTooManyCells, Message::SheetHeaderTooManyCells),
+                              row.cellCount());
       return;
     }
     for (const std::string_view cell : row.cells) {
       if (cell.size() > kMaxRecordSize) {
-        failure_ = makeLogEntry(named(Message::HeaderCellTooLarge));
+        failure_ = makeLogEntry(csvOrSheet(Message::HeaderCellTooLarge, Message::SheetHeaderCellTooLarge));
         return;
       }
     }
     headerRead_ = true;
     if (planHeader(row, encoding_, plan_) == 0) {
-      failure_ = makeLogEntry(named(Message::NoColumnKnown));
+      failure_ = makeLogEntry(csvOrSheet(Message::NoColumnKnown, Message::SheetNoColumnKnown));
       return;
     }
     headerMapped_ = true;
@@ -198,15 +199,15 @@ class TableImport {
     if (firstTooLarge_) return fail(*firstTooLarge_, log, result);
     if (bottleCount() == bottlesBefore_ && rowsWithContent_ > 0) {
       report_.tell(order, cellar_, log);
-      return fail(makeLogEntry(named(Message::NoCsvRowRead)), log, result);
+      return fail(makeLogEntry(csvOrSheet(Message::NoCsvRowRead, Message::SheetNoRowRead)), log, result);
     }
     result.valuesChanged = report_.tell(order, cellar_, log, setAside_) + rows_.cellsEmptied();
     result.rowsLeftOut = rowsLeftOut_;
     result.bottlesRead = static_cast<int32_t>(bottleCount() - bottlesBefore_);
     result.records = lastRecord_;
-    log.add(named(Message::CsvBottlesRead), result.bottlesRead);
+    log.add(csvOrSheet(Message::CsvBottlesRead, Message::SheetBottlesRead), result.bottlesRead);
     if (result.rowsLeftOut > 0) {
-      log.add(named(Message::CsvRowsLeftOut), result.rowsLeftOut);
+      log.add(csvOrSheet(Message::CsvRowsLeftOut, Message::SheetRowsLeftOut), result.rowsLeftOut);
     }
     if (result.valuesChanged > 0) log.add(Message::ValuesChanged, result.valuesChanged);
     result.cellsNotImported = cellsNotImported_ + cellsPastHeader_;
@@ -215,19 +216,9 @@ class TableImport {
   }
 
  private:
-  // A message that names the CSV file, as it reads for the kind of file read.
-  Message named(Message kind) const {
-    if (rows_.kind() == TableKind::Csv) return kind;
-    switch (kind) {
-      case Message::CsvEmpty: return Message::SheetEmpty;
-      case Message::HeaderTooManyCells: return Message::SheetHeaderTooManyCells;
-      case Message::HeaderCellTooLarge: return Message::SheetHeaderCellTooLarge;
-      case Message::NoColumnKnown: return Message::SheetNoColumnKnown;
-      case Message::NoCsvRowRead: return Message::SheetNoRowRead;
-      case Message::CsvBottlesRead: return Message::SheetBottlesRead;
-      case Message::CsvRowsLeftOut: return Message::SheetRowsLeftOut;
-      default: return kind;
-    }
+  // Of a message's two forms, the one that names the kind of file read.
+  Message csvOrSheet(Message csv, Message sheet) const {
+    return rows_.kind() == TableKind::Csv ? csv : sheet;
   }
 
   // False on a failure, which ends the reading.
