@@ -58,7 +58,7 @@ void csvImport(benchmark::State& state) {
   Sample& s = sample(state.range(0));
   for (auto _ : state) {
     Cellar cellar;
-    CsvImportReport report;
+    TableImportReport report;
     benchmark::DoNotOptimize(importCsv(s.csvBytes, French, cellar, s.log, report));
   }
   finish(state, s, s.csv.size());
@@ -71,7 +71,7 @@ void csvImportTold(benchmark::State& state) {
   int64_t told = 0;
   for (auto _ : state) {
     Cellar cellar;
-    CsvImportReport report;
+    TableImportReport report;
     ProgressMeter progress([&told](Progress p) { told += p.done; });
     progress.startStep(ProgressMeter::kTotal);
     benchmark::DoNotOptimize(importCsv(s.csvBytes, French, cellar, s.log, report, &progress));

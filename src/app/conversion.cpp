@@ -38,7 +38,7 @@ MadeOutput makePdb(const SharedBytes& table, const ConversionRequest& request, L
   const Language language = request.language;
   MadeOutput made;
   Cellar cellar;
-  CsvImportReport report;
+  TableImportReport report;
   progress.startStep(kImportShare);
   const bool imported =
       looksLikeSpreadsheet(table.view())

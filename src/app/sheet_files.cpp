@@ -132,12 +132,12 @@ class WorkbookImport {
 
   // The sheet the reader stands at; further: after the sheets read before.
   // False once the file turned out damaged, or the sheet gave no cellar.
-  bool readSheet(bool further, bool tellName, CsvImportReport& total) {
+  bool readSheet(bool further, bool tellName, TableImportReport& total) {
     SheetRowSource rows(reader_, total.records);
     // The import's entries wait until the whole sheet is known to be sound.
     HeldEntries held;
     Log heldLog(held);
-    CsvImportReport report;
+    TableImportReport report;
     const bool imported =
         further ? importFurtherSheet(rows, total.records, language_, cellar_, heldLog, report,
                                      progress_, setAside_)
@@ -158,7 +158,7 @@ class WorkbookImport {
   }
 
   // Each later sheet that holds bottles, told and not read.
-  bool tellOtherSheets(CsvImportReport& total) {
+  bool tellOtherSheets(TableImportReport& total) {
     std::string reason;
     while (reader_.nextSheet(namesThreeKnownColumns, false, reason)) {
       log_.add(Message::SheetAlsoHoldsBottles, SystemText{reader_.sheetName()});
@@ -214,16 +214,16 @@ bool openSheets(SheetReader& reader, std::string_view bytes, const SheetChoice& 
 }  // namespace
 
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside,
+                       TableImportReport& report, ProgressMeter* progress, RecordSpool* setAside,
                        const SheetChoice& choice) {
-  report = CsvImportReport();
+  report = TableImportReport();
   SheetReader reader;
   if (!openSheets(reader, bytes, choice, log)) return false;
   WorkbookImport workbook(reader, language, cellar, log, progress, setAside);
   const bool all = choice.kind == SheetChoice::Kind::All;
   const bool named = choice.kind == SheetChoice::Kind::Named;
   if (!workbook.readSheet(false, all || named || reader.sheetIndex() > 0, report)) {
-    report = CsvImportReport();
+    report = TableImportReport();
     return false;
   }
   bool sound = true;
@@ -233,7 +233,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   } else if (!named) {
     sound = workbook.tellOtherSheets(report);
   }
-  if (!sound) report = CsvImportReport();
+  if (!sound) report = TableImportReport();
   return sound;
 }
 

@@ -46,7 +46,7 @@ struct SheetChoice {
 // that can't be read fails with "Can't read the spreadsheet file: <why>", a
 // name that no such sheet has with "There is no sheet '%s' holding bottles".
 bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-                       CsvImportReport& report, ProgressMeter* progress = nullptr,
+                       TableImportReport& report, ProgressMeter* progress = nullptr,
                        RecordSpool* setAside = nullptr, const SheetChoice& choice = {});
 
 // Writes the cellar to out as one sheet ("Cave" or "Cellar") of text cells:

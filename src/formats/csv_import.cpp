@@ -180,8 +180,8 @@ class TableImport {
 
   // After read(): logs what the import found and completes the cellar, or
   // empties it on a failure.
-  bool finish(Log& log, CsvImportReport& result) {
-    result = CsvImportReport();
+  bool finish(Log& log, TableImportReport& result) {
+    result = TableImportReport();
     if (headerRead_) {
       for (const HeaderPlan::Note& note : plan_.notes) {
         log.add(note.givenTwice ? Message::ColumnGivenTwice : Message::ColumnNotFound, note.name);
@@ -293,11 +293,11 @@ class TableImport {
                               : PackedDate::SlashOrder::MonthFirst;
   }
 
-  bool fail(const LogEntry& why, Log& log, CsvImportReport& result) {
+  bool fail(const LogEntry& why, Log& log, TableImportReport& result) {
     log.add(why);
     cellar_.clear();
     if (setAside_ != nullptr) setAside_->clear();
-    result = CsvImportReport();
+    result = TableImportReport();
     return false;
   }
 
@@ -338,12 +338,12 @@ class TableImport {
 }  // namespace
 
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress) {
+               TableImportReport& report, ProgressMeter* progress) {
   return importCsv(SharedBytes::copyOf(bytes), language, cellar, log, report, progress);
 }
 
 bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
+               TableImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   const std::string_view bytes = source.view();
   const CsvEncoding encoding = csvEncodingOf(bytes);
   const std::string_view text = bytes.substr(encoding.textStart);
@@ -372,14 +372,14 @@ bool importCsv(const SharedBytes& source, Language language, Cellar& cellar, Log
 }
 
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
-                 Cellar& cellar, Log& log, CsvImportReport& report, ProgressMeter* progress,
+                 Cellar& cellar, Log& log, TableImportReport& report, ProgressMeter* progress,
                  RecordSpool* setAside) {
   SheetRows rows(rowsUtf8);
   return importSheet(rows, language, cellar, log, report, progress, setAside);
 }
 
 bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
+                 TableImportReport& report, ProgressMeter* progress, RecordSpool* setAside) {
   cellar = Cellar();
   TableImport import(rows, TextEncoding::Utf8, language, cellar, progress, setAside);
   import.read();
@@ -387,7 +387,7 @@ bool importSheet(TableRows& rows, Language language, Cellar& cellar, Log& log,
 }
 
 bool importFurtherSheet(TableRows& rows, int32_t recordsBefore, Language language, Cellar& cellar,
-                        Log& log, CsvImportReport& report, ProgressMeter* progress,
+                        Log& log, TableImportReport& report, ProgressMeter* progress,
                         RecordSpool* setAside) {
   TableImport import(rows, TextEncoding::Utf8, language, cellar, progress, setAside, recordsBefore);
   import.read();

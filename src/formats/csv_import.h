@@ -15,7 +15,8 @@ class Log;
 class ProgressMeter;
 class RecordSpool;
 
-struct CsvImportReport {
+// What the import of a table, a CSV file's or a sheet's, came to.
+struct TableImportReport {
   int32_t bottlesRead = 0;
   // Rows refused for their cell count.
   int32_t rowsLeftOut = 0;
@@ -52,26 +53,26 @@ struct CsvImportReport {
 // RecordSpool); the cellar then holds the last ones, and a failure empties
 // both.
 bool importCsv(const SharedBytes& bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress = nullptr,
+               TableImportReport& report, ProgressMeter* progress = nullptr,
                RecordSpool* setAside = nullptr);
 // The same on bytes that the caller keeps: the cellar holds a copy of them.
 bool importCsv(std::string_view bytes, Language language, Cellar& cellar, Log& log,
-               CsvImportReport& report, ProgressMeter* progress = nullptr);
+               TableImportReport& report, ProgressMeter* progress = nullptr);
 
 // The same rules, messages and counts for the first sheet of a spreadsheet
 // file, whose cells are UTF-8 texts (no encoding line is logged). Texts are
 // copied: rows may go once read.
 bool importSheet(TableRows& rowsUtf8, Language language, Cellar& cellar, Log& log,
-                 CsvImportReport& report, ProgressMeter* progress = nullptr,
+                 TableImportReport& report, ProgressMeter* progress = nullptr,
                  RecordSpool* setAside = nullptr);
 // The same for a further sheet of one file, read into the cellar (and
 // setAside) after what the sheets before it gave: its records are numbered
 // from recordsBefore + 1, report tells of this sheet alone, and a failure
 // empties both.
 bool importFurtherSheet(TableRows& rows, int32_t recordsBefore, Language language, Cellar& cellar,
-                        Log& log, CsvImportReport& report, ProgressMeter* progress = nullptr,
+                        Log& log, TableImportReport& report, ProgressMeter* progress = nullptr,
                         RecordSpool* setAside = nullptr);
 // The same for a sheet held whole.
 bool importSheet(const std::vector<std::vector<std::string>>& rowsUtf8, Language language,
-                 Cellar& cellar, Log& log, CsvImportReport& report,
+                 Cellar& cellar, Log& log, TableImportReport& report,
                  ProgressMeter* progress = nullptr, RecordSpool* setAside = nullptr);

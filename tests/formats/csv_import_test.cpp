@@ -22,7 +22,7 @@ struct Imported {
   std::string bytes;
   bool ok = false;
   Lines lines;
-  CsvImportReport report;
+  TableImportReport report;
   Cellar cellar;
 
   size_t count() const { return cellar.bottles().size(); }
@@ -365,7 +365,7 @@ TEST(CsvImport, LeftCellsOfAColumnGivenTwiceCountOnlyWhenNotRead) {
   for (const auto& c : cases) {
     CapturedLog log;
     Cellar cellar;
-    CsvImportReport report;
+    TableImportReport report;
     ASSERT_TRUE(importSheet(c.sheet, French, cellar, log.log, report)) << c.label;
     EXPECT_EQ(cellar.text(cellar.bottles()[0], TextField::Price), c.price) << c.label;
     EXPECT_EQ(report.cellsNotImported, c.notImported) << c.label;
@@ -733,7 +733,7 @@ TEST(CsvImport, ASheetsMessagesNameTheSpreadsheetFile) {
     SCOPED_TRACE(c.name);
     CapturedLog log;
     Cellar cellar;
-    CsvImportReport report;
+    TableImportReport report;
     EXPECT_FALSE(importSheet(c.sheet, French, cellar, log.log, report));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back(), c.line);
@@ -745,7 +745,7 @@ TEST(CsvImport, CellsPastTheHeaderOfASheetAreToldAndTheBottleKept) {
       {"Quantite", "Appelation"}, {"1", "Pauillac", "", "to drink first", "x"}, {"2"}};
   CapturedLog log;
   Cellar cellar;
-  CsvImportReport report;
+  TableImportReport report;
   ASSERT_TRUE(importSheet(sheet, French, cellar, log.log, report));
   EXPECT_EQ(log.lines(), (Lines{"There is 2 fields in the Bottle definition",
                                 "The record #1 has 2 cells past the header; they are not imported",

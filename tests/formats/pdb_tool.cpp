@@ -29,7 +29,7 @@ int writeFile(const char* csvPath, const char* pdbPath, Log& log) {
   FileView file;
   if (!file.open(csvPath)) return 1;
   Cellar cellar;
-  CsvImportReport report;
+  TableImportReport report;
   if (!importCsv(file.bytes(), English, cellar, log, report) || report.rowsLeftOut > 0) return 1;
   std::string pdb;
   if (!writePdb(cellar, log, pdb)) return 1;

@@ -57,7 +57,7 @@ struct Written {
 Written convert(bool asSheet, RecordSpool* spool) {
   CapturedLog log;
   Cellar cellar;
-  CsvImportReport report;
+  TableImportReport report;
   const std::vector<std::vector<std::string>> rows = table();
   Written written;
   if (asSheet) {
@@ -109,7 +109,7 @@ TEST(RecordSpool, AFailureLateInTheTableLeavesNothingAside) {
   csv += "2,\"never closed\n";
   CapturedLog log;
   Cellar cellar;
-  CsvImportReport report;
+  TableImportReport report;
   RecordSpool spool(0);
   EXPECT_FALSE(importCsv(SharedBytes::copyOf(csv), French, cellar, log.log, report, nullptr, &spool));
   EXPECT_EQ(spool.bottles(), 0u);
@@ -124,7 +124,7 @@ TEST(RecordSpool, NoRoomForTheFileStopsTheImport) {
     SCOPED_TRACE(testing::Message() << "refused " << fault.refusedFolders << ", room " << fault.room);
     CapturedLog log;
     Cellar cellar;
-    CsvImportReport report;
+    TableImportReport report;
     RecordSpool spool(300, RecordSpool::Backing::TemporaryFile, {testing::TempDir(), testing::TempDir()}, fault);
     EXPECT_FALSE(importCsv(SharedBytes::copyOf(csvOf(table())), French, cellar, log.log, report, nullptr, &spool));
     ASSERT_FALSE(log.lines().empty());
