@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
-"""Makes the French texts of the translation file into a table for the programs.
+"""Makes the French texts of the translation file into the C++ table of every front end.
 
-  translation_table.py cpp TRANSLATIONS.ts OUTPUT.cpp   every context, for the C++ front ends
-  translation_table.py js TRANSLATIONS.ts OUTPUT.js     the context Message, for the page
+  translation_table.py cpp TRANSLATIONS.ts OUTPUT.cpp
 
 A text counts as Qt's lrelease counts it, so that every front end shows what the Qt window
 shows: an unfinished translation that has a text is used, a vanished or obsolete one is not,
 and an empty one leaves the English text.
 """
-import json
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -46,17 +44,13 @@ def cpp_table(rows, ts_name):
     return '\n'.join(lines)
 
 
-def js_table(rows, ts_name):
-    messages = {english: french for context, english, french in rows if context == 'Message'}
-    return (f'// Made from {ts_name} by translation_table.py: the messages\' French texts.\n'
-            f'var frenchMessages = {json.dumps(messages, ensure_ascii=False, indent=1)};\n')
-
-
 def main():
     kind, ts_path, output = sys.argv[1:4]
     rows = translations(ts_path)
     ts_name = ts_path.replace('\\', '/').rsplit('/', 1)[-1]
-    text = cpp_table(rows, ts_name) if kind == 'cpp' else js_table(rows, ts_name)
+    if kind != 'cpp':
+        sys.exit(f'unknown table kind {kind}')
+    text = cpp_table(rows, ts_name)
     try:
         with open(output, encoding='utf-8') as old:
             if old.read() == text:

@@ -1,18 +1,17 @@
-# Writes OUTPUT: index.html from PAGE_DIR with its style, the core's MODULE (wasm inside), the French
-# MESSAGES and its script inlined.
+# Writes OUTPUT: index.html from PAGE_DIR with its style, the core's MODULE (wasm inside) and its
+# script inlined.
 file(READ "${PAGE_DIR}/index.html" page)
 file(READ "${PAGE_DIR}/page.css" style)
 file(READ "${MODULE}" module)
 file(READ "${PAGE_DIR}/page.js" script)
-file(READ "${MESSAGES}" messages)
-foreach(part module messages script)
+foreach(part module script)
   string(FIND "${${part}}" "</script" closing)
   if(NOT closing EQUAL -1)
     message(FATAL_ERROR "${part} holds </script and cannot be inlined")
   endif()
 endforeach()
 foreach(tag "<link rel=\"stylesheet\" href=\"page.css\">" "<script src=\"csv2vinorel.js\"></script>"
-            "<script src=\"messages_fr.js\"></script>" "<script src=\"page.js\"></script>")
+            "<script src=\"page.js\"></script>")
   string(FIND "${page}" "${tag}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "index.html lacks ${tag}")
@@ -20,6 +19,5 @@ foreach(tag "<link rel=\"stylesheet\" href=\"page.css\">" "<script src=\"csv2vin
 endforeach()
 string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${style}</style>" page "${page}")
 string(REPLACE "<script src=\"csv2vinorel.js\"></script>" "<script>\n${module}</script>" page "${page}")
-string(REPLACE "<script src=\"messages_fr.js\"></script>" "<script>\n${messages}</script>" page "${page}")
 string(REPLACE "<script src=\"page.js\"></script>" "<script>\n${script}</script>" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

@@ -19,7 +19,8 @@
       isSpreadsheet: 'This is a spreadsheet file (.ods or .xlsx): CSV -> PDB makes the handheld\'s cellar of it.',
       unreadable: 'The file could not be read.',
       done: 'Done in {took}: {name}.',
-      incomplete: 'Done in {took}: {name}, but rows or records were left out or values changed (see the messages).',
+      incomplete: 'Done in {took}: {name}, but not everything came through as it stood: {counts} (see the messages).',
+      incompleteOther: 'Done in {took}: {name}, but not everything came through as it stood (see the messages).',
       failed: 'The conversion failed (see the messages); nothing was written.',
       download: 'Download {name}'
     },
@@ -40,15 +41,14 @@
       isSpreadsheet: 'C\'est un fichier de tableur (.ods ou .xlsx) : CSV -> PDB en fait la cave de l\'agenda.',
       unreadable: 'Le fichier n\'a pas pu être lu.',
       done: 'Terminé en {took} : {name}.',
-      incomplete: 'Terminé en {took} : {name}, mais des lignes ou des fiches ont été laissées de côté ou des valeurs changées (voir les messages).',
+      incomplete: 'Terminé en {took} : {name}, mais tout n\'est pas passé tel quel : {counts} (voir les messages).',
+      incompleteOther: 'Terminé en {took} : {name}, mais tout n\'est pas passé tel quel (voir les messages).',
       failed: 'La conversion a échoué (voir les messages) ; rien n\'a été écrit.',
       download: 'Télécharger {name}'
     }
   };
   var pageLanguage = /^fr\b/i.test(navigator.language || '') ? 'fr' : 'en';
   var text = texts[pageLanguage];
-  // The messages' French texts, from the window's translation file (messages_fr.js).
-  var translated = pageLanguage === 'fr' && typeof frenchMessages === 'object' ? frenchMessages : {};
   var severities = ['information', 'warning', 'error'];
 
   var fileInput = document.getElementById('file');
@@ -147,30 +147,11 @@
     return stem + written[output].extension;
   }
 
-  // An entry of the core's log in the page's language, with the sheet's row
-  // beside an imported record: "record #5 (row 6)". The English patterns'
-  // %d and %s are the translations' %1, %2… in their order.
-  function messageText(entry) {
-    var argument = 0;
-    var recordArgument = -1;
-    var numbered = entry.pattern.replace(/(#?)%([ds%])/g, function (all, hash, type) {
-      if (type === '%') return hash + '%';
-      if (hash && entry.row > 0) recordArgument = argument;
-      return hash + '%' + (++argument);
-    });
-    var pattern = translated[entry.pattern] || numbered;
-    var rowNote = (translated['(row %1)'] || '(row %1)').replace('%1', String(entry.row));
-    return pattern.replace(/%(\d)/g, function (all, n) {
-      var i = Number(n) - 1;
-      if (i >= entry.arguments.length) return all;
-      return entry.arguments[i] + (i === recordArgument ? ' ' + rowNote : '');
-    });
-  }
-
   function showEntry(entry) {
     var item = document.createElement('li');
     // The line's time, "HH:MM:SS: ", then the message.
-    item.textContent = entry.line.slice(0, 10) + messageText(entry);
+    // The message as the core renders it in the page's language, as the windows show it.
+    item.textContent = entry.line.slice(0, 10) + entry.text;
     item.className = severities[entry.severity] || '';
     if (entry.row > 0) item.setAttribute('data-row', String(entry.row));
     log.insertBefore(item, log.firstChild);
@@ -227,7 +208,8 @@
     var output = direction === 'csv2pdb' ? 'pdb' : format.value;
     // The output comes out of the core as a Blob, piece by piece as it is made.
     var result = converter.convert({ direction: direction, language: language.value, utf8: utf8.checked,
-                                     separator: separator.value, format: format.value }, written[output].type);
+                                     separator: separator.value, format: format.value,
+                                     french: pageLanguage === 'fr' }, written[output].type);
     result.entries.forEach(showEntry);
     log.setAttribute('data-status', String(result.exitStatus));
     if (result.output === null) {
@@ -243,7 +225,9 @@
     var ms = performance.now() - started;
     statusLine.setAttribute('data-ms', String(Math.round(ms)));
     var took = ms < 1000 ? Math.max(1, Math.round(ms)) + ' ms' : (ms / 1000).toFixed(1) + ' s';
-    showStatus(fill(result.exitStatus === 0 ? text.done : text.incomplete, { took: took, name: name }),
+    // An incomplete run names its counts, as the windows' box does.
+    var told = result.exitStatus === 0 ? text.done : result.counts.length > 0 ? text.incomplete : text.incompleteOther;
+    showStatus(fill(told, { took: took, name: name, counts: result.counts.join('; ') }),
                result.exitStatus === 0 ? 'ok' : 'incomplete');
     download.click();
   }

@@ -20,20 +20,21 @@ RunVerdict verdictOf(const ConversionResult& result, Direction direction, bool f
     return verdict;
   }
   verdict.kind = RunVerdict::Kind::Incomplete;
-  std::string& text = verdict.boxText;
-  text = inLanguage("RunVerdict", "Written, but not everything came through as it stood:", french);
-  const auto valuesChanged = static_cast<int64_t>(result.valuesChanged);
-  if (valuesChanged > 0) {
-    text += '\n' + counted("Values changed or left empty: %1", valuesChanged, french);
+  std::vector<std::string>& counts = verdict.counts;
+  if (result.valuesChanged > 0) {
+    counts.push_back(counted("Values changed or left empty: %1", result.valuesChanged, french));
   }
   if (result.leftOut > 0) {
-    text += '\n' + counted(direction == Direction::CsvToPdb ? "Rows left out: %1" : "Records left out: %1",
-                           result.leftOut, french);
+    counts.push_back(counted(direction == Direction::CsvToPdb ? "Rows left out: %1" : "Records left out: %1",
+                             result.leftOut, french));
   }
   if (result.cellsNotImported > 0) {
-    text += '\n' + counted("Cells of unknown or repeated columns not imported: %1",
-                           result.cellsNotImported, french);
+    counts.push_back(
+        counted("Cells of unknown or repeated columns not imported: %1", result.cellsNotImported, french));
   }
+  std::string& text = verdict.boxText;
+  text = inLanguage("RunVerdict", "Written, but not everything came through as it stood:", french);
+  for (const std::string& count : counts) text += '\n' + count;
   text += '\n';
   text += inLanguage("RunVerdict", "See the messages.", french);
   return verdict;

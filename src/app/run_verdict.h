@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/conversion.h"
 
@@ -12,8 +13,10 @@ struct RunVerdict {
     Incomplete,  // written, not whole (3): a box with a warning icon
   };
   Kind kind = Kind::Failed;
-  // Incomplete only, in UTF-8 and the window's language: what happened, each
-  // count there is on its own line, and "See the messages."
+  // Incomplete only, in UTF-8 and the window's language: each count there is
+  // ("Rows left out: 2"), in the log's order; none for another cause.
+  std::vector<std::string> counts;
+  // What happened, the counts each on its own line, and "See the messages."
   std::string boxText;
 };
 

@@ -3,11 +3,12 @@
 //   read piece by piece; rejected when the file could not be read.
 // Module.setInput(bytes): the same from a Uint8Array, at once.
 // Module.convert(options, type): one conversion of that file; options {direction: 'csv2pdb'|'pdb2csv',
-//   language: 'fr'|'en', utf8: bool, separator: ','|';', format: 'csv'|'ods'|'xlsx'}; returns
-//   {exitStatus, output: a Blob of the given type (null unless written), entries: [{line, pattern,
-//   arguments, severity, row}, oldest first], log: [English lines, oldest first]}: severity
-//   0 information, 1 warning, 2 error; row the sheet's row of an imported record, or 0. Without a
-//   type, output is a Uint8Array (node has no use for a Blob).
+//   language: 'fr'|'en', utf8: bool, separator: ','|';', format: 'csv'|'ods'|'xlsx', french: the
+//   page speaks French}; returns {exitStatus, output: a Blob of the given type (null unless
+//   written), entries: [{line, text, pattern, arguments, severity, row}, oldest first], counts:
+//   [what did not come through, for exit status 3], log: [English lines, oldest first]}: text the
+//   message in the page's language; severity 0 information, 1 warning, 2 error; row the sheet's row
+//   of an imported record, or 0. Without a type, output is a Uint8Array (node has no use for a Blob).
 // A file read into the core; a read started later takes the room, and this one stops.
 var fileReads = 0;
 Module['readFile'] = function (blob) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/conversion.h"
+#include "app/message_text.h"
+#include "app/run_verdict.h"
 #include "foundation/byte_output.h"
 #include "foundation/log.h"
 #include "foundation/message_pattern.h"
@@ -20,11 +22,12 @@ namespace {
 
 using emscripten::val;
 
-// The entries oldest first, for the page to render in its language: the English line, the
-// pattern, the arguments in the pattern's order as texts, the severity (0 information,
-// 1 warning, 2 error) and the sheet's row of an imported record (0 for none).
+// The entries oldest first: the English line, the message in the page's language as the windows
+// render it, the pattern, the arguments in the pattern's order as texts, the severity
+// (0 information, 1 warning, 2 error) and the sheet's row of an imported record (0 for none).
 class EntryCollector : public LogSink {
  public:
+  explicit EntryCollector(bool french) : french_(french) {}
   void add(const LogEntry& entry) override {
     // The handheld's texts decoded, file names and the system's words as they are.
     const std::vector<std::string> texts = argumentsInUtf8(entry);
@@ -33,6 +36,7 @@ class EntryCollector : public LogSink {
     const int64_t row = namesImportedRow(entry.kind) && entry.record > 0 ? entry.record + int64_t{1} : 0;
     val item = val::object();
     item.set("line", timePrefix(entry) + renderEnglish(entry, texts));
+    item.set("text", messageText(entry, french_));
     item.set("pattern", std::string(messageInfo(entry.kind).english));
     item.set("arguments", arguments);
     item.set("severity", static_cast<int>(entry.severity));
@@ -42,6 +46,9 @@ class EntryCollector : public LogSink {
   void clear() override { entries = val::array(); }
 
   val entries = val::array();
+
+ private:
+  bool french_;
 };
 
 // The picked file. The page runs one conversion at a time on its one thread.
@@ -79,10 +86,11 @@ CellarFormat formatNamed(const std::string& name) {
 }
 
 // Converts the file in the room: options {direction: 'csv2pdb'|'pdb2csv', language: 'fr'|'en',
-// utf8, separator: ','|';', format: 'csv'|'ods'|'xlsx'}. The output goes to take(piece) as it is
-// made, a piece a view of the core's memory that lasts until take returns; the pieces are the
-// output only when the exit status is 0 or 3. Returns {exitStatus, entries}: the command line's
-// exit status and the log's entries.
+// utf8, separator: ','|';', format: 'csv'|'ods'|'xlsx', french: the page speaks French}. The
+// output goes to take(piece) as it is made, a piece a view of the core's memory that lasts until
+// take returns; the pieces are the output only when the exit status is 0 or 3. Returns
+// {exitStatus, entries, counts}: the command line's exit status, the log's entries, and for exit
+// status 3 what did not come through, as the windows' box counts it.
 val convert(const val& options, const val& take) {
   PageFiles& held = files();
   ConversionRequest request;
@@ -97,14 +105,20 @@ val convert(const val& options, const val& take) {
     take(bytesView(piece.data(), piece.size()));
     return true;
   });
-  EntryCollector collector;
+  const bool french = options["french"].isTrue();
+  EntryCollector collector(french);
   Log log(collector);
   const SharedBytes input =
       held.input ? SharedBytes::heldBy(held.input, std::string_view(held.input.get(), held.inputSize))
                  : SharedBytes();
-  const int status = convertBytes(request, input, log, output).exitStatus();
+  const ConversionResult converted = convertBytes(request, input, log, output);
+  val counts = val::array();
+  for (const std::string& count : verdictOf(converted, request.direction, french).counts) {
+    counts.call<void>("push", count);
+  }
   val result = val::object();
-  result.set("exitStatus", status);
+  result.set("exitStatus", converted.exitStatus());
+  result.set("counts", counts);
   result.set("entries", collector.entries);
   return result;
 }

@@ -188,6 +188,10 @@ TEST(RunVerdict, AnIncompleteRunNamesEachCountThereIs) {
   ConversionResult result;
   result.written = true;
   result.leftOut = 2;
+  result.cellsNotImported = 1;
+  EXPECT_EQ(verdictOf(result, Direction::CsvToPdb, false).counts,
+            (std::vector<std::string>{"Rows left out: 2", "Cells of unknown or repeated columns not imported: 1"}));
+  result.cellsNotImported = 0;
   EXPECT_EQ(verdictOf(result, Direction::CsvToPdb, true).boxText,
             "Écrit, mais tout n'est pas passé tel quel :\nLignes laissées de côté : 2\nVoir les messages.");
 }

@@ -270,6 +270,12 @@ try {
       const found = frenchLines.some((shownLine) => (line instanceof RegExp ? line.test(shownLine) : shownLine === line));
       check(found, `French page, ${file}: no line '${line}' in ${JSON.stringify(frenchLines)}`);
     }
+    // An incomplete run's line names its counts, as the windows' box does.
+    if (file === 'left-out.csv') {
+      const status = await page.evaluate("document.getElementById('status').textContent");
+      check(status.includes("mais tout n'est pas passé tel quel : Lignes laissées de côté : 40 (voir les messages)"),
+        `French page, ${file}: the line ${status}`);
+    }
   }
   await checkAccessibility(page, 'French page, first view');
   console.log('ok   the page in French after the browser\'s language');
