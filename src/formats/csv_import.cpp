@@ -183,8 +183,8 @@ class TableImport {
   bool finish(Log& log, TableImportReport& result) {
     result = TableImportReport();
     if (headerRead_) {
-      for (const HeaderPlan::Note& note : plan_.notes) {
-        log.add(note.givenTwice ? Message::ColumnGivenTwice : Message::ColumnNotFound, note.name);
+      for (const HeaderPlan::NameWarning& warning : plan_.nameWarnings) {
+        log.add(warning.givenTwice ? Message::ColumnGivenTwice : Message::ColumnNotFound, warning.name);
       }
     }
     if (headerMapped_) {

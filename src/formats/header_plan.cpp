@@ -36,14 +36,14 @@ int32_t planHeader(const TableRow& header, TextEncoding encoding, HeaderPlan& pl
     const auto cell = static_cast<uint32_t>(i);
     plan.folded.push_back(foldHeaderName(cells[i]));
     if (!role.isKnown()) {
-      plan.notes.push_back({false, nameOf(i)});
+      plan.nameWarnings.push_back({false, nameOf(i)});
       plan.unknownCells.push_back(cell);
       continue;
     }
     const std::span<const CellRole> roles(plan.map.roles);
     const std::span<const CellRole> before = roles.first(i);
     if (std::find(before.begin(), before.end(), role) != before.end()) {
-      plan.notes.push_back({true, nameOf(i)});
+      plan.nameWarnings.push_back({true, nameOf(i)});
     }
     const auto next = std::find(roles.begin() + static_cast<std::ptrdiff_t>(i) + 1, roles.end(), role);
     if (next != roles.end()) {

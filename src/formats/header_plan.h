@@ -31,11 +31,11 @@ struct HeaderPlan {
   // What the header tells, in its order: an unknown cell, or a later cell
   // of a column (or an event's date or note) already given, by its name as
   // the handheld shows it (Windows-1252, up to a NUL).
-  struct Note {
+  struct NameWarning {
     bool givenTwice;
     std::string name;
   };
-  std::vector<Note> notes;
+  std::vector<NameWarning> nameWarnings;
   // The cells whose values are not imported: those of unknown columns, and
   // each left cell of a role given twice, beside the rightmost copy that a
   // row reaches, which is read.

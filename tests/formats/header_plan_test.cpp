@@ -8,13 +8,13 @@
 
 namespace {
 
-// The header's notes as "unknown: name" and "twice: name".
-std::vector<std::string> notesOf(const HeaderPlan& plan) {
-  std::vector<std::string> notes;
-  for (const HeaderPlan::Note& note : plan.notes) {
-    notes.push_back((note.givenTwice ? "twice: " : "unknown: ") + note.name);
+// The header's name warnings as "unknown: name" and "twice: name".
+std::vector<std::string> warningsOf(const HeaderPlan& plan) {
+  std::vector<std::string> warnings;
+  for (const HeaderPlan::NameWarning& warning : plan.nameWarnings) {
+    warnings.push_back((warning.givenTwice ? "twice: " : "unknown: ") + warning.name);
   }
-  return notes;
+  return warnings;
 }
 
 HeaderPlan planOf(const std::vector<std::string>& cells, TextEncoding encoding) {
@@ -40,18 +40,18 @@ TEST(HeaderPlan, SplitsTextsFromTheOtherCellsInTheHeadersOrder) {
   EXPECT_EQ(others, (std::vector<uint32_t>{0, 3, 5, 6}));
   EXPECT_EQ(plan.others[0].role, CellRole::eventNote(3));
   EXPECT_EQ(plan.events, 4);
-  EXPECT_EQ(notesOf(plan), (std::vector<std::string>{"unknown: Valeur"}));
+  EXPECT_EQ(warningsOf(plan), (std::vector<std::string>{"unknown: Valeur"}));
   EXPECT_EQ(plan.unknownCells, (std::vector<uint32_t>{2}));
   EXPECT_TRUE(plan.leftCells.empty());
 }
 
 TEST(HeaderPlan, UnknownNamesAreToldAsTheHandheldShowsThem) {
   const std::vector<std::string> header = {"R\xC3\xA9" "f", std::string("Ab\0cd", 5), "\xE2\x98\x83"};
-  EXPECT_EQ(notesOf(planOf(header, TextEncoding::Utf8)),
+  EXPECT_EQ(warningsOf(planOf(header, TextEncoding::Utf8)),
             (std::vector<std::string>{"unknown: R\xE9" "f", "unknown: Ab", "unknown: ?"}));
-  EXPECT_EQ(notesOf(planOf(header, TextEncoding::Windows1252)),
+  EXPECT_EQ(warningsOf(planOf(header, TextEncoding::Windows1252)),
             (std::vector<std::string>{"unknown: R\xC3\xA9" "f", "unknown: Ab", "unknown: \xE2\x98\x83"}));
-  EXPECT_TRUE(planOf({}, TextEncoding::Utf8).notes.empty());
+  EXPECT_TRUE(planOf({}, TextEncoding::Utf8).nameWarnings.empty());
 }
 
 // Each later cell of a role already given is told; the left ones are paired
@@ -59,8 +59,8 @@ TEST(HeaderPlan, UnknownNamesAreToldAsTheHandheldShowsThem) {
 TEST(HeaderPlan, ColumnsGivenTwiceAreToldAndPaired) {
   const HeaderPlan plan = planOf({"Prix", "Date0", "Appellation", "prix", "Appelation", " PRIX", "date0"},
                                  TextEncoding::Windows1252);
-  EXPECT_EQ(notesOf(plan), (std::vector<std::string>{"twice: prix", "twice: Appelation", "twice:  PRIX",
-                                                     "twice: date0"}));
+  EXPECT_EQ(warningsOf(plan), (std::vector<std::string>{"twice: prix", "twice: Appelation",
+                                                        "twice:  PRIX", "twice: date0"}));
   std::vector<std::pair<uint32_t, uint32_t>> pairs;
   std::vector<int32_t> nextLefts;
   for (const HeaderPlan::LeftCell& left : plan.leftCells) {
