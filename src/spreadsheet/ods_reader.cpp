@@ -288,9 +288,9 @@ class OdsSheets : public SheetReader::Sheets {
     rows_.reset();
     reader_->want(wanted);
     while (!reader_->tableStarted()) {
-      const XmlStream::Progress progress = stream_.resume();
-      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
-      if (progress == XmlStream::Progress::Ended) {
+      const XmlStream::Step step = stream_.resume();
+      if (step == XmlStream::Step::Failed) return passReason(stream_.status(), reason);
+      if (step == XmlStream::Step::Ended) {
         if (index == 0) reason = "content.xml holds no sheet";
         return false;
       }
@@ -308,9 +308,9 @@ class OdsSheets : public SheetReader::Sheets {
         return true;
       }
       if (reader_->tableEnded()) return false;
-      const XmlStream::Progress progress = stream_.resume();
-      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
-      if (progress == XmlStream::Progress::Ended && !rows_.ready()) return false;
+      const XmlStream::Step step = stream_.resume();
+      if (step == XmlStream::Step::Failed) return passReason(stream_.status(), reason);
+      if (step == XmlStream::Step::Ended && !rows_.ready()) return false;
     }
   }
 

@@ -227,9 +227,9 @@ class XlsxSheets : public SheetReader::Sheets {
         return true;
       }
       if (ended_) return false;
-      const XmlStream::Progress progress = stream_.resume();
-      if (progress == XmlStream::Progress::Failed) return passReason(stream_.status(), reason);
-      ended_ = progress == XmlStream::Progress::Ended;
+      const XmlStream::Step step = stream_.resume();
+      if (step == XmlStream::Step::Failed) return passReason(stream_.status(), reason);
+      ended_ = step == XmlStream::Step::Ended;
     }
   }
 

@@ -98,30 +98,30 @@ ReadStatus XmlStream::begin(ZipReader& zip, std::string_view entry) {
   return {};
 }
 
-XmlStream::Progress XmlStream::fail(std::string why) {
+XmlStream::Step XmlStream::fail(std::string why) {
   ended_ = true;
   release();
   // Damage in the entry tells more than what the parser made of it.
   status_ = entry_.finish();
   if (status_.ok()) status_ = ReadStatus::corrupt(std::move(why));
-  return Progress::Failed;
+  return Step::Failed;
 }
 
 // Stopped, or the XML is complete: the rest of the entry is only checked.
-XmlStream::Progress XmlStream::end() {
+XmlStream::Step XmlStream::end() {
   ended_ = true;
   release();
   status_ = entry_.finish();
-  if (!status_.ok()) return Progress::Failed;
+  if (!status_.ok()) return Step::Failed;
   if (stopped_ && !stopReason_.empty()) {
     status_ = ReadStatus::corrupt(entryName_ + ": " + stopReason_);
-    return Progress::Failed;
+    return Step::Failed;
   }
-  return Progress::Ended;
+  return Step::Ended;
 }
 
-XmlStream::Progress XmlStream::resume() {
-  if (ended_) return Progress::Ended;
+XmlStream::Step XmlStream::resume() {
+  if (ended_) return Step::Ended;
   XML_Parser parser = static_cast<XML_Parser>(parser_);
   const auto xmlError = [&] {
     return fail(entryName_ + " is not well-formed XML (" + XML_ErrorString(XML_GetErrorCode(parser)) +
@@ -154,7 +154,7 @@ XmlStream::Progress XmlStream::resume() {
       stopReason_ = "the XML holds a tag or a comment of more than 1 MB";
       return end();
     }
-    if (status == XML_STATUS_SUSPENDED) return Progress::Paused;
+    if (status == XML_STATUS_SUSPENDED) return Step::Paused;
   }
 }
 
@@ -167,8 +167,7 @@ ReadStatus XmlStream::close() {
 
 ReadStatus XmlStream::parse(ZipReader& zip, std::string_view entry) {
   if (ReadStatus begun = begin(zip, entry); !begun.ok()) return begun;
-  Progress progress;
-  while ((progress = resume()) == Progress::Paused) {
+  while (resume() == Step::Paused) {
   }
   return status_;
 }

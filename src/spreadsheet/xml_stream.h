@@ -36,9 +36,9 @@ class XmlStream {
   // Or in steps: begin, then resume until it returns other than Paused. A
   // callback's pause() makes resume return Paused just after it; Failed
   // leaves why in status().
-  enum class Progress { Paused, Ended, Failed };
+  enum class Step { Paused, Ended, Failed };
   ReadStatus begin(ZipReader& zip, std::string_view entry);
-  Progress resume();
+  Step resume();
   const ReadStatus& status() const { return status_; }
   // Ends a parse begun, reading the rest of the entry only to check it.
   ReadStatus close();
@@ -52,8 +52,8 @@ class XmlStream {
 
  private:
   std::string_view nameOf(const char* name) const;
-  Progress fail(std::string why);
-  Progress end();
+  Step fail(std::string why);
+  Step end();
   void release();
 
   void* parser_ = nullptr;
