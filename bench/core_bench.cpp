@@ -9,8 +9,8 @@
 #include "foundation/shared_bytes.h"
 #include "formats/bottle_record.h"
 #include "formats/csv_export.h"
-#include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "formats/table_import.h"
 #include "tools/cellar_generator.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "app/conversion.h"
 #include "formats/bottle_record.h"
-#include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "formats/table_import.h"
 #include "fuzz/fuzz_support.h"
 
 // The first byte picks the language; the rest is the file.

@@ -10,9 +10,9 @@
 #include "foundation/log.h"
 #include "foundation/progress.h"
 #include "formats/csv_export.h"
-#include "formats/csv_import.h"
 #include "formats/pdb_file.h"
 #include "formats/record_spool.h"
+#include "formats/table_import.h"
 #include "model/cellar.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/csv_import.h"
+#include "formats/table_import.h"
 #include "model/cellar.h"
 #include "model/fields.h"
 

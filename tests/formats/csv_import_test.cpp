@@ -1,5 +1,5 @@
 // Tests of the CSV import: files as spreadsheets write them, row rules, dates with slashes, limits and the messages.
-#include "formats/csv_import.h"
+#include "formats/table_import.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
-#include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "formats/table_import.h"
 #include "foundation/file_view.h"
 #include "foundation/log.h"
 #include "foundation/output_file.h"

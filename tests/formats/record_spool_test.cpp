@@ -13,8 +13,8 @@
 
 #include "captured_log.h"
 #include "foundation/byte_output.h"
-#include "formats/csv_import.h"
 #include "formats/pdb_file.h"
+#include "formats/table_import.h"
 #include "platform/scratch_file.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The import of a table: its rows read once and sorted, the bottles built, and the report told in the rules' order.
-#include "csv_import.h"
+#include "table_import.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,4 +1,4 @@
-// The import of a cellar from the bytes of a CSV file: the one loop that the converter, the fuzz targets and the benchmarks run.
+// The import of a cellar from a table, a CSV file's bytes or a sheet's rows: the one loop that the converter, the fuzz targets and the benchmarks run.
 #pragma once
 
 #include <cstdint>
