@@ -143,12 +143,12 @@ class WorkbookImport {
                                      progress_, setAside_)
                 : importSheet(rows, language_, cellar_, heldLog, report, progress_, setAside_);
     if (!rows.reason().empty()) return damaged(rows.reason());
-    if (tellName) log_.add(Message::SheetRead, SystemText{reader_.sheetName()});
-    if (reader_.valueAboveHeader()) log_.add(Message::SheetRowsAboveHeader, reader_.rowsAboveHeader());
+    if (tellName) told_.add(Message::SheetRead, SystemText{reader_.sheetName()});
+    if (reader_.valueAboveHeader()) told_.add(Message::SheetRowsAboveHeader, reader_.rowsAboveHeader());
     for (const SheetRowSource::Formula& formula : rows.formulas()) {
-      log_.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
+      told_.add(Message::SheetFormulaWithoutValue, formula.cell, Record{formula.record});
     }
-    held.passOn(log_);
+    held.passOn(told_);
     total.bottlesRead += report.bottlesRead;
     total.rowsLeftOut += report.rowsLeftOut;
     total.valuesChanged += report.valuesChanged;
@@ -161,7 +161,7 @@ class WorkbookImport {
   bool tellOtherSheets(TableImportReport& total) {
     std::string reason;
     while (reader_.nextSheet(namesThreeKnownColumns, false, reason)) {
-      log_.add(Message::SheetAlsoHoldsBottles, SystemText{reader_.sheetName()});
+      told_.add(Message::SheetAlsoHoldsBottles, SystemText{reader_.sheetName()});
       ++total.sheetsNotRead;
     }
     return reason.empty() || damaged(reason);
@@ -176,11 +176,20 @@ class WorkbookImport {
     return false;
   }
   bool wasDamaged() const { return damaged_; }
+  // Once the rest of the file is known to be sound, what the sheets told is told.
+  bool close() {
+    std::string reason;
+    if (!reader_.close(reason)) return damaged(reason);
+    tell();
+    return true;
+  }
+  void tell() { toldEntries_.passOn(log_); }
 
  private:
   bool damaged(const std::string& reason) {
     cellar_ = Cellar();
     if (setAside_ != nullptr) setAside_->clear();
+    toldEntries_.clear();
     log_.add(Message::SheetUnreadable, SystemText{reason});
     damaged_ = true;
     return false;
@@ -190,6 +199,10 @@ class WorkbookImport {
   Language language_;
   Cellar& cellar_;
   Log& log_;
+  // What the sheets tell, held until the damage a later part of the file may
+  // hold is ruled out.
+  HeldEntries toldEntries_;
+  Log told_{toldEntries_};
   ProgressMeter* progress_;
   RecordSpool* setAside_;
   bool damaged_ = false;
@@ -223,6 +236,7 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   const bool all = choice.kind == SheetChoice::Kind::All;
   const bool named = choice.kind == SheetChoice::Kind::Named;
   if (!workbook.readSheet(false, all || named || reader.sheetIndex() > 0, report)) {
+    if (!workbook.wasDamaged()) workbook.tell();
     report = TableImportReport();
     return false;
   }
@@ -233,6 +247,8 @@ bool importSpreadsheet(std::string_view bytes, Language language, Cellar& cellar
   } else if (!named) {
     sound = workbook.tellOtherSheets(report);
   }
+  // What the sheets read leave of the file is checked too.
+  sound = sound && workbook.close();
   if (!sound) report = TableImportReport();
   return sound;
 }

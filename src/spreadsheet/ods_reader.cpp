@@ -314,6 +314,9 @@ class OdsSheets : public SheetReader::Sheets {
     }
   }
 
+  // The rest of content.xml is checked as later sheets are sought, or by close().
+  bool sheetEnded(std::string&) override { return true; }
+
   // A later start() begins content.xml again.
   bool close(std::string& reason) override {
     begun_ = false;

@@ -23,6 +23,9 @@ struct SheetReader::Sheets {
   virtual bool next(SheetRow& row, int64_t& number, std::string& reason) = 0;
   // Reads to the end of what was opened, only to check it.
   virtual bool close(std::string& reason) = 0;
+  // The current sheet has ended: a format whose sheets share one part keeps
+  // its place, so that later sheets are sought without reading it again.
+  virtual bool sheetEnded(std::string& reason) { return close(reason); }
 };
 
 // The zip must outlive them; false with a reason when the parts that come

@@ -199,9 +199,15 @@ bool SheetReader::next(SheetRow& row, int64_t& number, std::string& reason) {
   if (sheets_->next(row, number, reason)) return true;
   ended_ = true;
   if (!reason.empty()) return false;
-  // The rest of the part is read to check it, and what else was opened.
-  return sheets_->close(reason) && false;
+  return sheets_->sheetEnded(reason) && false;
 }
+
+bool SheetReader::close(std::string& reason) {
+  ended_ = true;
+  return !sheets_ || sheets_->close(reason);
+}
+
+uint64_t SheetReader::inflatedBytes() const { return archive_ ? archive_->zip.inflatedBytes() : 0; }
 
 bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
                      std::string& reason) {
@@ -212,7 +218,7 @@ bool readSpreadsheet(std::span<const uint8_t> bytes, const SheetRowSink& sink,
   while (reader.next(row, number, reason)) {
     if (!sink(row)) return true;
   }
-  return reason.empty();
+  return reason.empty() && reader.close(reason);
 }
 
 bool readSpreadsheet(std::span<const uint8_t> bytes, std::vector<SheetRow>& rows,

@@ -82,7 +82,8 @@ using SheetHeaderTest = std::function<bool(const SheetRow& row)>;
 // column kMaxSheetColumns or holding more than kMaxCellTextBytes, a row
 // over kMaxSheetRowBytes, more than kMaxSheetRows rows, shared strings over
 // kMaxSharedStringBytes. A failure can come after rows were given: the
-// entries are checked to their end when the sheet ends.
+// entries are checked to their end by close(), or as later sheets are
+// sought (an .xlsx sheet's own entry when the sheet ends).
 class SheetReader {
  public:
   SheetReader();
@@ -106,6 +107,11 @@ class SheetReader {
   // The next row (the header first) and its number in the sheet (1 the
   // first row); false at the end, with reason set when the reading failed.
   bool next(SheetRow& row, int64_t& number, std::string& reason);
+  // Reads what is left of the file only to check it, once the sheets wanted
+  // are read: false with reason when it is damaged.
+  bool close(std::string& reason);
+  // What the file has unpacked to so far, counting each reading again.
+  uint64_t inflatedBytes() const;
 
   // Of the sheet read, once open: its name, its place among the file's
   // sheets (0 the first), the rows above its header and whether one of them

@@ -39,6 +39,8 @@ class ZipReader {
   ReadStatus openEntry(std::string_view name, ZipEntryReader& reader);
   // The whole entry, when it is at most limit bytes.
   ReadStatus readAll(std::string_view name, size_t limit, std::string& out);
+  // What every read so far has inflated, the count bounded by kMaxInflatedBytes.
+  uint64_t inflatedBytes() const { return inflated_; }
 
  private:
   struct Entry {

@@ -212,6 +212,37 @@ TEST(SheetReader, ChoosesTheFirstShownSheetWithAHeaderInItsFirstRows) {
   EXPECT_EQ(number, 1);
 }
 
+TEST(SheetReader, SeeksTheLaterSheetsWithoutUnpackingTheFileAgain) {
+  // The sheets of an .ods file share content.xml: unpacked twice, a large
+  // cellar passes the bound on what a file unpacks to.
+  const std::string file = odsTables(
+      "<table:table table:name=\"Cellar\">" + odsRow("Quantity") + odsRow("6") + odsRow("12") +
+      "</table:table><table:table table:name=\"Notes\">" + odsRow("none") +
+      "</table:table><table:table table:name=\"More\">" + odsRow("Quantity") + odsRow("3") +
+      "</table:table>");
+  const auto isHeader = [](const SheetRow& row) { return !row.empty() && row[0].text == "Quantity"; };
+  SheetReader reader;
+  std::string reason;
+  ASSERT_TRUE(reader.open(asBytes(file), isHeader, reason)) << reason;
+  SheetRow row;
+  int64_t number = 0;
+  int rows = 0;
+  while (reader.next(row, number, reason)) ++rows;
+  EXPECT_EQ(rows, 3);
+  ASSERT_TRUE(reader.nextSheet(isHeader, false, reason)) << reason;
+  EXPECT_EQ(reader.sheetName(), "More");
+  EXPECT_FALSE(reader.nextSheet(isHeader, false, reason));
+  EXPECT_EQ(reason, "");
+  EXPECT_TRUE(reader.close(reason)) << reason;
+
+  ZipReader zip;
+  ASSERT_TRUE(zip.open(asBytes(file)).ok());
+  std::string mimetype, content;
+  ASSERT_TRUE(zip.readAll("mimetype", 256, mimetype).ok());
+  ASSERT_TRUE(zip.readAll("content.xml", 1 << 20, content).ok());
+  EXPECT_EQ(reader.inflatedBytes(), mimetype.size() + content.size());
+}
+
 TEST(SniffSpreadsheet, TellsTheFormatByContent) {
   std::string ods;
   std::string xlsx;
