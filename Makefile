@@ -114,7 +114,8 @@ package: release
 WINDOWS_VERSION = $(shell grep -m1 -o 'Csv2Vinorel VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 WINDOWS_ZIP = $(WINDOWS_BUILD)/csv2vinorel-$(WINDOWS_VERSION)-windows-x86_64.zip
 WINDOWS_SETUP = $(WINDOWS_BUILD)/csv2vinorel-setup-$(WINDOWS_VERSION).exe
-# The documents of the Debian package but the developers' README.
+# The documents of the Debian package but the developers' README, named .txt: Windows opens
+# that with Notepad, and has no program for .md.
 WINDOWS_DOCS = docs/user-guide.md docs/command-line.md docs/formats.md
 WINDOWS_PICTURES = $(WINDOWS_BUILD)/installer
 windows:
@@ -127,8 +128,8 @@ windows:
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@rm -rf $(WINDOWS_ZIP) $(WINDOWS_BUILD)/zip
 	@mkdir -p $(WINDOWS_BUILD)/zip
-	@cp $(WINDOWS_BUILD)/bin/csv2vinorel.exe $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe $(WINDOWS_DOCS) \
-	  $(WINDOWS_BUILD)/zip/
+	@cp $(WINDOWS_BUILD)/bin/csv2vinorel.exe $(WINDOWS_BUILD)/bin/csv2vinorel-cli.exe $(WINDOWS_BUILD)/zip/
+	@for doc in $(WINDOWS_DOCS); do cp $$doc $(WINDOWS_BUILD)/zip/$$(basename $$doc .md).txt; done
 	@cp LICENSE $(WINDOWS_BUILD)/zip/LICENSE.txt
 	@zip -q -j -X $(WINDOWS_ZIP) $(WINDOWS_BUILD)/zip/*
 	@packaging/windows/make-pictures $(WINDOWS_PICTURES)
