@@ -1,7 +1,8 @@
-#!/usr/bin/env python3
-"""Makes the French texts of the translation file into the C++ table of every front end.
+"""Makes the French texts of the translation file into the C++ table of every front end, and
+into the French resources of the Windows window.
 
   translation_table.py cpp TRANSLATIONS.ts OUTPUT.cpp
+  translation_table.py rc TRANSLATIONS.ts ENGLISH.rc OUTPUT.rc
 
 A text counts as Qt's lrelease counts it, so that every front end shows what the Qt window
 shows: an unfinished translation that has a text is used, a vanished or obsolete one is not,
@@ -9,6 +10,8 @@ and an empty one leaves the English text.
 """
 import sys
 import xml.etree.ElementTree as ElementTree
+
+import french_resources
 
 
 def translations(ts_path):
@@ -44,13 +47,23 @@ def cpp_table(rows, ts_name):
     return '\n'.join(lines)
 
 
+def made(kind, rows, ts_name, inputs):
+    if kind == 'cpp' and not inputs:
+        return cpp_table(rows, ts_name)
+    if kind == 'rc' and len(inputs) == 1:
+        with open(inputs[0], encoding='utf-8') as script:
+            try:
+                return french_resources.french_script(rows, script.read())
+            except french_resources.MissingFrench as missing:
+                sys.exit(f'{inputs[0]}: {missing}')
+    sys.exit(__doc__)
+
+
 def main():
-    kind, ts_path, output = sys.argv[1:4]
+    kind, ts_path, *inputs, output = sys.argv[1:]
     rows = translations(ts_path)
     ts_name = ts_path.replace('\\', '/').rsplit('/', 1)[-1]
-    if kind != 'cpp':
-        sys.exit(f'unknown table kind {kind}')
-    text = cpp_table(rows, ts_name)
+    text = made(kind, rows, ts_name, inputs)
     try:
         with open(output, encoding='utf-8') as old:
             if old.read() == text:
