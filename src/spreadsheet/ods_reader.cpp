@@ -197,19 +197,22 @@ class OdsTableReader {
     inCell_ = false;
     if (!is(name, kTable, "table-cell") && !is(name, kTable, "covered-table-cell")) return;
     SheetCell cell;
+    cell.text = rows_.spareText();
     if (valueType_ == "float" || valueType_ == "percentage" || valueType_ == "currency") {
       const auto number = parseSheetNumber(value_);
-      cell.text = number ? shortestDecimal(*number) : text_;
+      if (number) cell.text = shortestDecimal(*number);
+      else cell.text.assign(text_);
     } else if (valueType_ == "date") {
       auto date = isoDatePart(value_);
       cell.isDate = date.has_value();
-      cell.text = date ? *date : text_;
+      if (date) cell.text = *date;
+      else cell.text.assign(text_);
     } else if (valueType_ == "boolean" && (value_ == "true" || value_ == "false")) {
       cell.text = value_ == "true" ? "TRUE" : "FALSE";
     } else if (paragraphs_ == 0 && valueType_ == "string") {
-      cell.text = value_;
+      cell.text.assign(value_);
     } else {
-      cell.text = text_;
+      cell.text.assign(text_);
     }
     // Without a value, or with an empty number, the formula was not computed.
     cell.formulaWithoutValue = hasFormula_ && cell.text.empty() &&

@@ -7,9 +7,39 @@ bool RowAssembler::fail(std::string reason) {
   return false;
 }
 
+namespace {
+
+// Enough for the widest row people keep; a wider one allocates as before.
+constexpr size_t kMaxSpareTexts = 512;
+
+}  // namespace
+
+std::string RowAssembler::spareText() {
+  if (spare_.empty()) return {};
+  std::string text = std::move(spare_.back());
+  spare_.pop_back();
+  text.clear();
+  return text;
+}
+
+void RowAssembler::recycle(SheetRow& row) {
+  for (SheetCell& cell : row) {
+    // Texts short enough to sit in the string itself have no room to keep.
+    if (cell.text.capacity() > std::string().capacity() && spare_.size() < kMaxSpareTexts) {
+      spare_.push_back(std::move(cell.text));
+    }
+  }
+  row.clear();
+}
+
 bool RowAssembler::setCell(int64_t column, SheetCell cell, int64_t repeat) {
   if (failed()) return false;
-  if (cell.text.empty() && !cell.isDate && !cell.formulaWithoutValue) return true;
+  if (cell.text.empty() && !cell.isDate && !cell.formulaWithoutValue) {
+    if (cell.text.capacity() > std::string().capacity() && spare_.size() < kMaxSpareTexts) {
+      spare_.push_back(std::move(cell.text));
+    }
+    return true;
+  }
   if (column < static_cast<int64_t>(row_.size())) return fail("the cells of a row are out of order");
   if (column + repeat > kMaxSheetColumns) {
     return fail("a row has content past column " + std::to_string(kMaxSheetColumns));
@@ -41,7 +71,7 @@ bool RowAssembler::endRow(int64_t repeat) {
   // Swapped, not moved: each of the three rows keeps the room it grew, so
   // that a row of twenty cells is not allocated again five times over.
   waiting_.swap(row_);
-  row_.clear();
+  recycle(row_);
   rowBytes_ = 0;
   return true;
 }
@@ -50,11 +80,11 @@ void RowAssembler::take(SheetRow& row, int64_t& number) {
   number = ++given_;
   if (blanksWaiting_ > 0) {
     --blanksWaiting_;
-    row.clear();
+    recycle(row);
   } else if (--repeatsWaiting_ > 0) {
     row = waiting_;
   } else {
     row.swap(waiting_);
-    waiting_.clear();  // the texts of the row given before, no longer held
+    recycle(waiting_);  // the texts of the row given before, no longer held
   }
 }

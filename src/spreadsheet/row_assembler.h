@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "spreadsheet/spreadsheet.h"
 
@@ -24,14 +25,23 @@ class RowAssembler {
   bool ready() const { return blanksWaiting_ > 0 || repeatsWaiting_ > 0; }
   // The next waiting row, and its number in the sheet (1 the first).
   void take(SheetRow& row, int64_t& number);
-  // For the next sheet.
-  void reset() { *this = RowAssembler(); }
+  // For the next sheet; the room of the texts given before is kept.
+  void reset() {
+    std::vector<std::string> spare = std::move(spare_);
+    *this = RowAssembler();
+    spare_ = std::move(spare);
+  }
+  // An empty text with the room of one given before, so that a cell's text
+  // is copied without allocating it again for every row.
+  std::string spareText();
 
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
  private:
   bool fail(std::string reason);
+  // Empties row, keeping the room its texts grew.
+  void recycle(SheetRow& row);
 
   SheetRow row_;
   uint64_t rowBytes_ = 0;  // of the current row, as SheetCells and their texts
@@ -41,5 +51,6 @@ class RowAssembler {
   int64_t blanksWaiting_ = 0;
   int64_t repeatsWaiting_ = 0;
   SheetRow waiting_;
+  std::vector<std::string> spare_;
   std::string error_;
 };

@@ -34,10 +34,11 @@ std::string partPath(std::string_view target) {
 
 // Workbook texts write characters XML cannot hold as _xHHHH_ (and "_x" itself as _x005F_x);
 // surrogates and the two non-characters stay as written.
-std::string decodeEscapes(std::string_view text) {
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
-  std::string out;
-  out.reserve(text.size());
+void appendDecoded(std::string_view text, std::string& out) {
+  if (text.find("_x") == std::string_view::npos) {
+    out.append(text);
+    return;
+  }
   for (size_t i = 0; i < text.size(); ++i) {
     uint32_t code = 0;
     if (text[i] == '_' && i + 6 < text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
@@ -50,7 +51,6 @@ std::string decodeEscapes(std::string_view text) {
       out.push_back(text[i]);
     }
   }
-  return out;
 }
 
 bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason) {
@@ -157,7 +157,7 @@ bool SharedStrings::read(ZipReader& zip, const std::string& path, std::string& r
       const std::string_view local = localName(name);
       if (local == "si" && inItem) {
         inItem = false;
-        buffer_ += decodeEscapes(item);
+        appendDecoded(item, buffer_);
         ends_.push_back(static_cast<uint32_t>(buffer_.size()));
         if (buffer_.size() + ends_.size() * sizeof(uint32_t) > kMaxSharedStringBytes) {
           stream.stop("the shared strings come to more than 32 MB");

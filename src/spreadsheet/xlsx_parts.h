@@ -32,8 +32,8 @@ bool readWorkbook(ZipReader& zip, Workbook& book, std::string& reason);
 // Which cell styles (indexes into cellXfs) show a date.
 bool readDateStyles(ZipReader& zip, const std::string& path, std::vector<bool>& dateStyles,
                     std::string& reason);
-// A workbook text with its _xHHHH_ escapes decoded.
-std::string decodeEscapes(std::string_view text);
+// A workbook text with its _xHHHH_ escapes decoded, appended to out.
+void appendDecoded(std::string_view text, std::string& out);
 // A count or index as the parts write them: decimal digits only. Inline:
 // each cell of a sheet reads one or two.
 inline bool parseIndex(std::string_view text, int64_t& value) {

@@ -133,6 +133,7 @@ class WorksheetReader {
     inValue_ = false;
     inInline_ = false;
     SheetCell cell;
+    cell.text = rows_.spareText();
     if (type_ == CellType::Shared) {
       int64_t index = 0;
       if (value_.empty()) {
@@ -142,20 +143,21 @@ class WorksheetReader {
         return;
       }
     } else if (type_ == CellType::Inline) {
-      cell.text = decodeEscapes(value_);
+      appendDecoded(value_, cell.text);
     } else if (type_ == CellType::Boolean) {
       cell.text = value_ == "1" || value_ == "true" ? "TRUE" : value_.empty() ? "" : "FALSE";
     } else if (type_ == CellType::Date) {
       auto date = isoDatePart(value_);
       cell.isDate = date.has_value();
-      cell.text = date ? *date : value_;
+      if (date) cell.text = *date;
+      else cell.text.assign(value_);
     } else if (type_ == CellType::Number) {
       const auto number = parseSheetNumber(value_);
-      if (!number) cell.text = value_;
+      if (!number) cell.text.assign(value_);
       else if (dateStyle_) cell.text = serialDateText(*number, date1904_, cell.isDate);
       else cell.text = shortestDecimal(*number);
     } else {
-      cell.text = value_;
+      cell.text.assign(value_);
     }
     // A number formula whose writer stored no value, as openpyxl does.
     cell.formulaWithoutValue = hasFormula_ && value_.empty() && type_ == CellType::Number;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sheet_fixtures.h"
+#include "spreadsheet/row_assembler.h"
 #include "spreadsheet/spreadsheet.h"
 
 namespace {
@@ -267,3 +268,27 @@ TEST(SniffSpreadsheet, TellsTheFormatByContent) {
 }
 
 }  // namespace
+
+TEST(RowAssembler, GivesTheRoomOfTheTextsTakenToTheNextCells) {
+  // Without it, each long text of each row is allocated anew.
+  const std::string longText(200, 'x');
+  RowAssembler rows;
+  SheetRow row;
+  int64_t number = 0;
+  for (const std::string& text : {longText, std::string("short")}) {
+    SheetCell cell;
+    cell.text = rows.spareText();
+    cell.text.assign(text);
+    ASSERT_TRUE(rows.setCell(1, std::move(cell)));
+    ASSERT_TRUE(rows.endRow());
+    ASSERT_TRUE(rows.ready());
+    rows.take(row, number);
+    ASSERT_EQ(row.size(), 2u);
+    EXPECT_EQ(row[0].text, "");
+    EXPECT_EQ(row[1].text, text);
+  }
+  // The long text's room came back once the row holding it was taken again.
+  const std::string spare = rows.spareText();
+  EXPECT_EQ(spare, "");
+  EXPECT_GE(spare.capacity(), longText.size());
+}
