@@ -62,9 +62,8 @@ bool isHex(char c) {
 // (written as itself it would come back as a line feed, and spreadsheets
 // read the reference where some miss _x000D_), other characters XML cannot
 // carry as _xHHHH_, and an "_x" that would read as such an escape with its
-// underscore escaped.
-std::string workbookText(std::string_view text) {
-  std::string out;
+// underscore escaped. Appended to out, so that no cell makes a string of its own.
+void appendWorkbookText(std::string& out, std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '\r') {
@@ -81,7 +80,6 @@ std::string workbookText(std::string_view text) {
       appendXmlEscaped(out, text.substr(i, 1));
     }
   }
-  return out;
 }
 
 std::string workbookXml(const std::string& sheetName) {
@@ -179,7 +177,7 @@ bool writeSharedStrings(const SheetRowWalk& rows, ZipWriter& zip, SheetMeasure& 
       indexes.indexOf(text, isNew);
       if (!isNew) continue;
       out += "<si><t xml:space=\"preserve\">";
-      out += workbookText(text);
+      appendWorkbookText(out, text);
       out += "</t></si>";
     }
     part.piece();
@@ -211,8 +209,12 @@ bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, Zi
   size_t r = 0;
   rows([&](const std::vector<std::string>& cells) {
     if (!part.ok()) return;
-    const std::string rowNumber = std::to_string(r + 1);
-    out += "<row r=\"" + rowNumber + "\">";
+    char rowDigits[24];
+    const char* rowEnd = std::to_chars(rowDigits, rowDigits + sizeof rowDigits, r + 1).ptr;
+    const std::string_view rowNumber(rowDigits, static_cast<size_t>(rowEnd - rowDigits));
+    out += "<row r=\"";
+    out += rowNumber;
+    out += "\">";
     for (size_t c = 0; c < cells.size(); ++c) {
       const std::string& text = cells[c];
       if (text.empty()) continue;
@@ -229,7 +231,7 @@ bool writeWorksheet(const SheetRowWalk& rows, const std::vector<int>& widths, Zi
       const size_t index = indexes.indexOf(text, isNew);
       if (index == SharedStringIndexes::kInline) {
         out += "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">";
-        out += workbookText(text);
+        appendWorkbookText(out, text);
         out += "</t></is></c>";
         continue;
       }
