@@ -26,28 +26,21 @@ void FileView::close() {
 bool FileView::open(const char* path) {
   close();
   uint64_t length = 0;
-  systemError_ = 0;
-  fd_ = openForReading(path, length);
-  if (fd_ < 0) {
-    systemError_ = errno;
-    return false;
-  }
-  return take(length);
+  const int fd = openForReading(path, length);
+  return take(fd, length);
 }
 
 bool FileView::openStream(int fd) {
   close();
   uint64_t length = 0;
-  systemError_ = 0;
-  fd_ = duplicateRegularFile(fd, length);
-  if (fd_ < 0) {
-    systemError_ = errno;
-    return false;
-  }
-  return take(length);
+  const int own = duplicateRegularFile(fd, length);
+  return take(own, length);
 }
 
-bool FileView::take(uint64_t length) {
+bool FileView::take(int fd, uint64_t length) {
+  systemError_ = fd < 0 ? errno : 0;
+  fd_ = fd;
+  if (fd_ < 0) return false;
   if (length > SIZE_MAX) {
     close();
     systemError_ = EFBIG;

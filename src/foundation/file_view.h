@@ -34,8 +34,9 @@ class FileView {
   void close();
 
  private:
-  // Maps or reads the file fd_ of length bytes.
-  bool take(uint64_t length);
+  // Keeps fd, open on a file of length bytes, and maps or reads it; a
+  // negative fd is a failed open, whose reason errno still holds.
+  bool take(int fd, uint64_t length);
 
   const char* data_ = nullptr;
   size_t size_ = 0;
